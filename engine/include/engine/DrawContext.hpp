@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/DrawQuad.hpp"
+
+#include <vector>
+
+namespace engine {
+
+/// Collects one frame's quads while the tree is visited, then orders them by global z-order
+/// (stable, so ties keep the tree's drawing order).
+class DrawContext {
+public:
+    void clear();
+    void add(DrawQuad quad);
+    /// Clips everything added until the matching popClip to `rect` (design points), intersected
+    /// with any clip already in force.
+    void pushClip(const Rect& rect);
+    void popClip();
+    /// Sorts the quads by global z-order; call once after the visit.
+    void finish();
+    const std::vector<DrawQuad>& quads() const { return quads_; }
+
+private:
+    std::vector<DrawQuad> quads_;
+    std::vector<Rect> clips_;
+};
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/DrawQuad.hpp"
+#include "engine/Texture.hpp"
+
+#include <vector>
+
+namespace engine {
+
+/// One frame to present: the quads in drawing order over a cleared surface of `designSize`.
+struct FrameDrawList {
+    Size designSize{768.0f, 1024.0f};
+    Color4F clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<DrawQuad> quads;
+};
+
+/// A drawing backend. The director visits the tree into a FrameDrawList and hands it over once a
+/// frame; a backend only turns quads into pixels.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(const FrameDrawList& frame) = 0;
+    /// The last rendered frame at design size; false when the backend keeps no pixels.
+    virtual bool readPixels(Image& out) = 0;
+    /// A texture is going away; drop any copy of it.
+    virtual void forgetTexture(std::uint64_t /*textureId*/) {}
+};
+
+/// Draws nothing and keeps the last frame's list, for logic tests.
+class NullRenderer : public Renderer {
+public:
+    void render(const FrameDrawList& frame) override { last_ = frame; }
+    bool readPixels(Image&) override { return false; }
+    const FrameDrawList& lastFrame() const { return last_; }
+
+private:
+    FrameDrawList last_;
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Ref.hpp"
+#include "engine/Texture.hpp"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Platform;
+
+/// Every picture loaded once, by asset name. A picture that cannot be loaded becomes a visible
+/// placeholder (a magenta and white checker) and is logged once as "missing asset: NAME".
+class TextureCache {
+public:
+    explicit TextureCache(const Platform* platform);
+
+    /// Never returns nullptr.
+    Texture* addImage(const std::string& file);
+    /// Decodes picture bytes (PNG, TIFF, ...) under `key`; nullptr when they do not decode.
+    Texture* addImageFromMemory(const std::string& key, const std::uint8_t* data, std::size_t size);
+    Texture* getTextureForKey(const std::string& key) const;
+    /// Drops textures nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t textureCount() const { return textures_.size(); }
+
+    static Image makePlaceholderImage();
+
+private:
+    const Platform* platform_;
+    std::map<std::string, RefPtr<Texture>> textures_;
+    std::set<std::string> reportedMissing_;
+};
+
+/// Decodes PNG, TIFF and the other formats SDL2_image reads into RGBA. False when they do not decode.
+bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
+/// Writes `image` as a PNG file. False when it cannot be written.
+bool writePng(const Image& image, const std::string& path);
+
+} // namespace engine

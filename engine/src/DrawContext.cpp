@@ -1,0 +1,44 @@
+#include "engine/DrawContext.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void DrawContext::clear() {
+    quads_.clear();
+    clips_.clear();
+}
+
+void DrawContext::add(DrawQuad quad) {
+    if (!clips_.empty()) {
+        quad.clipped = true;
+        quad.clip = clips_.back();
+    }
+    quads_.push_back(quad);
+}
+
+void DrawContext::pushClip(const Rect& rect) {
+    if (clips_.empty()) {
+        clips_.push_back(rect);
+        return;
+    }
+    const Rect& outer = clips_.back();
+    const float minX = std::max(outer.getMinX(), rect.getMinX());
+    const float minY = std::max(outer.getMinY(), rect.getMinY());
+    const float maxX = std::min(outer.getMaxX(), rect.getMaxX());
+    const float maxY = std::min(outer.getMaxY(), rect.getMaxY());
+    clips_.push_back({minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)});
+}
+
+void DrawContext::popClip() {
+    if (!clips_.empty()) {
+        clips_.pop_back();
+    }
+}
+
+void DrawContext::finish() {
+    std::stable_sort(quads_.begin(), quads_.end(),
+                     [](const DrawQuad& l, const DrawQuad& r) { return l.globalZOrder < r.globalZOrder; });
+}
+
+} // namespace engine

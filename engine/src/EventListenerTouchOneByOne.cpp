@@ -1,0 +1,9 @@
+#include "engine/EventListenerTouchOneByOne.hpp"
+
+namespace engine {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return createAutoreleased<EventListenerTouchOneByOne>();
+}
+
+} // namespace engine
