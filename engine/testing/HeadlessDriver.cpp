@@ -10,7 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace engine::testing {
+namespace engine {
 
 namespace {
 
@@ -148,4 +148,4 @@ bool HeadlessDriver::logContains(const std::string& fragment) const {
     return false;
 }
 
-} // namespace engine::testing
+} // namespace engine

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine::testing {
+namespace engine {
 
 struct HeadlessOptions {
     /// Where pictures, sounds and particle definitions are read from ("" = current folder).
@@ -86,4 +86,4 @@ private:
     std::size_t firstLogLine_ = 0;
 };
 
-} // namespace engine::testing
+} // namespace engine

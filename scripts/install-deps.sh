@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the game need, when any is missing.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+    libpugixml-dev nlohmann-json3-dev zlib1g-dev
+    libcairo2-dev libmp3lame-dev
+    xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: a release build with warnings as errors, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer,
+# and a short run of every fuzzer. Installs what is missing first.
+#
+#   scripts/test.sh            everything
+#   LUMI_QUICK=1 scripts/test.sh   the release build and its tests only
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scripts/install-deps.sh
+
+jobs="${LUMI_JOBS:-$(nproc)}"
+fuzz_seconds="${LUMI_FUZZ_SECONDS:-15}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export SDL_VIDEODRIVER_FALLBACK=1
+summary="$(mktemp)"
+trap 'rm -f "$summary"' EXIT
+
+configure_and_build() { # dir, extra cmake args...
+    local dir="$1"
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja -DLUMI_WERROR=ON "$@" >"$dir.configure.log" 2>&1 ||
+        { cat "$dir.configure.log"; return 1; }
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_ctest() { # dir, label, extra ctest args...
+    local dir="$1" label="$2"
+    shift 2
+    echo "== $label"
+    local out
+    set +e
+    out="$(cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 "$@" 2>&1)"
+    local status=$?
+    set -e
+    echo "$out" | tail -n 40
+    local line
+    line="$(echo "$out" | grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' | tail -n 1)"
+    if [ -n "$line" ]; then
+        local failed total
+        failed="$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')"
+        total="$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')"
+        echo "$((total - failed)) $failed" >>"$summary"
+    fi
+    return $status
+}
+
+mkdir -p build
+status=0
+
+configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
+run_ctest build/release "release" || status=1
+
+if [ -z "${LUMI_QUICK:-}" ]; then
+    configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=address,undefined -DLUMI_BENCH=OFF ||
+        exit 1
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_ctest build/asan "address and undefined-behaviour sanitizers" || status=1
+
+    configure_and_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=thread -DLUMI_BENCH=OFF || exit 1
+    TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan "thread sanitizer (thread tests)" -R 'Thread' || status=1
+
+    CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DLUMI_FUZZ=ON \
+        -DLUMI_SANITIZE=address,undefined -DLUMI_TESTS=OFF -DLUMI_BENCH=OFF || exit 1
+    for fuzzer in build/fuzz/fuzz/fuzz_*; do
+        [ -x "$fuzzer" ] || continue
+        name="$(basename "$fuzzer")"
+        corpus_src="$root/fuzz/corpus/${name#fuzz_}"
+        corpus="build/fuzz/corpus-$name"
+        mkdir -p "$corpus"
+        [ -d "$corpus_src" ] && cp -r "$corpus_src"/. "$corpus"/
+        echo "== fuzz $name for ${fuzz_seconds}s"
+        if "$fuzzer" -max_total_time="$fuzz_seconds" -seed=1 -print_final_stats=0 "$corpus" >"build/fuzz/$name.log" 2>&1; then
+            echo "1 0" >>"$summary"
+        else
+            tail -n 60 "build/fuzz/$name.log"
+            echo "0 1" >>"$summary"
+            status=1
+        fi
+    done
+fi
+
+passed=0
+failed=0
+while read -r p f; do
+    passed=$((passed + p))
+    failed=$((failed + f))
+done <"$summary"
+echo "summary: $passed passed, $failed failed"
+exit $status

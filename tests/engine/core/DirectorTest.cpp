@@ -1,0 +1,237 @@
+#include "engine/Layer.hpp"
+#include "engine/Platform.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Sprite.hpp"
+#include "engine/testing/HeadlessDriver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+class DirectorTest : public ::testing::Test {
+protected:
+    HeadlessDriver driver;
+
+    Scene* sceneWithChildren(int count, const std::string& name) {
+        Scene* scene = Scene::create();
+        Layer* layer = Layer::create();
+        layer->setName(name);
+        scene->addChild(layer);
+        for (int i = 0; i < count; ++i) {
+            layer->addChild(Node::create());
+        }
+        return scene;
+    }
+};
+
+TEST_F(DirectorTest, ReplacingASceneReleasesTheOldOne) {
+    driver.runScene(sceneWithChildren(3, "first"));
+    driver.step();
+    const auto baseline = Node::liveNodes();
+    for (int i = 0; i < 100; ++i) {
+        driver.director().replaceScene(sceneWithChildren(3, "next"));
+        driver.step(2);
+        EXPECT_EQ(Node::liveNodes(), baseline) << "replacement " << i;
+    }
+    EXPECT_NE(driver.find("next"), nullptr);
+}
+
+TEST_F(DirectorTest, FadeShowsTheOldSceneThenTheNewOneAndReleasesTheOldAtTheEnd) {
+    driver.runScene(sceneWithChildren(0, "old"));
+    driver.step();
+    Scene* next = sceneWithChildren(0, "new");
+    driver.director().replaceSceneWithFade(next, 1.0);
+    driver.step();
+    ASSERT_TRUE(driver.director().transition().has_value());
+    EXPECT_EQ(driver.director().getRunningScene(), next);
+    ASSERT_NE(driver.director().getOutgoingScene(), nullptr);
+
+    // First half: the old scene under a thickening veil; second half: the new one as it clears.
+    driver.advance(0.25);
+    auto veil = driver.director().buildDrawList().quads.back();
+    EXPECT_EQ(veil.texture, nullptr);
+    EXPECT_NEAR(veil.color.a, 0.5f, 0.03f);
+    driver.advance(0.5);
+    veil = driver.director().buildDrawList().quads.back();
+    EXPECT_NEAR(veil.color.a, 0.5f, 0.03f);
+
+    // Ends on the frame where the duration has passed (1 frame already + 59 more).
+    driver.step(59 - 45);
+    EXPECT_TRUE(driver.director().transition().has_value());
+    driver.step();
+    EXPECT_FALSE(driver.director().transition().has_value());
+    EXPECT_EQ(driver.director().getOutgoingScene(), nullptr);
+    EXPECT_TRUE(driver.director().buildDrawList().quads.empty());
+}
+
+TEST_F(DirectorTest, BothScenesTickDuringAFade) {
+    Scene* old = sceneWithChildren(0, "old");
+    driver.runScene(old);
+    int oldTicks = 0;
+    int newTicks = 0;
+    old->getChildren()[0]->scheduleOnce([&] { ++oldTicks; }, 0.2, "a");
+    Scene* next = sceneWithChildren(0, "new");
+    next->getChildren()[0]->scheduleOnce([&] { ++newTicks; }, 0.2, "b");
+    driver.director().replaceSceneWithFade(next, 1.0);
+    driver.advance(0.5);
+    EXPECT_EQ(oldTicks, 1);
+    EXPECT_EQ(newTicks, 1);
+}
+
+TEST_F(DirectorTest, AStoppedLoopRunsNothingUntilRestarted) {
+    driver.runScene(sceneWithChildren(0, "s"));
+    int fired = 0;
+    driver.find("s")->scheduleOnce([&] { ++fired; }, 0.1, "k");
+    driver.director().stopAnimation();
+    const auto frames = driver.director().getTotalFrames();
+    driver.advance(1.0);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(driver.director().getTotalFrames(), frames);
+    driver.director().startAnimation();
+    driver.advance(0.1);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(DirectorTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadNextFrame) {
+    driver.runScene(sceneWithChildren(0, "s"));
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<int> ranOnMain{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 4; ++t) {
+        posters.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                driver.director().getMainThreadQueue().post([&] {
+                    if (std::this_thread::get_id() == mainThread) {
+                        ++ranOnMain;
+                    }
+                });
+            }
+        });
+    }
+    for (auto& t : posters) {
+        t.join();
+    }
+    EXPECT_EQ(ranOnMain.load(), 0);
+    driver.step();
+    EXPECT_EQ(ranOnMain.load(), 200);
+}
+
+TEST_F(DirectorTest, CaptureWithoutPixelsReportsFailureOnTheMainThread) {
+    driver.runScene(sceneWithChildren(0, "s"));
+    int calls = 0;
+    bool succeeded = true;
+    std::string path;
+    driver.director().captureScreen(
+        [&](bool ok, const std::string& p) {
+            ++calls;
+            succeeded = ok;
+            path = p;
+        },
+        "Saved_Image.png");
+    driver.step();
+    EXPECT_EQ(calls, 0); // reported at the start of the next frame
+    driver.step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(path, driver.writableDirectory() + "/Saved_Image.png");
+}
+
+TEST_F(DirectorTest, MissingPicturesBecomeOnePlaceholderAndOneLogLine) {
+    Sprite* a = Sprite::create("nowhere.png");
+    Sprite* b = Sprite::create("nowhere.png");
+    EXPECT_EQ(a->getTexture(), b->getTexture());
+    EXPECT_TRUE(a->getTexture()->isPlaceholder());
+    EXPECT_EQ(a->getContentSize(), (Size{64, 64}));
+    int lines = 0;
+    for (const auto& line : driver.log()) {
+        lines += line == "missing asset: nowhere.png" ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(DirectorTest, PicturesDecodeFromTheAssetFolderAndSwapByName) {
+    Image image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels.assign(3 * 2 * 4, 200);
+    const std::string dir = driver.writableDirectory();
+    ASSERT_TRUE(writePng(image, dir + "/three.png"));
+    Sprite* sprite = Sprite::create(dir + "/three.png");
+    EXPECT_EQ(sprite->getContentSize(), (Size{3, 2}));
+    EXPECT_FALSE(sprite->getTexture()->isPlaceholder());
+    sprite->setTexture("other.png");
+    EXPECT_EQ(sprite->getFileName(), "other.png");
+    EXPECT_EQ(sprite->getContentSize(), (Size{64, 64}));
+
+    const std::vector<std::uint8_t> garbage{1, 2, 3, 4, 5};
+    EXPECT_EQ(driver.director().getTextureCache().addImageFromMemory("g", garbage.data(), garbage.size()), nullptr);
+}
+
+TEST(HostMethodsTest, LookupsFindOnlyWhatTheHostRegistered) {
+    HostMethods methods;
+    std::vector<std::string> calls;
+    methods.registerStaticMethod("org/example/Host", "sharePhoto", "(Ljava/lang/String;)V",
+                                 [&](const std::optional<std::string>& arg) { calls.push_back(arg.value_or("-")); });
+    HostMethodInfo info;
+    EXPECT_FALSE(methods.getStaticMethodInfo(info, "org/example/Host", "sharePhoto", "()V"));
+    EXPECT_FALSE(methods.getStaticMethodInfo(info, "org/example/Other", "sharePhoto", "(Ljava/lang/String;)V"));
+    ASSERT_TRUE(methods.getStaticMethodInfo(info, "org/example/Host", "sharePhoto", "(Ljava/lang/String;)V"));
+    info.callStaticVoidMethod("/tmp/a b.png");
+    info.callStaticVoidMethod();
+    info.releaseClass();
+    info.callStaticVoidMethod("ignored after release");
+    EXPECT_EQ(calls, (std::vector<std::string>{"/tmp/a b.png", "-"}));
+}
+
+TEST(AudioEngineTest, KeepsTheStateADumpReads) {
+    AudioEngine audio(nullptr, nullptr);
+    audio.pauseBackgroundMusic(); // nothing playing: no state change
+    EXPECT_FALSE(audio.isBackgroundMusicPaused());
+    audio.playBackgroundMusic("bg_sound.mp3", true);
+    audio.setBackgroundMusicVolume(0.1f);
+    audio.pauseBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.1f);
+    audio.setEffectsVolume(3.0f);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1.0f);
+
+    const unsigned shower = audio.playEffect("Shower.mp3", true);
+    audio.playEffect("tap button.mp3");
+    EXPECT_EQ(audio.loopingEffects(), (std::vector<unsigned>{shower}));
+    EXPECT_EQ(audio.takeNewEffects().size(), 2u);
+    EXPECT_TRUE(audio.takeNewEffects().empty());
+    audio.stopAllEffects();
+    EXPECT_TRUE(audio.loopingEffects().empty());
+    EXPECT_EQ(audio.effectHistory().size(), 2u);
+}
+
+TEST(RandomSourceTest, SameSeedSameSequenceAndRanges) {
+    RandomSource a(42);
+    RandomSource b(42);
+    RandomSource c(43);
+    bool differs = false;
+    for (int i = 0; i < 1000; ++i) {
+        const auto x = a.nextU32();
+        EXPECT_EQ(x, b.nextU32());
+        differs = differs || x != c.nextU32();
+        const float u = a.nextUnit();
+        const float s = a.nextSigned();
+        b.nextUnit();
+        b.nextSigned();
+        EXPECT_GE(u, 0.0f);
+        EXPECT_LT(u, 1.0f);
+        EXPECT_GE(s, -1.0f);
+        EXPECT_LE(s, 1.0f);
+    }
+    EXPECT_TRUE(differs);
+}
+
+} // namespace
