@@ -1,0 +1,17 @@
+# The game: one library from its subsystem folders. Its headers are included by folder
+# ("app/GameApp.hpp", "screens/Main_Screen.hpp").
+file(GLOB_RECURSE LUMI_GAME_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/app/*.cpp
+    ${PROJECT_SOURCE_DIR}/bridge/*.cpp
+    ${PROJECT_SOURCE_DIR}/screens/*.cpp
+    ${PROJECT_SOURCE_DIR}/panel/*.cpp
+    ${PROJECT_SOURCE_DIR}/activities/*.cpp)
+if(LUMI_GAME_SOURCES)
+    add_library(lumirelle_game STATIC ${LUMI_GAME_SOURCES})
+    target_include_directories(lumirelle_game PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(lumirelle_game PUBLIC engine)
+    # The maker's store page, opened from the home screen's more-apps button.
+    set(LUMI_MORE_APPS_URL "https://lumirelle.example/apps" CACHE STRING "Address of the maker's page of apps")
+    target_compile_definitions(lumirelle_game PRIVATE LUMI_MORE_APPS_URL="${LUMI_MORE_APPS_URL}")
+    lumi_target_defaults(lumirelle_game)
+endif()
