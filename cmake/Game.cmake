@@ -15,3 +15,15 @@ if(LUMI_GAME_SOURCES)
     target_compile_definitions(lumirelle_game PRIVATE LUMI_MORE_APPS_URL="${LUMI_MORE_APPS_URL}")
     lumi_target_defaults(lumirelle_game)
 endif()
+
+# The desktop side of what stands around the game: the ad, rating and analytics plugins, the host
+# activity and the parental gate. Apart from both the engine and the game.
+file(GLOB_RECURSE LUMI_PLATFORM_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/platform/desktop/plugins/*.cpp
+    ${PROJECT_SOURCE_DIR}/platform/desktop/host/*.cpp)
+if(LUMI_PLATFORM_SOURCES AND TARGET lumirelle_game)
+    add_library(lumirelle_platform STATIC ${LUMI_PLATFORM_SOURCES})
+    target_include_directories(lumirelle_platform PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(lumirelle_platform PUBLIC lumirelle_game engine nlohmann_json::nlohmann_json)
+    lumi_target_defaults(lumirelle_platform)
+endif()
