@@ -4,9 +4,8 @@
 #include "engine/Sprite.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace engine;
@@ -169,17 +168,20 @@ TEST_F(DirectorTest, PicturesDecodeFromTheAssetFolderAndSwapByName) {
     EXPECT_EQ(sprite->getContentSize(), (Size{64, 64}));
 
     const std::vector<std::uint8_t> garbage{1, 2, 3, 4, 5};
-    EXPECT_EQ(driver.director().getTextureCache().addImageFromMemory("g", garbage.data(), garbage.size()), nullptr);
+    EXPECT_EQ(driver.director().getTextureCache().addImageFromMemory("g", garbage.data(), garbage.size()),
+              nullptr);
 }
 
 TEST(HostMethodsTest, LookupsFindOnlyWhatTheHostRegistered) {
     HostMethods methods;
     std::vector<std::string> calls;
-    methods.registerStaticMethod("org/example/Host", "sharePhoto", "(Ljava/lang/String;)V",
-                                 [&](const std::optional<std::string>& arg) { calls.push_back(arg.value_or("-")); });
+    methods.registerStaticMethod(
+        "org/example/Host", "sharePhoto", "(Ljava/lang/String;)V",
+        [&](const std::optional<std::string>& arg) { calls.push_back(arg.value_or("-")); });
     HostMethodInfo info;
     EXPECT_FALSE(methods.getStaticMethodInfo(info, "org/example/Host", "sharePhoto", "()V"));
-    EXPECT_FALSE(methods.getStaticMethodInfo(info, "org/example/Other", "sharePhoto", "(Ljava/lang/String;)V"));
+    EXPECT_FALSE(
+        methods.getStaticMethodInfo(info, "org/example/Other", "sharePhoto", "(Ljava/lang/String;)V"));
     ASSERT_TRUE(methods.getStaticMethodInfo(info, "org/example/Host", "sharePhoto", "(Ljava/lang/String;)V"));
     info.callStaticVoidMethod("/tmp/a b.png");
     info.callStaticVoidMethod();

@@ -31,7 +31,8 @@ protected:
         l->onTouchesBegan = [this, who, node](const std::vector<Touch*>& touches, Event*) {
             const Vec2 p = node->convertTouchToNodeSpace(touches.back());
             heard.push_back(who + " began " + std::to_string(touches.size()) + " " +
-                            std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+                            std::to_string(static_cast<int>(p.x)) + "," +
+                            std::to_string(static_cast<int>(p.y)));
         };
         l->onTouchesEnded = [this, who](const std::vector<Touch*>& touches, Event*) {
             heard.push_back(who + " ended " + std::to_string(touches.size()));

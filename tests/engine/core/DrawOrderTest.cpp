@@ -5,7 +5,6 @@
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 using namespace engine;

@@ -23,7 +23,8 @@ protected:
 };
 
 TEST_F(SchedulerTest, CallbackRunsOnTheFrameItsDelayHasPassed) {
-    for (const auto& [delay, frame] : std::vector<std::pair<double, int>>{{1.0, 60}, {0.5, 30}, {2.5, 150}, {0.7, 42}}) {
+    for (const auto& [delay, frame] :
+         std::vector<std::pair<double, int>>{{1.0, 60}, {0.5, 30}, {2.5, 150}, {0.7, 42}}) {
         int firedAt = -1;
         int frames = 0;
         layer->scheduleOnce([&] { firedAt = frames; }, delay, "k");
@@ -87,11 +88,12 @@ TEST_F(SchedulerTest, ReplacingTheSceneCancelsPendingCallbacks) {
 
 TEST_F(SchedulerTest, ANodeOutsideTheRunningSceneWaitsUntilItEnters) {
     int fired = 0;
-    Layer* later = Layer::create();
+    // Held across frames, as a screen factory's caller holds a scene it is about to run.
+    const RefPtr<Layer> later = Layer::create();
     later->scheduleOnce([&] { ++fired; }, 0.5, "k");
     driver.advance(1.0);
     EXPECT_EQ(fired, 0);
-    layer->addChild(later);
+    layer->addChild(later.get());
     driver.advance(0.5);
     EXPECT_EQ(fired, 1);
 }

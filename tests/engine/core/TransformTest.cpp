@@ -123,8 +123,9 @@ TEST(GeometryTest, RectContainsItsEdges) {
         Vec2 p;
         bool inside;
     };
-    for (const Case c : {Case{{10, 20}, true}, Case{{40, 60}, true}, Case{{40, 20}, true}, Case{{25, 60}, true},
-                         Case{{9.999f, 30}, false}, Case{{40.001f, 30}, false}, Case{{25, 60.01f}, false}}) {
+    for (const Case c :
+         {Case{{10, 20}, true}, Case{{40, 60}, true}, Case{{40, 20}, true}, Case{{25, 60}, true},
+          Case{{9.999f, 30}, false}, Case{{40.001f, 30}, false}, Case{{25, 60.01f}, false}}) {
         EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
     }
     EXPECT_FLOAT_EQ(distance({0, 0}, {3, 4}), 5.0f);
