@@ -3,12 +3,16 @@
 #include "engine/Menu.hpp"
 
 #include "engine/EventListenerTouchAllAtOnce.hpp"
+#include "engine/Hide.hpp"
 #include "engine/Layer.hpp"
 #include "engine/Log.hpp"
 #include "engine/MenuItem.hpp"
 #include "engine/MenuItemImage.hpp"
 #include "engine/MenuItemSprite.hpp"
+#include "engine/MoveTo.hpp"
 #include "engine/Scene.hpp"
+#include "engine/Sequence.hpp"
+#include "engine/Show.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/Texture.hpp"
 #include "engine/TextureCache.hpp"
@@ -388,6 +392,31 @@ TEST_F(MenuTest, SquashedMenuTakesNothing) {
     driver.tap({0.0f, 0.0f});
     EXPECT_TRUE(senders.empty());
     EXPECT_EQ(ear.began, 2);
+}
+
+TEST_F(MenuTest, ItemsAreHitWhereTheirActionsHaveTakenThem) {
+    // A row button that waits hidden under the settings button, then shows and slides out.
+    auto* level = MenuItemSprite::create(spriteOfSize(100, 60, "level"), nullptr,
+                                         [this](Ref* sender) { senders.push_back(sender); });
+    level->setPosition(384.0f, 512.0f);
+    level->setVisible(false);
+    menu->addChild(level, -1); // under the settings button
+    driver.tap({500.0f, 512.0f});
+    EXPECT_EQ(ear.began, 1) << "nothing of the menu is there yet";
+
+    level->runAction(Sequence::create({Show::create(), MoveTo::create(0.2, {504.0f, 512.0f})}));
+    driver.advance(0.3);
+    driver.tap({500.0f, 512.0f});
+    ASSERT_EQ(senders.size(), 1u);
+    EXPECT_EQ(senders[0], level);
+
+    level->runAction(Sequence::create({MoveTo::create(0.1, {384.0f, 512.0f}), Hide::create()}));
+    driver.advance(0.2);
+    driver.tap({500.0f, 512.0f});
+    EXPECT_EQ(ear.began, 2);
+    driver.tap({384.0f, 512.0f});
+    ASSERT_EQ(senders.size(), 2u);
+    EXPECT_EQ(senders[1], button);
 }
 
 // --- items from picture files ----------------------------------------------------------------

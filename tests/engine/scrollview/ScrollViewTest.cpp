@@ -7,6 +7,7 @@
 #include "engine/Layer.hpp"
 #include "engine/Menu.hpp"
 #include "engine/MenuItemSprite.hpp"
+#include "engine/ScaleTo.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/Texture.hpp"
@@ -492,6 +493,21 @@ TEST_F(ScrollViewTest, ListScaledToNothingDrawsNothing) {
     EXPECT_TRUE(driver.director().buildDrawList().quads.empty());
     list->setScale(1.0f);
     EXPECT_EQ(driver.director().buildDrawList().quads.size(), 5u);
+}
+
+TEST_F(ScrollViewTest, ListGrownFromNothingTakesTouchesOnceShown) {
+    // How a category's list appears: it waits at scale 0, then grows to full size.
+    list->setScale(0.0f);
+    driver.drag(kInside, kInside + Vec2(0.0f, 40.0f), 4.0 / 60.0);
+    driver.advance(1.0);
+    EXPECT_EQ(offsetY(), -700.0f);
+    list->runAction(ScaleTo::create(0.5, 1.0f));
+    driver.advance(0.6);
+    EXPECT_EQ(list->viewRectInWorld(), kViewOnScreen);
+    driver.touchDown(kInside);
+    driver.touchMove(kInside + Vec2(0.0f, 40.0f));
+    EXPECT_EQ(offsetY(), -660.0f);
+    driver.touchUp(kInside + Vec2(0.0f, 40.0f));
 }
 
 TEST_F(ScrollViewTest, MenuOverTheListKeepsItsTouch) {
