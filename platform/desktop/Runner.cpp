@@ -1,0 +1,387 @@
+#include "Runner.hpp"
+
+#include "DesktopPlatform.hpp"
+#include "ScriptCommand.hpp"
+#include "engine/AudioBackend.hpp"
+#include "engine/Director.hpp"
+#include "engine/Log.hpp"
+#include "engine/TextureCache.hpp"
+#include "engine/View.hpp"
+#include "engine/sdl/SdlAudioBackend.hpp"
+#include "engine/sdl/SdlRenderer.hpp"
+#include "engine/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#ifndef LUMI_VERSION
+#define LUMI_VERSION "0.0.0"
+#endif
+
+namespace runner {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kDesignWidth = 768.0f;
+constexpr float kDesignHeight = 1024.0f;
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+extern "C" void requestStop(int) {
+    gStopRequested = 1;
+}
+
+} // namespace
+
+int Runner::main(int argc, const char* const* argv, const AppFactory& makeApp) {
+    std::string error;
+    std::optional<RunnerOptions> options = RunnerOptions::parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "lumirelle: %s\nTry 'lumirelle --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(RunnerOptions::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("lumirelle %s\n", LUMI_VERSION);
+        return 0;
+    }
+    Runner runner(std::move(*options));
+    return runner.run(makeApp);
+}
+
+Runner::Runner(RunnerOptions options) : options_(std::move(options)), player_(kDesignHeight) {}
+
+Runner::~Runner() {
+    // The application and the scenes go before the backends they draw and sound through.
+    app_.reset();
+    engine::Director::destroyInstance();
+    window_.reset();
+    SDL_Quit();
+}
+
+bool Runner::startEngine(std::string& error) {
+    std::error_code ignored;
+    std::filesystem::create_directories(options_.dataDir, ignored);
+    if (!std::filesystem::is_directory(options_.dataDir, ignored)) {
+        error = "cannot make the data folder " + options_.dataDir;
+        return false;
+    }
+    if (!options_.headless) {
+        engine::sdl::SdlWindow::Options windowOptions;
+        windowOptions.scale = options_.scale;
+        windowOptions.fullscreen = options_.fullscreen;
+        std::string why;
+        window_ = engine::sdl::SdlWindow::create(windowOptions, why);
+        if (!window_) {
+            error = "no display to open a window on (" + why + ").\nRun with --headless to play without one.";
+            return false;
+        }
+    }
+    std::unique_ptr<engine::sdl::SdlRenderer> renderer =
+        engine::sdl::SdlRenderer::create({kDesignWidth, kDesignHeight});
+    if (!renderer) {
+        error = std::string("cannot make the drawing surface: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = renderer.get();
+
+    std::unique_ptr<engine::AudioBackend> audio;
+    if (!options_.headless) {
+        std::string why;
+        audio = engine::sdl::SdlAudioBackend::open(why);
+        if (!audio) {
+            engine::log("audio: no sound device (%s); playing silently", why.c_str());
+        }
+    }
+    if (!audio) {
+        audio = std::make_unique<engine::SilentAudioBackend>();
+    }
+
+    engine::EngineServices services;
+    services.platform =
+        std::make_unique<DesktopPlatform>(options_.assetDir, options_.dataDir, !options_.headless);
+    services.renderer = std::move(renderer);
+    services.audio = std::move(audio);
+    services.randomSeed = options_.seed;
+    engine::Director::start(std::move(services));
+    engine::log("lumirelle %s: %s, assets %s, data %s, seed %llu", LUMI_VERSION,
+                options_.headless ? "headless" : "windowed", options_.assetDir.c_str(),
+                options_.dataDir.c_str(), static_cast<unsigned long long>(options_.seed));
+    return true;
+}
+
+int Runner::run(const AppFactory& makeApp) {
+    if (!options_.logFile.empty() && !engine::Log::setFile(options_.logFile)) {
+        std::fprintf(stderr, "lumirelle: cannot write the log file %s\n", options_.logFile.c_str());
+        return 2;
+    }
+    std::string error;
+    if (!options_.script.empty()) {
+        script_ = ScriptSource::open(options_.script, error);
+        if (!script_) {
+            std::fprintf(stderr, "lumirelle: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // A window shows the log as it goes; headless output stays clean for the script protocol.
+    engine::Log::setEcho(!options_.headless);
+    if (!startEngine(error)) {
+        std::fprintf(stderr, "lumirelle: %s\n", error.c_str());
+        return 1;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    if (options_.headless) {
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    app_ = makeApp(dump_);
+    if (!app_) {
+        std::fprintf(stderr, "lumirelle: the game did not start\n");
+        return 1;
+    }
+    app_->initGLContextAttrs();
+    if (!app_->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "lumirelle: the game did not finish launching\n");
+        return 1;
+    }
+    if (director->getOpenGLView() == nullptr) {
+        engine::View* view = engine::View::create("lumirelle");
+        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ExactFit);
+        director->setOpenGLView(view);
+    }
+    director->getOpenGLView()->setFrameSize(window_ ? window_->pixelSize()
+                                                    : engine::Size{kDesignWidth, kDesignHeight});
+
+    if (options_.headless) {
+        runHeadless();
+    } else {
+        runWindowed();
+    }
+    director->finishCaptures();
+    std::fflush(stdout);
+    return 0;
+}
+
+void Runner::runFrame() {
+    engine::Director* director = engine::Director::getInstance();
+    player_.beforeFrame(director->getInputQueue());
+    director->mainLoop(kFrame);
+    if (player_.afterFrame()) {
+        answer("ok");
+    }
+}
+
+void Runner::feedScript(bool wait) {
+    std::string line;
+    while (script_ && !quit_ && !player_.busy()) {
+        const ScriptSource::Status status = script_->next(line, wait);
+        if (status == ScriptSource::Status::Pending) {
+            return;
+        }
+        if (status == ScriptSource::Status::End) {
+            script_.reset();
+            // Headless, the script is the whole run; a window stays open for play until closed.
+            if (options_.headless) {
+                quit_ = true;
+            }
+            return;
+        }
+        handleLine(line);
+    }
+}
+
+void Runner::runHeadless() {
+    if (!script_) {
+        // Nothing drives the game: play in real time until interrupted.
+        auto next = std::chrono::steady_clock::now();
+        while (gStopRequested == 0) {
+            runFrame();
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        return;
+    }
+    // As fast as the machine goes: a frame only while a command needs one.
+    while (!quit_ && gStopRequested == 0) {
+        feedScript(true);
+        if (quit_ || !player_.busy()) {
+            continue;
+        }
+        runFrame();
+    }
+}
+
+void Runner::runWindowed() {
+    engine::Director* director = engine::Director::getInstance();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owed = 0.0;
+    while (!quit_) {
+        const engine::sdl::SdlWindow::Lifecycle happened =
+            window_->pumpEvents(director->getInputQueue(), director->getOpenGLView());
+        if (happened.enteredBackground) {
+            enterBackground();
+        }
+        if (happened.willEnterForeground) {
+            enterForeground();
+        }
+        if (happened.quit) {
+            break;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a dragged window, a debugger) is not made up for beyond a quarter second.
+        owed = std::min(owed + static_cast<double>(now - last) / frequency, 0.25);
+        last = now;
+        feedScript(false);
+        while (owed >= kFrame && !quit_) {
+            runFrame();
+            owed -= kFrame;
+            feedScript(false);
+        }
+        window_->present(renderer_->surface());
+        const double wait = kFrame - owed;
+        if (wait > 0.001) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+}
+
+void Runner::answer(const std::string& text) {
+    if (script_ != nullptr && script_->isStandardInput()) {
+        std::fputs(text.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+}
+
+void Runner::fail(const std::string& message) {
+    engine::logTagged("script", "error: %s", message.c_str());
+    if (script_ != nullptr && script_->isStandardInput()) {
+        answer("error: " + message);
+    } else {
+        std::fprintf(stderr, "lumirelle: %s line %d: error: %s\n", options_.script.c_str(),
+                     script_ ? script_->lineNumber() : 0, message.c_str());
+    }
+}
+
+void Runner::handleLine(const std::string& line) {
+    using Kind = ScriptCommand::Kind;
+    std::string error;
+    const std::optional<ScriptCommand> command = ScriptCommand::parse(line, error);
+    if (!command) {
+        fail(error);
+        return;
+    }
+    switch (command->kind) {
+    case Kind::Nothing:
+        answer("ok");
+        return;
+    case Kind::Quit:
+        answer("ok");
+        quit_ = true;
+        return;
+    case Kind::Background:
+        enterBackground();
+        answer("ok");
+        return;
+    case Kind::Foreground:
+        enterForeground();
+        answer("ok");
+        return;
+    case Kind::Shot:
+        if (writeShot(command->file, error)) {
+            answer("ok");
+        } else {
+            fail(error);
+        }
+        return;
+    case Kind::Dump:
+        if (command->file == "-") {
+            const std::string json = dump_.take(*engine::Director::getInstance()).dump();
+            if (script_ != nullptr && script_->isStandardInput()) {
+                answer(json);
+            } else {
+                std::printf("%s\n", json.c_str());
+                std::fflush(stdout);
+            }
+        } else if (writeDump(command->file, error)) {
+            answer("ok");
+        } else {
+            fail(error);
+        }
+        return;
+    default:
+        if (!player_.start(*command, error)) {
+            fail(error);
+        } else if (!player_.busy()) {
+            answer("ok"); // wait 0
+        }
+        return;
+    }
+}
+
+bool Runner::writeShot(const std::string& file, std::string& error) {
+    const std::filesystem::path path(file);
+    std::error_code ignored;
+    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
+        error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
+        return false;
+    }
+    // The current state drawn again: the same picture as the last frame, and a picture even
+    // before the first frame or while the loop is stopped.
+    engine::Director* director = engine::Director::getInstance();
+    renderer_->render(director->buildDrawList());
+    engine::Image image;
+    if (!renderer_->readPixels(image)) {
+        error = "the frame could not be read back";
+        return false;
+    }
+    if (!engine::writePng(image, file)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+bool Runner::writeDump(const std::string& file, std::string& error) {
+    const std::filesystem::path path(file);
+    std::error_code ignored;
+    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
+        error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
+        return false;
+    }
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    out << dump_.take(*engine::Director::getInstance()).dump() << '\n';
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+void Runner::enterBackground() {
+    engine::log("lifecycle: entered background");
+    app_->applicationDidEnterBackground();
+}
+
+void Runner::enterForeground() {
+    engine::log("lifecycle: will enter foreground");
+    app_->applicationWillEnterForeground();
+}
+
+} // namespace runner

@@ -1,0 +1,71 @@
+#pragma once
+// The desktop runner: starts the engine with SDL backends (or headless ones), starts the
+// application the program hands it, and plays it in a window, headless, or from a script.
+//
+// The game hooks in at one place, main.cpp:
+//
+//   return runner::Runner::main(argc, argv, [](runner::StateDump& dump) {
+//       return std::make_unique<GameApp>();   // and dump.addSection("game", ...) for its state
+//   });
+//
+// The factory runs once the director is up (services, settings and the texture cache exist) and
+// before applicationDidFinishLaunching(); the runner keeps the application for the whole run and
+// routes the lifecycle calls (window minimised or restored, script background/foreground) to it.
+
+#include "RunnerOptions.hpp"
+#include "ScriptPlayer.hpp"
+#include "ScriptSource.hpp"
+#include "StateDump.hpp"
+#include "engine/Application.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine::sdl {
+class SdlRenderer;
+class SdlWindow;
+} // namespace engine::sdl
+
+namespace runner {
+
+using AppFactory = std::function<std::unique_ptr<engine::Application>(StateDump& dump)>;
+
+class Runner {
+public:
+    /// The whole program: parses the command line, runs, returns the exit code (0 after a normal
+    /// end, 1 when it cannot start, 2 for a bad command line).
+    static int main(int argc, const char* const* argv, const AppFactory& makeApp);
+
+    explicit Runner(RunnerOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+private:
+    int run(const AppFactory& makeApp);
+    bool startEngine(std::string& error);
+    void runHeadless();
+    void runWindowed();
+    void runFrame();
+    /// Reads and handles lines until a command takes frames or no line is ready.
+    void feedScript(bool wait);
+    void handleLine(const std::string& line);
+    void answer(const std::string& text);
+    void fail(const std::string& message);
+    bool writeShot(const std::string& file, std::string& error);
+    bool writeDump(const std::string& file, std::string& error);
+    void enterBackground();
+    void enterForeground();
+
+    RunnerOptions options_;
+    std::unique_ptr<engine::sdl::SdlWindow> window_;
+    engine::sdl::SdlRenderer* renderer_ = nullptr; // owned by the director
+    std::unique_ptr<engine::Application> app_;
+    StateDump dump_;
+    ScriptPlayer player_;
+    std::unique_ptr<ScriptSource> script_;
+    bool quit_ = false;
+};
+
+} // namespace runner

@@ -1,0 +1,166 @@
+#include "RunnerOptions.hpp"
+
+#include <SDL.h>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#ifndef LUMI_BUILT_ASSETS
+#define LUMI_BUILT_ASSETS "resources"
+#endif
+
+namespace runner {
+
+namespace {
+
+bool parseFloat(const std::string& text, float& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(text.c_str(), &end);
+    if (errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool parseSeed(const std::string& text, std::uint64_t& out) {
+    if (text.empty() || text[0] == '-') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || end == nullptr || *end != '\0') {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
+std::string RunnerOptions::usage() {
+    return "Usage: lumirelle [options]\n"
+           "Plays Lumirelle in a window, or without one with --headless.\n"
+           "\n"
+           "Options:\n"
+           "  --help              show this text and exit\n"
+           "  --version           show the version and exit\n"
+           "  --headless          run without a window or sound (drawing still happens off-screen)\n"
+           "  --data-dir DIR      folder for settings and screenshots (default: " +
+           defaultDataDir() +
+           ")\n"
+           "  --assets DIR        folder of the game's pictures and sounds (default: " +
+           defaultAssetDir() +
+           ")\n"
+           "  --script FILE       play the commands in FILE; '-' reads them from standard input and\n"
+           "                      answers each line with one line (ok, a dump or error: ...)\n"
+           "  --log FILE          copy the debug log into FILE\n"
+           "  --scale F           window size in pixels per design point (768 x 1024 design points)\n"
+           "  --fullscreen        start fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --seed N            seed of the game's random numbers (default 1)\n"
+           "\n"
+           "Script commands (one a line, '#' starts a comment; points are design points, origin at\n"
+           "the bottom left, 0..768 x 0..1024):\n"
+           "  wait S | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 S | key back\n"
+           "  background | foreground | shot FILE.png | dump FILE | dump - | quit\n";
+}
+
+std::string RunnerOptions::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/lumirelle";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        return std::string(home) + "/.local/share/lumirelle";
+    }
+    return ".lumirelle";
+}
+
+std::string RunnerOptions::defaultAssetDir() {
+    if (char* base = SDL_GetBasePath(); base != nullptr) {
+        // bin/lumirelle next to share/lumirelle/resources.
+        const std::filesystem::path installed =
+            std::filesystem::path(base) / ".." / "share" / "lumirelle" / "resources";
+        SDL_free(base);
+        std::error_code error;
+        if (std::filesystem::is_directory(installed, error)) {
+            return std::filesystem::weakly_canonical(installed, error).string();
+        }
+    }
+    return LUMI_BUILT_ASSETS;
+}
+
+std::optional<RunnerOptions> RunnerOptions::parse(int argc, const char* const* argv, std::string& error) {
+    RunnerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--assets") {
+            if (!value(options.assetDir)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--script") {
+            if (!value(options.script)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--log") {
+            if (!value(options.logFile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--scale") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseFloat(text, options.scale) || options.scale <= 0.0f || options.scale > 8.0f) {
+                error = "--scale needs a number above 0 and at most 8, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseSeed(text, options.seed)) {
+                error = "--seed needs a whole number of 0 or more, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.dataDir.empty()) {
+        options.dataDir = defaultDataDir();
+    }
+    if (options.assetDir.empty()) {
+        options.assetDir = defaultAssetDir();
+    }
+    return options;
+}
+
+} // namespace runner

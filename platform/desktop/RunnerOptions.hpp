@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace runner {
+
+/// The command line of `lumirelle`.
+struct RunnerOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    /// Window pixels per design point; 0 fits the screen's height.
+    float scale = 0.0f;
+    /// Writable folder for settings and captures.
+    std::string dataDir;
+    /// Folder of pictures, sounds and particle definitions.
+    std::string assetDir;
+    /// Script file, "-" for standard input, "" for none.
+    std::string script;
+    /// Copy of the debug log, "" for none.
+    std::string logFile;
+    std::uint64_t seed = 1;
+
+    /// Parses `argv`; nullopt with `error` set for an option it does not know or a bad value.
+    /// Folders left out get their defaults (see defaultDataDir, defaultAssetDir).
+    static std::optional<RunnerOptions> parse(int argc, const char* const* argv, std::string& error);
+    static std::string usage();
+    /// $XDG_DATA_HOME/lumirelle, else ~/.local/share/lumirelle.
+    static std::string defaultDataDir();
+    /// The installed share/lumirelle/resources beside the program's bin folder when there is one,
+    /// else the resources the build wrote.
+    static std::string defaultAssetDir();
+};
+
+} // namespace runner

@@ -1,0 +1,189 @@
+#include "ScriptCommand.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace runner {
+
+namespace {
+
+constexpr double kDesignWidth = 768.0;
+constexpr double kDesignHeight = 1024.0;
+
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            ++i;
+        }
+        if (i > start) {
+            out.emplace_back(line.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+bool number(const std::string& word, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (word.empty() || errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// Reads `count` numbers after the command word; false with `error` naming what is wrong.
+bool numbers(const std::vector<std::string>& w, std::size_t count, const char* shape,
+             std::vector<double>& out, std::string& error) {
+    if (w.size() - 1 != count) {
+        error = w[0] + (w.size() - 1 < count ? " is missing numbers" : " has too many words") +
+                " (use: " + shape + ")";
+        return false;
+    }
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!number(w[i + 1], out[i])) {
+            error = "'" + w[i + 1] + "' is not a number (use: " + shape + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool onScreen(double x, double y, std::string& error) {
+    if (x < 0.0 || x > kDesignWidth || y < 0.0 || y > kDesignHeight) {
+        char text[160];
+        std::snprintf(text, sizeof text, "point %g %g is off the screen (0..%g x 0..%g)", x, y, kDesignWidth,
+                      kDesignHeight);
+        error = text;
+        return false;
+    }
+    return true;
+}
+
+bool duration(double seconds, std::string& error) {
+    if (seconds < 0.0 || seconds > ScriptCommand::kMaxSeconds) {
+        char text[120];
+        std::snprintf(text, sizeof text, "%g seconds is out of range (0 to %g)", seconds,
+                      ScriptCommand::kMaxSeconds);
+        error = text;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ScriptCommand> ScriptCommand::parse(std::string_view line, std::string& error) {
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+        line = line.substr(0, hash);
+    }
+    const std::vector<std::string> w = words(line);
+    ScriptCommand command;
+    if (w.empty()) {
+        return command;
+    }
+    const std::string& verb = w[0];
+    std::vector<double> n;
+    const auto bare = [&](Kind kind) -> std::optional<ScriptCommand> {
+        if (w.size() != 1) {
+            error = verb + " takes nothing after it";
+            return std::nullopt;
+        }
+        command.kind = kind;
+        return command;
+    };
+    const auto point = [&](Kind kind) -> std::optional<ScriptCommand> {
+        const std::string shape = verb + " X Y";
+        if (!numbers(w, 2, shape.c_str(), n, error) || !onScreen(n[0], n[1], error)) {
+            return std::nullopt;
+        }
+        command.kind = kind;
+        command.x1 = static_cast<float>(n[0]);
+        command.y1 = static_cast<float>(n[1]);
+        return command;
+    };
+
+    if (verb == "wait") {
+        if (!numbers(w, 1, "wait S", n, error) || !duration(n[0], error)) {
+            return std::nullopt;
+        }
+        command.kind = Kind::Wait;
+        command.seconds = n[0];
+        return command;
+    }
+    if (verb == "down") {
+        return point(Kind::Down);
+    }
+    if (verb == "move") {
+        return point(Kind::Move);
+    }
+    if (verb == "up") {
+        return point(Kind::Up);
+    }
+    if (verb == "tap") {
+        return point(Kind::Tap);
+    }
+    if (verb == "drag") {
+        if (!numbers(w, 5, "drag X1 Y1 X2 Y2 S", n, error) || !onScreen(n[0], n[1], error) ||
+            !onScreen(n[2], n[3], error) || !duration(n[4], error)) {
+            return std::nullopt;
+        }
+        command.kind = Kind::Drag;
+        command.x1 = static_cast<float>(n[0]);
+        command.y1 = static_cast<float>(n[1]);
+        command.x2 = static_cast<float>(n[2]);
+        command.y2 = static_cast<float>(n[3]);
+        command.seconds = n[4];
+        return command;
+    }
+    if (verb == "key") {
+        if (w.size() != 2 || w[1] != "back") {
+            error = w.size() < 2
+                        ? "key needs a key name (use: key back)"
+                        : "unknown key '" + (w.size() == 2 ? w[1] : w[1] + " ...") + "' (use: key back)";
+            return std::nullopt;
+        }
+        command.kind = Kind::KeyBack;
+        return command;
+    }
+    if (verb == "background") {
+        return bare(Kind::Background);
+    }
+    if (verb == "foreground") {
+        return bare(Kind::Foreground);
+    }
+    if (verb == "quit") {
+        return bare(Kind::Quit);
+    }
+    if (verb == "shot" || verb == "dump") {
+        if (w.size() != 2) {
+            error = verb + (w.size() < 2 ? " needs a file name" : " takes one file name (no spaces)") +
+                    (verb == "shot" ? " (use: shot FILE.png)" : " (use: dump FILE or dump -)");
+            return std::nullopt;
+        }
+        if (verb == "shot") {
+            const std::string& file = w[1];
+            if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0) {
+                error = "shot writes PNG files: '" + file + "' does not end in .png";
+                return std::nullopt;
+            }
+        }
+        command.kind = verb == "shot" ? Kind::Shot : Kind::Dump;
+        command.file = w[1];
+        return command;
+    }
+    error = "unknown command '" + verb + "'";
+    return std::nullopt;
+}
+
+} // namespace runner

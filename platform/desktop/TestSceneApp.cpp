@@ -1,0 +1,52 @@
+#include "TestSceneApp.hpp"
+
+#include "StateDump.hpp"
+#include "TestSceneLayer.hpp"
+#include "engine/Director.hpp"
+#include "engine/Scene.hpp"
+#include "engine/View.hpp"
+
+namespace runner {
+
+TestSceneApp::TestSceneApp(StateDump& dump) {
+    dump.addSection("testScene", [] {
+        StateDump::Json section = StateDump::Json::object();
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        const auto* layer = scene != nullptr
+                                ? dynamic_cast<const TestSceneLayer*>(scene->findByName("TestSceneLayer"))
+                                : nullptr;
+        if (layer != nullptr) {
+            section["touches"] = layer->touchCount();
+            section["backPresses"] = layer->backPresses();
+        }
+        return section;
+    });
+}
+
+bool TestSceneApp::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getOpenGLView() == nullptr) {
+        director->setOpenGLView(engine::View::create("lumirelle"));
+    }
+    director->setAnimationInterval(1.0 / 60.0);
+    director->getOpenGLView()->setDesignResolutionSize(768.0f, 1024.0f, engine::ResolutionPolicy::ExactFit);
+    director->setContentScaleFactor(1.0f);
+
+    engine::Scene* scene = engine::Scene::create();
+    scene->setName("testScene");
+    scene->addChild(TestSceneLayer::create());
+    director->runWithScene(scene);
+    return true;
+}
+
+void TestSceneApp::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::Director::getInstance()->getAudio().pauseBackgroundMusic();
+}
+
+void TestSceneApp::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::Director::getInstance()->getAudio().resumeBackgroundMusic();
+}
+
+} // namespace runner
