@@ -1,0 +1,21 @@
+#pragma once
+// Every action a node can run, in one include.
+
+#include "engine/Action.hpp"
+#include "engine/ActionInstant.hpp"
+#include "engine/ActionInterval.hpp"
+#include "engine/Animate.hpp"
+#include "engine/Animation.hpp"
+#include "engine/CallFunc.hpp"
+#include "engine/DelayTime.hpp"
+#include "engine/EaseBackIn.hpp"
+#include "engine/FadeTo.hpp"
+#include "engine/FiniteTimeAction.hpp"
+#include "engine/Hide.hpp"
+#include "engine/MoveTo.hpp"
+#include "engine/Repeat.hpp"
+#include "engine/RepeatForever.hpp"
+#include "engine/RotateTo.hpp"
+#include "engine/ScaleTo.hpp"
+#include "engine/Sequence.hpp"
+#include "engine/Show.hpp"
