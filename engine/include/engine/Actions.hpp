@@ -1,5 +1,9 @@
 #pragma once
 // Every action a node can run, in one include.
+//
+// Factories return autoreleased objects; the node that runs an action (or the sequence or repeat
+// that holds it) keeps it alive. An action object runs on one node at a time: clone() it to run
+// the same thing on another node. Time is game time in seconds on the director's fixed step.
 
 #include "engine/Action.hpp"
 #include "engine/ActionInstant.hpp"
