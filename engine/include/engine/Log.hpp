@@ -9,7 +9,7 @@ namespace engine {
 
 /// printf-style formatting into a std::string.
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatStringV(const char* format, va_list args);
+std::string formatStringV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 /// The debug log: one sink for the whole process. Every line is kept in memory (tests and the
 /// automation dump read it), echoed to stderr when asked, and copied to a file when one is set.
