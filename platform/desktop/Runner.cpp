@@ -240,11 +240,20 @@ void Runner::runWindowed() {
             break;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A stall (a dragged window, a debugger) is not made up for beyond a quarter second.
-        owed = std::min(owed + static_cast<double>(now - last) / frequency, 0.25);
+        const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
         feedScript(false);
-        while (owed >= kFrame && !quit_) {
+        // A script drives the clock: between its commands the game holds still (the window keeps
+        // showing it), so a windowed run goes through the same frames as a headless one. Without
+        // a script, or once it has ended, the game runs in real time.
+        const auto clockRuns = [this] { return !script_ || player_.busy(); };
+        if (clockRuns()) {
+            // A stall (a dragged window, a debugger) is not made up for beyond a quarter second.
+            owed = std::min(owed + elapsed, 0.25);
+        } else {
+            owed = 0.0;
+        }
+        while (owed >= kFrame && clockRuns() && !quit_) {
             runFrame();
             owed -= kFrame;
             feedScript(false);
