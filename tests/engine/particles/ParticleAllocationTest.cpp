@@ -1,5 +1,6 @@
 // Counts every heap allocation of this test program so the per-frame path of a warmed-up
-// particle system can be shown to allocate nothing.
+// particle system can be shown to allocate nothing. AddressSanitizer owns operator new itself
+// (and reports a replacement as mismatched frees), so sanitizer builds skip the count.
 
 #include "engine/Director.hpp"
 #include "engine/DrawContext.hpp"
@@ -11,10 +12,24 @@
 #include <gtest/gtest.h>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMI_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMI_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef LUMI_COUNT_ALLOCATIONS
+#define LUMI_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
+} // namespace
 
+#if LUMI_COUNT_ALLOCATIONS
+namespace {
 void* allocate(std::size_t size) {
     if (gCounting.load(std::memory_order_relaxed)) {
         gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -44,6 +59,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -51,6 +67,9 @@ using engine::ParticleDefinition;
 using engine::ParticleSystem;
 
 TEST(ParticleAllocations, AWarmSystemUpdatesAndDrawsWithoutAllocating) {
+    if (!LUMI_COUNT_ALLOCATIONS) {
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    }
     engine::Director::destroyInstance();
     struct Case {
         ParticleDefinition::EmitterType emitter;
