@@ -3,7 +3,6 @@
 #include "engine/Node.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -35,7 +34,7 @@ void FadeTo::update(float progress) {
     }
     // Rounded to the nearest step; an easing curve's overshoot is held inside the byte range.
     const float value = interpolate(static_cast<float>(start_), static_cast<float>(end_), progress);
-    target->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L)));
+    target->setOpacity(static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f));
 }
 
 FadeTo* FadeTo::clone() const {
