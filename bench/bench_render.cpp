@@ -1,0 +1,248 @@
+// One frame of 1,000 moving, alpha-blended sprites (a quarter of them turning) drawn with SDL's
+// software renderer at 768 x 1024, two ways in one program:
+//   BM_EngineFrame    the engine's whole fixed step: node updates, visit, draw list, SdlRenderer;
+//   BM_PlainSdlFrame  a hand-written SDL loop moving the same sprites and drawing each with the
+//                     best SDL call (SDL_RenderCopyF, or SDL_RenderCopyExF for the turning ones).
+// The figure is the ratio engine / plain SDL, printed at the end.
+#include "engine/Director.hpp"
+#include "engine/Platform.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Sprite.hpp"
+#include "engine/View.hpp"
+#include "engine/sdl/SdlRenderer.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSprites = 1000;
+constexpr int kSpriteSize = 48;
+constexpr float kWidth = 768.0f;
+constexpr float kHeight = 1024.0f;
+constexpr double kFrame = 1.0 / 60.0;
+
+// A white disc with a soft rim: every sprite blends.
+engine::Image discImage() {
+    engine::Image image;
+    image.width = kSpriteSize;
+    image.height = kSpriteSize;
+    image.pixels.resize(static_cast<std::size_t>(kSpriteSize * kSpriteSize * 4));
+    const float r = kSpriteSize * 0.5f;
+    for (int y = 0; y < kSpriteSize; ++y) {
+        for (int x = 0; x < kSpriteSize; ++x) {
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+            const float alpha = std::fmin(std::fmax((1.0f - d) * 3.0f, 0.0f), 1.0f);
+            std::uint8_t* p = &image.pixels[static_cast<std::size_t>(y * kSpriteSize + x) * 4];
+            p[0] = static_cast<std::uint8_t>(120 + (x * 2));
+            p[1] = static_cast<std::uint8_t>(200 - y);
+            p[2] = 230;
+            p[3] = static_cast<std::uint8_t>(alpha * 255.0f);
+        }
+    }
+    return image;
+}
+
+// Where sprite `i` is at time `t`: each drifts on its own small ellipse; every fourth one turns.
+struct Pose {
+    float x, y, degrees;
+};
+Pose poseAt(int i, double t) {
+    const double phase = i * 0.61;
+    const double speed = 0.5 + (i % 13) * 0.1;
+    const float cx = 40.0f + static_cast<float>((i * 37) % 688);
+    const float cy = 40.0f + static_cast<float>((i * 53) % 944);
+    const float x = cx + 30.0f * static_cast<float>(std::cos(phase + speed * t));
+    const float y = cy + 20.0f * static_cast<float>(std::sin(phase + speed * t));
+    const float degrees = i % 4 == 0 ? static_cast<float>(std::fmod(i * 7.0 + 90.0 * t, 360.0)) : 0.0f;
+    return {x, y, degrees};
+}
+
+// A sprite that moves itself along its pose every frame.
+class DriftingSprite : public engine::Sprite {
+public:
+    static DriftingSprite* create(engine::Texture* texture, int index) {
+        auto* sprite = new DriftingSprite();
+        sprite->initWithTexture(texture);
+        sprite->autorelease();
+        sprite->index_ = index;
+        sprite->scheduleUpdate();
+        return sprite;
+    }
+    void update(float dt) override {
+        time_ += static_cast<double>(dt);
+        const Pose pose = poseAt(index_, time_);
+        setPosition(pose.x, pose.y);
+        setRotation(pose.degrees);
+    }
+
+private:
+    int index_ = 0;
+    double time_ = 0.0;
+};
+
+// The engine side: a director with the SDL software renderer running a scene of drifting sprites.
+struct EngineSide {
+    EngineSide() {
+        engine::EngineServices services;
+        services.renderer = engine::sdl::SdlRenderer::create({kWidth, kHeight});
+        director = engine::Director::start(std::move(services));
+        engine::View* view = engine::View::create("bench");
+        view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::ExactFit);
+        director->setOpenGLView(view);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Texture* texture = engine::Texture::createFromImage(discImage(), "bench:disc", false);
+        for (int i = 0; i < kSprites; ++i) {
+            scene->addChild(DriftingSprite::create(texture, i));
+        }
+        director->runWithScene(scene);
+        director->mainLoop(kFrame); // uploads the texture
+    }
+    ~EngineSide() { engine::Director::destroyInstance(); }
+    void frame() { director->mainLoop(kFrame); }
+    const engine::sdl::SdlRenderer::FrameStats& stats() const {
+        return dynamic_cast<engine::sdl::SdlRenderer&>(director->getRenderer()).lastFrameStats();
+    }
+
+    engine::Director* director = nullptr;
+};
+
+// The plain side: the same sprites moved by hand and drawn with the best SDL call for each.
+struct PlainSide {
+    PlainSide() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kWidth), static_cast<int>(kHeight), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        // The texture in the surface's own format, the fastest blit SDL has.
+        const engine::Image image = discImage();
+        std::vector<std::uint8_t> converted(image.pixels.size());
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(),
+                          image.width * 4, SDL_PIXELFORMAT_ARGB8888, converted.data(), image.width * 4);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
+                                    image.height);
+        SDL_UpdateTexture(texture, nullptr, converted.data(), image.width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        poses.resize(kSprites);
+    }
+    ~PlainSide() {
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void frame() {
+        time += kFrame;
+        for (int i = 0; i < kSprites; ++i) {
+            poses[static_cast<std::size_t>(i)] = poseAt(i, time);
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const Pose& pose : poses) {
+            const SDL_FRect dst{std::round(pose.x - kSpriteSize * 0.5f),
+                                std::round(kHeight - pose.y - kSpriteSize * 0.5f),
+                                static_cast<float>(kSpriteSize), static_cast<float>(kSpriteSize)};
+            if (pose.degrees == 0.0f) {
+                SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+            } else {
+                SDL_RenderCopyExF(renderer, texture, nullptr, &dst, static_cast<double>(pose.degrees),
+                                  nullptr, SDL_FLIP_NONE);
+            }
+        }
+        SDL_RenderFlush(renderer);
+        benchmark::DoNotOptimize(surface->pixels);
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<Pose> poses;
+    double time = 0.0;
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    EngineSide side;
+    for (auto _ : state) {
+        side.frame();
+    }
+    state.counters["copies"] = side.stats().copies;
+    state.counters["rotated"] = side.stats().copiesEx;
+    state.counters["triangles"] = side.stats().geometry;
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_PlainSdlFrame(benchmark::State& state) {
+    PlainSide side;
+    for (auto _ : state) {
+        side.frame();
+    }
+}
+BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The two frames taken in turns, so a busy machine slows both alike; medians of many pairs.
+double interleavedRatio(int pairs, double& engineMs, double& plainMs) {
+    EngineSide engineSide;
+    PlainSide plainSide;
+    std::vector<double> engineTimes;
+    std::vector<double> plainTimes;
+    for (int i = 0; i < pairs; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        engineSide.frame();
+        auto t1 = std::chrono::steady_clock::now();
+        plainSide.frame();
+        auto t2 = std::chrono::steady_clock::now();
+        engineTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        plainTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    engineMs = median(engineTimes);
+    plainMs = median(plainTimes);
+    return engineMs / plainMs;
+}
+
+// Remembers each benchmark's time per iteration to print the ratio after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto engine = reporter.seconds.find("BM_EngineFrame");
+    const auto plain = reporter.seconds.find("BM_PlainSdlFrame");
+    if (engine != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0.0) {
+        std::printf("engine / plain SDL, separate runs: %.3f\n", engine->second / plain->second);
+    }
+    double engineMs = 0.0;
+    double plainMs = 0.0;
+    const double ratio = interleavedRatio(300, engineMs, plainMs);
+    std::printf("engine / plain SDL, interleaved medians: %.2f ms / %.2f ms = %.3f (aim: at most 1.15)\n",
+                engineMs, plainMs, ratio);
+    benchmark::Shutdown();
+    return 0;
+}
