@@ -1,0 +1,112 @@
+// The command line of `lumirelle`: help and version, bad options, a run without a display,
+// script files (errors name their line, the run goes on), the log copy.
+#include "RunnerProcess.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using e2e::RunnerProcess;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class RunnerCommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = RunnerProcess::makeTemporaryFolder(); }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string folder_;
+};
+
+TEST_F(RunnerCommandLine, HelpAndVersion) {
+    const auto help = RunnerProcess::run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--headless", "--data-dir", "--assets", "--script", "--log", "--scale",
+                               "--fullscreen", "--seed", "drag X1 Y1 X2 Y2 S"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const auto version = RunnerProcess::run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("lumirelle ", 0), 0u) << version.out;
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST_F(RunnerCommandLine, BadOptionsExitWithTwoAndSayWhy) {
+    const std::vector<BadLine> cases = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--scale"}, "--scale needs a value"},
+        {{"--scale", "zero"}, "--scale needs a number"},
+        {{"--scale", "-1"}, "--scale needs a number"},
+        {{"--seed", "-3"}, "--seed needs a whole number"},
+        {{"--headless", "--script", "/no/such/script.txt"}, "cannot read script /no/such/script.txt"},
+    };
+    for (const BadLine& c : cases) {
+        const auto result = RunnerProcess::run(c.args);
+        EXPECT_EQ(result.exitCode, 2) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(RunnerCommandLine, WithoutADisplayItSuggestsHeadless) {
+    const auto result = RunnerProcess::run({"--data-dir", folder_}, "", {"DISPLAY", "WAYLAND_DISPLAY"},
+                                           {"SDL_VIDEODRIVER=x11"});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+}
+
+TEST_F(RunnerCommandLine, ScriptFileRunsToItsEndAndReportsBadLinesByNumber) {
+    const std::string script = folder_ + "/play.txt";
+    const std::string shot = folder_ + "/end.png";
+    {
+        std::ofstream out(script);
+        out << "# a short look\n"
+            << "wait 0.5\n"
+            << "tap 384 512\n"
+            << "hop 1\n"
+            << "shot " << shot << "\n"
+            << "dump -\n";
+    }
+    const std::string log = folder_ + "/debug.log";
+    const auto result =
+        RunnerProcess::run({"--headless", "--script", script, "--data-dir", folder_ + "/data", "--log", log});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    // Only the dump goes to standard output with a script file; errors go to standard error.
+    EXPECT_EQ(result.out.rfind("{\"time\":0.5333,\"frame\":32,", 0), 0u) << result.out.substr(0, 120);
+    EXPECT_NE(result.err.find("play.txt line 4: error: unknown command 'hop'"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    const std::string copied = readText(log);
+    EXPECT_NE(copied.find("test scene: touch began x=384,y=512"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("script: error: unknown command 'hop'"), std::string::npos);
+}
+
+TEST_F(RunnerCommandLine, EndOfStandardInputEndsAHeadlessRun) {
+    const auto result =
+        RunnerProcess::run({"--headless", "--script", "-", "--data-dir", folder_}, "wait 0.1\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "ok\n");
+}
+
+TEST_F(RunnerCommandLine, DataFolderIsCreated) {
+    const std::string data = folder_ + "/deep/er/data";
+    const auto result = RunnerProcess::run({"--headless", "--script", "-", "--data-dir", data}, "quit\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// Plays the built-in scene through `lumirelle --headless --script -`: every line gets exactly one
+// answer, bad lines get "error: ..." and the run goes on, and the game state read back through
+// `dump -` follows the commands frame by frame.
+#include "RunnerProcess.hpp"
+#include "engine/Texture.hpp"
+#include "engine/TextureCache.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using e2e::RunnerProcess;
+using json = nlohmann::ordered_json; // keeps the order the runner wrote
+
+class RunnerProtocol : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = RunnerProcess::makeTemporaryFolder();
+        ASSERT_FALSE(folder_.empty());
+        runner_ = std::make_unique<RunnerProcess>(std::vector<std::string>{
+            "--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", folder_ + "/assets"});
+        ASSERT_TRUE(runner_->started()) << RunnerProcess::binary();
+    }
+    void TearDown() override {
+        if (runner_) {
+            const RunnerProcess::Result result = runner_->finish();
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    json dump() {
+        const std::string line = runner_->ask("dump -");
+        json state = json::parse(line, nullptr, false);
+        EXPECT_FALSE(state.is_discarded()) << "not JSON: " << line.substr(0, 200);
+        return state;
+    }
+
+    static const json* findNode(const json& node, const std::string& name) {
+        if (node.is_object() && node.value("name", "") == name) {
+            return &node;
+        }
+        if (node.is_object() && node.contains("children")) {
+            for (const json& child : node["children"]) {
+                if (const json* found = findNode(child, name)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    static bool logHas(const json& state, const std::string& fragment) {
+        for (const json& line : state["log"]) {
+            if (line.get<std::string>().find(fragment) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string folder_;
+    std::unique_ptr<RunnerProcess> runner_;
+};
+
+struct LineCase {
+    const char* line;
+    const char* answerStart;
+};
+
+TEST_F(RunnerProtocol, EveryLineGetsOneAnswerAndBadLinesDoNotStopTheRun) {
+    const std::string missingFolder = folder_ + "/no/such/folder/x.png";
+    const std::vector<LineCase> cases = {
+        {"wait 0.5", "ok"},
+        {"", "ok"},
+        {"   # only a comment", "ok"},
+        {"wait 0.25 # comment after a command", "ok"},
+        {"jump 1 2", "error: unknown command 'jump'"},
+        {"tap 10", "error: tap is missing numbers"},
+        {"tap 10 20 30", "error: tap has too many words"},
+        {"tap ten 20", "error: 'ten' is not a number"},
+        {"tap 769 10", "error: point 769 10 is off the screen"},
+        {"tap 10 -0.5", "error: point 10 -0.5 is off the screen"},
+        {"down 5 1025", "error: point 5 1025 is off the screen"},
+        {"wait -1", "error: -1 seconds is out of range"},
+        {"wait nan", "error: 'nan' is not a number"},
+        {"wait 1e9", "error: 1e+09 seconds is out of range"},
+        {"drag 0 0 10 10", "error: drag is missing numbers"},
+        {"key", "error: key needs a key name"},
+        {"key front", "error: unknown key 'front'"},
+        {"background now", "error: background takes nothing after it"},
+        {"shot", "error: shot needs a file name"},
+        {"shot picture.jpg", "error: shot writes PNG files"},
+        {"dump", "error: dump needs a file name"},
+        {"up 10 10", "error: no touch is down"},
+        {"move 10 10", "error: no touch is down"},
+        {"tap 0 0", "ok"}, // the corners are on the screen
+        {"tap 768 1024", "ok"},
+    };
+    for (const LineCase& c : cases) {
+        const std::string answer = runner_->ask(c.line);
+        EXPECT_EQ(answer.rfind(c.answerStart, 0), 0u) << "line '" << c.line << "' got '" << answer << "'";
+    }
+    const std::string shotAnswer = runner_->ask("shot " + missingFolder);
+    EXPECT_EQ(shotAnswer.rfind("error: cannot write", 0), 0u) << shotAnswer;
+    EXPECT_NE(shotAnswer.find("does not exist"), std::string::npos) << shotAnswer;
+    EXPECT_EQ(runner_->ask("dump " + folder_ + "/missing/state.json").rfind("error: ", 0), 0u);
+
+    // Only the good lines moved the clock: 0.5 s + 0.25 s + two taps of two frames.
+    const json state = dump();
+    EXPECT_EQ(state["frame"], 30 + 15 + 4);
+    EXPECT_TRUE(logHas(state, "script: error: unknown command 'jump'"));
+    EXPECT_EQ(runner_->ask("quit"), "ok");
+}
+
+TEST_F(RunnerProtocol, DumpHasTheDocumentedShape) {
+    const json state = dump();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : state.items()) {
+        keys.push_back(key);
+    }
+    // Keys in their documented order, then the application's own section.
+    const std::vector<std::string> expected = {"time",  "frame", "transition", "scene",
+                                               "audio", "store", "log",        "testScene"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(state["time"], 0.0);
+    EXPECT_EQ(state["frame"], 0);
+    EXPECT_TRUE(state["transition"].is_null());
+    for (const char* field :
+         {"music", "musicPlaying", "musicPaused", "musicVolume", "effectsVolume", "effects"}) {
+        EXPECT_TRUE(state["audio"].contains(field)) << field;
+    }
+    EXPECT_TRUE(state["audio"]["music"].is_null());
+    EXPECT_TRUE(state["store"].is_object());
+
+    const json& scene = state["scene"];
+    EXPECT_EQ(scene["type"], "scene");
+    EXPECT_EQ(scene["box"], json::array({0.0, 0.0, 768.0, 1024.0}));
+    const json* layer = findNode(scene, "TestSceneLayer");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ((*layer)["type"], "TestSceneLayer");
+    for (const char* field : {"type", "name", "x", "y", "scaleX", "scaleY", "rotation", "opacity", "visible",
+                              "tag", "z", "globalZ", "actions", "box", "children"}) {
+        EXPECT_TRUE(layer->contains(field)) << field;
+    }
+
+    const json* missing = findNode(scene, "missing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ((*missing)["picture"], "test_scene_missing.png");
+    // The 64 x 64 placeholder centred on (660, 920), in screen design points.
+    EXPECT_EQ((*missing)["box"], json::array({628.0, 888.0, 64.0, 64.0}));
+    EXPECT_TRUE(logHas(state, "missing asset: test_scene_missing.png"));
+
+    const json* particles = findNode(scene, "particles");
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ((*particles)["type"], "particles");
+    EXPECT_EQ((*particles)["active"], true);
+
+    const json* star = findNode(scene, "star[1]");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ((*star)["actions"], 1);
+
+    // "Since the last dump": the start-up lines are not repeated.
+    const json again = dump();
+    EXPECT_FALSE(logHas(again, "missing asset: test_scene_missing.png"));
+}
+
+TEST_F(RunnerProtocol, TouchesMoveTheMarkerOneFrameAtATime) {
+    EXPECT_EQ(runner_->ask("tap 100 200"), "ok");
+    json state = dump();
+    EXPECT_EQ(state["frame"], 2);
+    const json* follower = findNode(state["scene"], "follower");
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ((*follower)["x"], 100.0);
+    EXPECT_EQ((*follower)["y"], 200.0);
+    EXPECT_EQ(state["testScene"]["touches"], 1);
+    EXPECT_TRUE(logHas(state, "touch began x=100,y=200"));
+    EXPECT_TRUE(logHas(state, "touch ended x=100,y=200"));
+
+    EXPECT_EQ(runner_->ask("down 300 300"), "ok");
+    EXPECT_EQ(runner_->ask("down 310 310").rfind("error: a touch is already down", 0), 0u);
+    EXPECT_EQ(runner_->ask("tap 5 5").rfind("error: a touch is already down", 0), 0u);
+    EXPECT_EQ(runner_->ask("move 350 400"), "ok");
+    state = dump();
+    EXPECT_EQ(state["frame"], 4);
+    follower = findNode(state["scene"], "follower");
+    EXPECT_EQ((*follower)["x"], 350.0);
+    EXPECT_EQ((*follower)["y"], 400.0);
+    EXPECT_EQ(runner_->ask("up 360 410"), "ok");
+
+    // Down, a move on each of 30 frames, up: 32 frames, ending where the line ends.
+    EXPECT_EQ(runner_->ask("drag 100 100 400 700 0.5"), "ok");
+    state = dump();
+    EXPECT_EQ(state["frame"], 5 + 32);
+    follower = findNode(state["scene"], "follower");
+    EXPECT_EQ((*follower)["x"], 400.0);
+    EXPECT_EQ((*follower)["y"], 700.0);
+    EXPECT_TRUE(logHas(state, "touch moved x=110,y=120")); // the first of the 30 steps
+    EXPECT_EQ(state["testScene"]["touches"], 3);
+}
+
+TEST_F(RunnerProtocol, WaitRunsTheFixedClockAndBackgroundStopsIt) {
+    EXPECT_EQ(runner_->ask("wait 1"), "ok");
+    json state = dump();
+    EXPECT_EQ(state["frame"], 60);
+    EXPECT_EQ(state["time"], 1.0);
+    const double bobbing = (*findNode(state["scene"], "star[0]"))["y"];
+
+    EXPECT_EQ(runner_->ask("background"), "ok");
+    EXPECT_EQ(runner_->ask("wait 2"), "ok");
+    state = dump();
+    EXPECT_EQ(state["frame"], 60);
+    EXPECT_EQ((*findNode(state["scene"], "star[0]"))["y"], bobbing);
+    EXPECT_TRUE(logHas(state, "lifecycle: entered background"));
+
+    EXPECT_EQ(runner_->ask("foreground"), "ok");
+    EXPECT_EQ(runner_->ask("wait 0.5"), "ok");
+    state = dump();
+    EXPECT_EQ(state["frame"], 90);
+    EXPECT_TRUE(logHas(state, "lifecycle: will enter foreground"));
+}
+
+TEST_F(RunnerProtocol, BackKeyReachesTheScene) {
+    EXPECT_EQ(runner_->ask("key back"), "ok");
+    const json state = dump();
+    EXPECT_EQ(state["testScene"]["backPresses"], 1);
+    EXPECT_EQ(state["frame"], 1);
+    EXPECT_TRUE(logHas(state, "test scene: back key"));
+}
+
+engine::Image readPng(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    engine::Image image;
+    engine::decodeImage(bytes.data(), bytes.size(), image);
+    return image;
+}
+
+TEST_F(RunnerProtocol, ShotAndDumpWriteTheirFiles) {
+    EXPECT_EQ(runner_->ask("wait 0.5"), "ok");
+    const std::string shot = folder_ + "/frame.png";
+    const std::string state = folder_ + "/state.json";
+    EXPECT_EQ(runner_->ask("shot " + shot), "ok");
+    EXPECT_EQ(runner_->ask("dump " + state), "ok");
+
+    const engine::Image image = readPng(shot);
+    ASSERT_EQ(image.width, 768);
+    ASSERT_EQ(image.height, 1024);
+    // The placeholder's top-left cell: design (628..636, 944..952) is screen rows 72..80.
+    const std::uint8_t* cell = &image.pixels[(static_cast<std::size_t>(75) * 768 + 631) * 4];
+    EXPECT_EQ(cell[0], 255);
+    EXPECT_EQ(cell[1], 0);
+    EXPECT_EQ(cell[2], 255);
+
+    std::ifstream in(state);
+    const json written = json::parse(in, nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_EQ(written["frame"], 30);
+}
+
+TEST(RunnerDeterminism, SameScriptAndSeedGiveTheSamePicture) {
+    const std::string folder = RunnerProcess::makeTemporaryFolder();
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (int run = 0; run < 2; ++run) {
+        const std::string shot = folder + "/run" + std::to_string(run) + ".png";
+        const auto result = RunnerProcess::run(
+            {"--headless", "--script", "-", "--seed", "7", "--data-dir", folder + "/data"},
+            "wait 1\ntap 200 300\ndrag 100 100 600 900 0.3\nwait 0.7\nshot " + shot + "\nquit\n");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        pictures.push_back(readPng(shot).pixels);
+    }
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+} // namespace
