@@ -6,7 +6,8 @@
 #
 #   scripts/check-xvfb.sh [path/to/lumirelle]
 #
-# Exits 0 when they match, 1 when they do not, 77 when a tool it needs is missing.
+# Exits 0 when they match, 1 when they do not, 77 when a tool it needs is missing. With
+# LUMI_XVFB_KEEP=DIR the pictures and the window's log are copied to DIR.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,6 +17,9 @@ if [ "${2:-}" = "--inside-display" ]; then
     # Runs on the virtual display: drive the window through the script protocol, then grab the
     # screen while the stopped frame is shown.
     work="$3"
+    # Under AddressSanitizer the display libraries (D-Bus, the GL driver SDL loads and unloads)
+    # leave allocations behind at exit; our own code's leaks are checked by the headless runs.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     coproc GAME { "$game" --scale 1 --script - --data-dir "$work/data-window" 2>"$work/window.log"; }
     ask() {
         echo "$1" >&"${GAME[1]}"
