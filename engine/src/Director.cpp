@@ -312,7 +312,7 @@ void Director::drawInto(FrameDrawList& list) {
         shown->visit(drawContext_, AffineTransform::identity());
     }
     drawContext_.finish();
-    list.quads = drawContext_.quads();
+    drawContext_.takeQuads(list.quads);
     if (overlay > 0.0f) {
         DrawQuad veil;
         veil.size = list.designSize;

@@ -9,12 +9,22 @@ void DrawContext::clear() {
     clips_.clear();
 }
 
-void DrawContext::add(DrawQuad quad) {
+void DrawContext::add(const DrawQuad& quad) {
+    quads_.push_back(quad);
+    applyClip(quads_.back());
+}
+
+DrawQuad& DrawContext::push() {
+    DrawQuad& quad = quads_.emplace_back();
+    applyClip(quad);
+    return quad;
+}
+
+void DrawContext::applyClip(DrawQuad& quad) const {
     if (!clips_.empty()) {
         quad.clipped = true;
         quad.clip = clips_.back();
     }
-    quads_.push_back(quad);
 }
 
 void DrawContext::pushClip(const Rect& rect) {
@@ -37,6 +47,13 @@ void DrawContext::popClip() {
 }
 
 void DrawContext::finish() {
+    // Most frames have few distinct global z-orders and are often already in order.
+    const auto byGlobalZ = [](const DrawQuad& l, const DrawQuad& r) {
+        return l.globalZOrder < r.globalZOrder;
+    };
+    if (std::is_sorted(quads_.begin(), quads_.end(), byGlobalZ)) {
+        return;
+    }
     std::stable_sort(quads_.begin(), quads_.end(),
                      [](const DrawQuad& l, const DrawQuad& r) { return l.globalZOrder < r.globalZOrder; });
 }

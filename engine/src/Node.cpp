@@ -361,6 +361,17 @@ void Node::stepActions(double dt) {
     if (actions_.empty()) {
         return;
     }
+    if (actions_.size() == 1) {
+        // The common case, without copying the list: hold the one action while it steps, since
+        // its step may stop or start actions on this node.
+        const RefPtr<Action> action = actions_.front();
+        action->step(dt);
+        if (action->isDone() && !actions_.empty() && actions_.front() == action) {
+            actions_.erase(actions_.begin());
+            action->stop();
+        }
+        return;
+    }
     // An action's step may stop or start actions on this node; work on a snapshot and only step
     // actions that are still attached.
     const std::vector<RefPtr<Action>> snapshot = actions_;

@@ -40,18 +40,18 @@ void Sprite::draw(DrawContext& context, const AffineTransform& worldTransform) {
     if (!texture_) {
         return;
     }
-    DrawQuad quad;
+    DrawQuad& quad = context.push();
     quad.texture = texture_.get();
     quad.source = {0.0f, 0.0f, static_cast<float>(texture_->getPixelsWide()),
                    static_cast<float>(texture_->getPixelsHigh())};
     quad.size = getContentSize();
     quad.transform = worldTransform;
     const Color3B tint = getColor();
-    quad.color = {tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, getOpacity() / 255.0f};
+    constexpr float kByte = 1.0f / 255.0f;
+    quad.color = {tint.r * kByte, tint.g * kByte, tint.b * kByte, getOpacity() * kByte};
     quad.blend = blend_;
     quad.flipX = flippedX_;
     quad.globalZOrder = getGlobalZOrder();
-    context.add(quad);
 }
 
 } // namespace engine
