@@ -11,6 +11,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using engine::BlendMode;
 using engine::Log;
 using engine::ParticleDefinition;
@@ -285,8 +287,7 @@ class ParticleTextures : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("lumirelle-particle-assets-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ("lumirelle-particle-assets-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_ / "effects");
         const auto png = pngBytes(4, 2, 0, 200, 0);

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <numbers>
 
 using engine::AffineTransform;
@@ -571,7 +573,7 @@ class ParticleSystemScene : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("lumirelle-particle-scene-" +
+                ("lumirelle-particle-scene-" + std::to_string(::getpid()) + "-" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(root_);
         engine::HeadlessOptions options;
