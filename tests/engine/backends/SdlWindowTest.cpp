@@ -25,8 +25,9 @@ protected:
         std::string error;
         window_ = SdlWindow::create(options, error);
         ASSERT_NE(window_, nullptr) << error;
-        view_ = engine::View::create("test");
-        view_->retain();
+        // Owned here: no director drains an autorelease pool in this test.
+        view_ = new engine::View();
+        view_->init("test");
         view_->setDesignResolutionSize(768.0f, 1024.0f, engine::ResolutionPolicy::ExactFit);
         // Whatever is queued from opening the window is not part of the test.
         window_->pumpEvents(input_, view_);
