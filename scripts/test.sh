@@ -18,12 +18,16 @@ export SDL_VIDEODRIVER_FALLBACK=1
 summary="$(mktemp)"
 trap 'rm -f "$summary"' EXIT
 
-configure_and_build() { # dir, extra cmake args...
+configure() { # dir, extra cmake args...
     local dir="$1"
     shift
     cmake -S "$root" -B "$dir" -G Ninja -DLUMI_WERROR=ON "$@" >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; return 1; }
-    cmake --build "$dir" -j "$jobs"
+}
+
+configure_and_build() { # dir, extra cmake args...
+    configure "$@"
+    cmake --build "$1" -j "$jobs"
 }
 
 run_ctest() { # dir, label, extra ctest args...
@@ -62,8 +66,14 @@ if [ -z "${LUMI_QUICK:-}" ]; then
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=thread -DLUMI_BENCH=OFF || exit 1
     TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan "thread sanitizer (thread tests)" -R 'Thread' || status=1
 
-    CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DLUMI_FUZZ=ON \
+    # The fuzzers need clang's libFuzzer; only they and the engine are built with it.
+    CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=Debug -DLUMI_FUZZ=ON \
         -DLUMI_SANITIZE=address,undefined -DLUMI_TESTS=OFF -DLUMI_BENCH=OFF || exit 1
+    fuzz_targets=()
+    for source in "$root"/fuzz/fuzz_*.cpp; do
+        fuzz_targets+=("$(basename "$source" .cpp)")
+    done
+    cmake --build build/fuzz -j "$jobs" --target "${fuzz_targets[@]}" || exit 1
     for fuzzer in build/fuzz/fuzz/fuzz_*; do
         [ -x "$fuzzer" ] || continue
         name="$(basename "$fuzzer")"
