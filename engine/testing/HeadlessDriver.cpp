@@ -39,6 +39,9 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) {
     firstLogLine_ = Log::lineCount();
     EngineServices services;
     services.platform = std::make_unique<HeadlessPlatform>(options.assetRoot, writableDirectory_);
+    if (options.wrapPlatform) {
+        services.platform = options.wrapPlatform(std::move(services.platform));
+    }
     services.renderer = std::move(options.renderer);
     services.audio = std::move(options.audio);
     services.randomSeed = options.seed;

@@ -105,6 +105,9 @@ public:
     void captureScreen(CaptureCallback callback, const std::string& fileName);
     /// Waits for capture workers (tests and shutdown).
     void finishCaptures();
+    /// Whether a capture waits for the frame being drawn (so what the host draws over the game,
+    /// as a phone's native views, can stay out of the picture).
+    bool hasPendingCapture() const { return !captureRequests_.empty(); }
 
     // --- services -------------------------------------------------------------------------
     EventDispatcher& getEventDispatcher() { return dispatcher_; }

@@ -7,6 +7,7 @@
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,9 @@ struct HeadlessOptions {
     std::unique_ptr<AudioBackend> audio;
     /// Create the view named "headless" with the design size (off: the code under test makes one).
     bool createView = true;
+    /// When set, wraps the driver's HeadlessPlatform before the director starts (a host's
+    /// platform decorator under test). Its folders stay the driver's.
+    std::function<std::unique_ptr<Platform>(std::unique_ptr<Platform>)> wrapPlatform;
 };
 
 class HeadlessDriver {
