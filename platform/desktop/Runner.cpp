@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
 #include <thread>
 
 #ifndef LUMI_VERSION
@@ -140,8 +141,12 @@ int Runner::run(const AppFactory& makeApp) {
     }
     std::signal(SIGPIPE, SIG_IGN);
     if (options_.headless) {
-        std::signal(SIGINT, requestStop);
-        std::signal(SIGTERM, requestStop);
+        // Without SA_RESTART, so a run waiting for its next script line hears Ctrl+C too.
+        struct sigaction stop {};
+        stop.sa_handler = requestStop;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGINT, &stop, nullptr);
+        sigaction(SIGTERM, &stop, nullptr);
     }
 
     engine::Director* director = engine::Director::getInstance();

@@ -78,7 +78,9 @@ ScriptSource::Status ScriptSource::next(std::string& line, bool wait) {
         const ssize_t got = ::read(fd_, chunk, sizeof chunk);
         if (got > 0) {
             buffer_.append(chunk, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
+        } else if (got < 0 && errno == EINTR) {
+            return Status::Pending; // a signal: the caller decides whether to go on
+        } else {
             ended_ = true;
         }
     }

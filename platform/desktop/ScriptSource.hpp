@@ -11,7 +11,7 @@ class ScriptSource {
 public:
     enum class Status {
         Line,    ///< `line` holds the next line (without its newline)
-        Pending, ///< nothing complete has arrived yet (only when not waiting)
+        Pending, ///< nothing complete has arrived yet (when not waiting, or a signal came)
         End,     ///< the file or the pipe is finished
     };
 

@@ -1,0 +1,78 @@
+#include "platform/desktop/host/DesktopHost.hpp"
+
+#include "engine/Director.hpp"
+#include "engine/Log.hpp"
+#include "engine/Platform.hpp"
+#include "platform/desktop/host/PicturesFolder.hpp"
+
+#include <csignal>
+
+namespace {
+
+DesktopHost* gCurrent = nullptr;
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+HouseAdPlugin::Mode adMode(GameHostOptions::Ads ads) {
+    return ads == GameHostOptions::Ads::House ? HouseAdPlugin::Mode::House : HouseAdPlugin::Mode::Off;
+}
+
+std::function<void()> quitHook(const GameHostOptions& options) {
+    if (options.requestQuit) {
+        return options.requestQuit;
+    }
+    return [] {
+        engine::log("host: quitting");
+        std::raise(SIGTERM);
+    };
+}
+
+std::string dataFolder() {
+    return engine::Director::getInstance()->getPlatform().writableDirectory();
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(const GameHostOptions& options)
+    : stage_(clock_), gate_(stage_), ads_(stage_, clock_, adMode(options.ads)),
+      rating_(stage_, options.storeUrl), analytics_(joinPath(dataFolder(), JsonLinesAnalytics::kFileName)),
+      activity_(stage_, clock_,
+                options.picturesFolder.empty() ? PicturesFolder::locate(dataFolder())
+                                               : options.picturesFolder,
+                quitHook(options)) {
+    gCurrent = this;
+    AdPlugin::install(&ads_);
+    RatingPromptPlugin::install(&rating_);
+    AnalyticsPlugin::install(&analytics_);
+    activity_.registerMethods(engine::Director::getInstance()->getHostMethods());
+    engine::log("host: desktop host ready (ads %s, shared pictures go to %s)",
+                options.ads == GameHostOptions::Ads::House ? "house" : "off",
+                activity_.picturesFolder().c_str());
+}
+
+DesktopHost::~DesktopHost() {
+    if (engine::Director* director = engine::Director::peekInstance()) {
+        activity_.unregisterMethods(director->getHostMethods());
+    }
+    if (AdPlugin::installed() == &ads_) {
+        AdPlugin::install(nullptr);
+    }
+    if (RatingPromptPlugin::installed() == &rating_) {
+        RatingPromptPlugin::install(nullptr);
+    }
+    if (AnalyticsPlugin::installed() == &analytics_) {
+        AnalyticsPlugin::install(nullptr);
+    }
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+DesktopHost* DesktopHost::current() {
+    return gCurrent;
+}

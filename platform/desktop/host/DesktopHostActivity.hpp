@@ -1,0 +1,75 @@
+#pragma once
+// The host activity of the desktop app: the static methods the bridge calls, registered under
+// the class path `AppActivityClassName`.
+//  - "showExitPop" ()V: the exit dialog "exitDialog" (buttons "exitQuit" and "exitStay"; back
+//    stays in the game).
+//  - "showLoadingBar" ()V: the spinner "loadingBar", until the share finishes (or, when no share
+//    starts, a few seconds later).
+//  - "hideLoadingBar" ()V: takes the spinner down (a share that never reached the share sheet).
+//  - "sharePhoto" (Ljava/lang/String;)V: copies the picture into the user's pictures folder under
+//    a new timestamped name, logs where it went, then calls `saveShareCallback` from that worker
+//    thread, as a phone's share sheet would.
+
+#include "engine/Ref.hpp"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+class HostMethods;
+}
+class HostClock;
+class OverlayLayer;
+class OverlayStage;
+
+class DesktopHostActivity {
+public:
+    /// A loading bar no share follows goes away after this long.
+    static constexpr double kLoadingBarTimeout = 10.0;
+
+    /// `picturesFolder` is where shared pictures go; `requestQuit` ends the program.
+    DesktopHostActivity(OverlayStage& stage, HostClock& clock, std::string picturesFolder,
+                        std::function<void()> requestQuit);
+    ~DesktopHostActivity();
+    DesktopHostActivity(const DesktopHostActivity&) = delete;
+    DesktopHostActivity& operator=(const DesktopHostActivity&) = delete;
+
+    void registerMethods(engine::HostMethods& methods);
+    void unregisterMethods(engine::HostMethods& methods);
+
+    void showExitPop();
+    void showLoadingBar();
+    void hideLoadingBar();
+    void sharePhoto(const std::string& path);
+
+    bool isExitDialogShowing() const { return exitDialog_ != nullptr; }
+    bool isLoadingBarShowing() const { return loadingBar_ != nullptr; }
+    /// Shares whose copy has not finished.
+    int sharesRunning() const { return running_.load(); }
+    /// Waits for every share worker (tests and shutdown); their completion is seen next frame.
+    void finishShares();
+    const std::string& picturesFolder() const { return picturesFolder_; }
+
+    /// Copies `source` into `folder` as a new "Lumirelle_<time>.png" (never over an existing
+    /// file). Returns the new path, or "" when it could not be copied.
+    static std::string copyIntoFolder(const std::string& source, const std::string& folder, long long now);
+
+private:
+    void closeExitDialog();
+    void onFrame();
+
+    OverlayStage& stage_;
+    HostClock& clock_;
+    std::string picturesFolder_;
+    std::function<void()> requestQuit_;
+    engine::RefPtr<OverlayLayer> exitDialog_;
+    engine::RefPtr<OverlayLayer> loadingBar_;
+    std::uint64_t loadingTimeout_ = 0;
+    std::vector<std::thread> workers_;
+    std::atomic<int> running_{0};
+    std::atomic<int> finished_{0};
+};

@@ -1,0 +1,46 @@
+#include "platform/desktop/host/OverlayKit.hpp"
+
+#include "engine/MenuItemSprite.hpp"
+#include "engine/Sprite.hpp"
+
+namespace {
+constexpr float kWidth = 768.0f;
+constexpr float kHeight = 1024.0f;
+constexpr float kButtonWidth = 460.0f;
+constexpr float kButtonHeight = 120.0f;
+} // namespace
+
+engine::Sprite* OverlayKit::addVeil(engine::Node* overlay) {
+    engine::Sprite* veil = engine::Sprite::createWithTexture(OverlayPictures::veil(kWidth, kHeight));
+    const engine::Size size = veil->getContentSize();
+    veil->setScale(kWidth / size.width, kHeight / size.height);
+    veil->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    overlay->addChild(veil);
+    return veil;
+}
+
+engine::Sprite* OverlayKit::addPanel(engine::Node* overlay, float width, float height,
+                                     const std::string& title, const std::string& subtitle) {
+    engine::Sprite* panel =
+        engine::Sprite::createWithTexture(OverlayPictures::dialogPanel(width, height, title, subtitle));
+    panel->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    overlay->addChild(panel);
+    return panel;
+}
+
+engine::MenuItemSprite* OverlayKit::button(const std::string& name, OverlayPictures::Icon icon,
+                                           const std::string& label, unsigned rgb,
+                                           std::function<void()> action) {
+    auto* item = engine::MenuItemSprite::create(
+        engine::Sprite::createWithTexture(
+            OverlayPictures::button(kButtonWidth, kButtonHeight, icon, label, rgb)),
+        engine::Sprite::createWithTexture(
+            OverlayPictures::button(kButtonWidth, kButtonHeight, icon, label, OverlayPictures::darker(rgb))),
+        [action = std::move(action)](engine::Ref*) {
+            if (action) {
+                action();
+            }
+        });
+    item->setName(name);
+    return item;
+}

@@ -1,0 +1,177 @@
+#include "platform/desktop/host/OverlayPictures.hpp"
+
+#include "platform/desktop/host/PixelCanvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Rgba = PixelCanvas::Rgba;
+
+Rgba fromRgb(unsigned rgb, std::uint8_t alpha = 255) {
+    return {static_cast<std::uint8_t>((rgb >> 16) & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
+            static_cast<std::uint8_t>(rgb & 0xFF), alpha};
+}
+
+int px(float v) {
+    return std::max(1, static_cast<int>(std::lround(v)));
+}
+
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kInk{70, 40, 90, 255};
+
+void drawIcon(PixelCanvas& c, OverlayPictures::Icon icon, float cx, float cy, float r) {
+    using Icon = OverlayPictures::Icon;
+    switch (icon) {
+    case Icon::None:
+        return;
+    case Icon::Star:
+        c.fillStar(cx, cy, r, r * 0.45f, {255, 214, 60, 255});
+        return;
+    case Icon::Clock:
+        c.fillCircle(cx, cy, r, kWhite);
+        c.fillRing(cx, cy, r * 0.8f, r, kInk);
+        c.drawLine(cx, cy, cx, cy - r * 0.6f, r * 0.14f, kInk);
+        c.drawLine(cx, cy, cx + r * 0.45f, cy, r * 0.14f, kInk);
+        return;
+    case Icon::Cross:
+        c.drawLine(cx - r * 0.7f, cy - r * 0.7f, cx + r * 0.7f, cy + r * 0.7f, r * 0.3f, kWhite);
+        c.drawLine(cx + r * 0.7f, cy - r * 0.7f, cx - r * 0.7f, cy + r * 0.7f, r * 0.3f, kWhite);
+        return;
+    case Icon::Tick:
+        c.drawLine(cx - r * 0.7f, cy, cx - r * 0.2f, cy + r * 0.55f, r * 0.3f, kWhite);
+        c.drawLine(cx - r * 0.2f, cy + r * 0.55f, cx + r * 0.75f, cy - r * 0.6f, r * 0.3f, kWhite);
+        return;
+    case Icon::Door:
+        c.fillRoundedRect(cx - r * 0.55f, cy - r * 0.9f, r * 1.1f, r * 1.8f, r * 0.15f, kWhite);
+        c.fillCircle(cx + r * 0.3f, cy, r * 0.12f, kInk);
+        return;
+    case Icon::Hand:
+        c.fillRoundedRect(cx - r * 0.55f, cy - r * 0.1f, r * 1.1f, r * 0.95f, r * 0.3f, kWhite);
+        for (int i = 0; i < 4; ++i) {
+            const float fx = cx - r * 0.45f + static_cast<float>(i) * r * 0.3f;
+            c.fillRoundedRect(fx, cy - r * 0.9f, r * 0.24f, r * 1.0f, r * 0.12f, kWhite);
+        }
+        c.fillRoundedRect(cx - r * 0.95f, cy - r * 0.05f, r * 0.5f, r * 0.24f, r * 0.12f, kWhite);
+        return;
+    }
+}
+
+} // namespace
+
+engine::Texture* OverlayPictures::houseInterstitial(float width, float height) {
+    PixelCanvas c(px(width), px(height));
+    c.verticalGradient({255, 150, 200, 255}, {150, 90, 220, 255});
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    // A sky of stars and bubbles, laid out by a fixed pattern so every run shows the same advert.
+    for (int i = 0; i < 18; ++i) {
+        const float x = std::fmod(static_cast<float>(i) * 0.37f + 0.11f, 1.0f) * w;
+        const float y = std::fmod(static_cast<float>(i) * 0.53f + 0.07f, 1.0f) * h;
+        if (i % 2 == 0) {
+            c.fillStar(x, y, w * 0.035f, w * 0.015f, {255, 240, 150, 220});
+        } else {
+            c.fillCircle(x, y, w * 0.025f, {255, 255, 255, 110});
+        }
+    }
+    c.fillRoundedRect(w * 0.1f, h * 0.3f, w * 0.8f, h * 0.36f, w * 0.06f, {255, 255, 255, 235});
+    c.fillStar(w * 0.5f, h * 0.38f, w * 0.09f, w * 0.04f, {255, 200, 40, 255});
+    const int big = std::max(2, static_cast<int>(w / 80.0f));
+    c.drawText("LUMIRELLE", w * 0.5f, h * 0.46f, big, kInk);
+    const int small = std::max(1, big / 2);
+    c.drawText("SPA  MAKEUP  DRESS-UP", w * 0.5f, h * 0.56f, small, {200, 60, 140, 255});
+    return c.toTexture("house:interstitial");
+}
+
+engine::Texture* OverlayPictures::closeButton(float diameter) {
+    PixelCanvas c(px(diameter), px(diameter));
+    const float r = static_cast<float>(c.width()) / 2.0f;
+    c.fillCircle(r, r, r, kWhite);
+    c.fillCircle(r, r, r * 0.84f, {225, 50, 70, 255});
+    drawIcon(c, Icon::Cross, r, r, r * 0.55f);
+    return c.toTexture("house:close");
+}
+
+engine::Texture* OverlayPictures::houseBanner(float width, float height) {
+    PixelCanvas c(px(width), px(height));
+    c.verticalGradient({150, 90, 220, 255}, {255, 150, 200, 255});
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.fillStar(h * 0.6f, h * 0.5f, h * 0.38f, h * 0.17f, {255, 220, 80, 255});
+    c.fillStar(w - h * 0.6f, h * 0.5f, h * 0.38f, h * 0.17f, {255, 220, 80, 255});
+    const int scale = std::max(1, static_cast<int>(h / 16.0f));
+    c.drawText("LUMIRELLE - MORE SALON FUN", w * 0.5f, (h - 7.0f * static_cast<float>(scale)) / 2.0f, scale,
+               kWhite);
+    return c.toTexture("house:banner");
+}
+
+engine::Texture* OverlayPictures::veil(float width, float height) {
+    // Small and stretched: a flat colour needs no full-size picture.
+    PixelCanvas c(8, 8, {20, 10, 30, 150});
+    (void)width;
+    (void)height;
+    return c.toTexture("overlay:veil");
+}
+
+engine::Texture* OverlayPictures::dialogPanel(float width, float height, const std::string& title,
+                                              const std::string& subtitle) {
+    PixelCanvas c(px(width), px(height));
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.fillRoundedRect(0.0f, 0.0f, w, h, 36.0f, {255, 200, 230, 255});
+    c.fillRoundedRect(8.0f, 8.0f, w - 16.0f, h - 16.0f, 30.0f, kWhite);
+    c.drawText(title, w / 2.0f, 36.0f, 6, kInk);
+    if (!subtitle.empty()) {
+        c.drawText(subtitle, w / 2.0f, 100.0f, 4, {150, 80, 160, 255});
+    }
+    return c.toTexture("overlay:panel");
+}
+
+engine::Texture* OverlayPictures::button(float width, float height, Icon icon, const std::string& label,
+                                         unsigned rgb) {
+    PixelCanvas c(px(width), px(height));
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.fillRoundedRect(0.0f, 0.0f, w, h, h * 0.3f, fromRgb(rgb));
+    c.fillRoundedRect(0.0f, 0.0f, w, h * 0.45f, h * 0.3f, {255, 255, 255, 50});
+    const float iconRadius = h * 0.32f;
+    const bool hasIcon = icon != Icon::None;
+    drawIcon(c, icon, h * 0.55f, h / 2.0f, iconRadius);
+    const int scale = std::max(1, static_cast<int>(h / 18.0f));
+    const float textLeft = hasIcon ? h * 1.0f : 0.0f;
+    c.drawText(label, textLeft + (w - textLeft) / 2.0f, (h - 7.0f * static_cast<float>(scale)) / 2.0f, scale,
+               kWhite);
+    return c.toTexture("overlay:button:" + label);
+}
+
+engine::Texture* OverlayPictures::spinner(float diameter) {
+    PixelCanvas c(px(diameter), px(diameter));
+    const float r = static_cast<float>(c.width()) / 2.0f;
+    c.fillCircle(r, r, r, {255, 255, 255, 200});
+    // Twelve dots fading round the ring: turning it reads as motion.
+    for (int i = 0; i < 12; ++i) {
+        const double angle = static_cast<double>(i) * std::numbers::pi / 6.0;
+        const float x = r + r * 0.68f * static_cast<float>(std::cos(angle));
+        const float y = r + r * 0.68f * static_cast<float>(std::sin(angle));
+        const auto alpha = static_cast<std::uint8_t>(40 + i * 18);
+        c.fillCircle(x, y, r * 0.13f, {200, 70, 160, alpha});
+    }
+    return c.toTexture("overlay:spinner");
+}
+
+unsigned OverlayPictures::darker(unsigned rgb) {
+    unsigned out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned channel = (rgb >> shift) & 0xFFu;
+        out |= (channel * 3u / 4u) << shift;
+    }
+    return out;
+}
+
+engine::Texture* OverlayPictures::bar(float width, float height, unsigned rgb) {
+    PixelCanvas c(px(width), px(height));
+    c.fillRect(0.0f, 0.0f, static_cast<float>(c.width()), static_cast<float>(c.height()), fromRgb(rgb));
+    return c.toTexture("overlay:bar");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The pictures of the desktop overlays, painted in memory (they are the host's, not the game's
+// assets). Every function returns a new autoreleased texture.
+
+#include "engine/Texture.hpp"
+
+#include <string>
+
+class OverlayPictures {
+public:
+    enum class Icon { None, Star, Clock, Cross, Tick, Door, Hand };
+
+    /// The house interstitial: a full-screen advert for the game itself.
+    static engine::Texture* houseInterstitial(float width, float height);
+    /// A large round close button.
+    static engine::Texture* closeButton(float diameter);
+    /// The house banner strip.
+    static engine::Texture* houseBanner(float width, float height);
+    /// Half-transparent dark cover behind a dialog.
+    static engine::Texture* veil(float width, float height);
+    /// A rounded white dialog with `title` (and an optional second line) near its top.
+    static engine::Texture* dialogPanel(float width, float height, const std::string& title,
+                                        const std::string& subtitle);
+    /// A large coloured button with an icon on the left and a label.
+    static engine::Texture* button(float width, float height, Icon icon, const std::string& label,
+                                   unsigned rgb);
+    /// A ring with a bright head, turned by the loading overlay.
+    static engine::Texture* spinner(float diameter);
+    /// `rgb` a little darker (a pressed button), each channel on its own.
+    static unsigned darker(unsigned rgb);
+    /// A flat bar (the gate's hold progress).
+    static engine::Texture* bar(float width, float height, unsigned rgb);
+};

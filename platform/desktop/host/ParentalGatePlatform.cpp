@@ -1,0 +1,52 @@
+#include "platform/desktop/host/ParentalGatePlatform.hpp"
+
+#include "engine/Director.hpp"
+#include "engine/Log.hpp"
+#include "platform/desktop/host/DesktopHost.hpp"
+
+namespace {
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+ParentalGatePlatform::ParentalGatePlatform(std::unique_ptr<engine::Platform> inner)
+    : inner_(std::move(inner)) {}
+
+bool ParentalGatePlatform::isOpenableAddress(const std::string& url) {
+    if (!startsWith(url, "https://") && !startsWith(url, "http://")) {
+        return false;
+    }
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == ' ') {
+            return false;
+        }
+    }
+    return url.size() > 8;
+}
+
+bool ParentalGatePlatform::openUrl(const std::string& url) {
+    if (!isOpenableAddress(url)) {
+        engine::log("gate: refused to open %s (not a web address)", url.c_str());
+        return false;
+    }
+    DesktopHost* host = DesktopHost::current();
+    if (host == nullptr) {
+        engine::log("gate: no grown-up check available; %s not opened", url.c_str());
+        return false;
+    }
+    host->gate().ask(url, [url] {
+        // The platform is looked up again: the gate may outlive the engine that asked.
+        engine::Director* director = engine::Director::peekInstance();
+        if (director == nullptr) {
+            return;
+        }
+        if (auto* gated = dynamic_cast<ParentalGatePlatform*>(&director->getPlatform())) {
+            gated->inner().openUrl(url);
+        }
+    });
+    return false;
+}

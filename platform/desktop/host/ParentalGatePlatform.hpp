@@ -1,0 +1,37 @@
+#pragma once
+// The desktop platform as the engine sees it, with the parental gate in front of openUrl: every
+// address the game asks the engine to open goes first to the grown-up check of the running
+// desktop host, and only once it is passed to the wrapped platform (which runs the system's opener
+// directly, never through a shell; headless ones only log the address). Anything that is not an
+// http or https address is refused outright, and without a desktop host to ask, nothing opens.
+//
+// Everything else is the wrapped platform's.
+
+#include "engine/Platform.hpp"
+
+#include <memory>
+#include <string>
+
+class ParentalGatePlatform : public engine::Platform {
+public:
+    explicit ParentalGatePlatform(std::unique_ptr<engine::Platform> inner);
+
+    std::string assetRoot() const override { return inner_->assetRoot(); }
+    std::string writableDirectory() const override { return inner_->writableDirectory(); }
+    std::string fullPathForAsset(const std::string& name) const override {
+        return inner_->fullPathForAsset(name);
+    }
+    std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) const override {
+        return inner_->readFile(path);
+    }
+    /// Puts the grown-up check up; returns false (nothing is open yet).
+    bool openUrl(const std::string& url) override;
+
+    /// Whether `url` is an address the gate may hand on at all (http or https, no control bytes).
+    static bool isOpenableAddress(const std::string& url);
+
+    engine::Platform& inner() { return *inner_; }
+
+private:
+    std::unique_ptr<engine::Platform> inner_;
+};

@@ -1,0 +1,36 @@
+#include "platform/desktop/host/StartLumirelle.hpp"
+
+#include "app/NativeEntry.hpp"
+#include "engine/Director.hpp"
+#include "engine/Log.hpp"
+#include "platform/desktop/host/DesktopHost.hpp"
+#include "platform/desktop/host/ParentalGatePlatform.hpp"
+
+namespace {
+std::unique_ptr<DesktopHost> gHost;
+} // namespace
+
+std::unique_ptr<engine::Application> startLumirelle(const GameHostOptions& options) {
+    if (gHost || engine::Application::getInstance() != nullptr) {
+        engine::log("host: the game is already started");
+        return nullptr;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    if (dynamic_cast<ParentalGatePlatform*>(&director->getPlatform()) == nullptr) {
+        engine::log("host: warning: the platform has no parental gate; outside addresses open unchecked");
+    }
+    gHost = std::make_unique<DesktopHost>(options);
+    lumirelle_native_entry(nullptr);
+    return std::unique_ptr<engine::Application>(engine::Application::getInstance());
+}
+
+void stopLumirelle() {
+    gHost.reset();
+}
+
+std::unique_ptr<engine::Platform> gateOutsideAddresses(std::unique_ptr<engine::Platform> platform) {
+    if (!platform) {
+        return nullptr;
+    }
+    return std::make_unique<ParentalGatePlatform>(std::move(platform));
+}

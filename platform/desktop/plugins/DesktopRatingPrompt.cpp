@@ -1,0 +1,79 @@
+#include "platform/desktop/plugins/DesktopRatingPrompt.hpp"
+
+#include "engine/Director.hpp"
+#include "engine/Log.hpp"
+#include "engine/Menu.hpp"
+#include "engine/MenuItemSprite.hpp"
+#include "platform/desktop/host/OverlayKit.hpp"
+#include "platform/desktop/host/OverlayLayer.hpp"
+#include "platform/desktop/host/OverlayStage.hpp"
+
+DesktopRatingPrompt::DesktopRatingPrompt(OverlayStage& stage, std::string storeUrl)
+    : stage_(stage), storeUrl_(std::move(storeUrl)) {}
+
+DesktopRatingPrompt::~DesktopRatingPrompt() {
+    close();
+}
+
+void DesktopRatingPrompt::doInit(const std::string& configuration) {
+    if (!configuration.empty()) {
+        engine::log("rating: configuration ignored on the desktop");
+    }
+}
+
+void DesktopRatingPrompt::doShow(bool forced) {
+    if (dialog_ || (!forced && shownThisRun_)) {
+        return;
+    }
+    OverlayLayer* dialog = OverlayLayer::create("ratingDialog", OverlayLayer::Input::Everything);
+    if (dialog == nullptr) {
+        return;
+    }
+    dialog->setBackHandler([this] {
+        close();
+        deliverRemindLater();
+    });
+    OverlayKit::addVeil(dialog);
+    OverlayKit::addPanel(dialog, 640.0f, 640.0f, "LIKE THE GAME?", "PLEASE RATE IT");
+    auto* rate = OverlayKit::button("ratingRate", OverlayPictures::Icon::Star, "RATE", 0xF0A020, [this] {
+        close();
+        deliverRate();
+        openStorePage();
+    });
+    rate->setPosition(384.0f, 590.0f);
+    auto* later = OverlayKit::button("ratingLater", OverlayPictures::Icon::Clock, "LATER", 0x4A90D9, [this] {
+        close();
+        deliverRemindLater();
+    });
+    later->setPosition(384.0f, 450.0f);
+    auto* never =
+        OverlayKit::button("ratingNever", OverlayPictures::Icon::Cross, "NO THANKS", 0x8A8A9A, [this] {
+            close();
+            deliverDeclineToRate();
+        });
+    never->setPosition(384.0f, 310.0f);
+    engine::Menu* menu = engine::Menu::create({rate, later, never});
+    menu->setPosition(0.0f, 0.0f);
+    dialog->addChild(menu);
+    dialog_ = dialog;
+    shownThisRun_ = true;
+    stage_.show(dialog);
+    deliverDisplayAlert();
+}
+
+void DesktopRatingPrompt::doRate() {
+    openStorePage();
+}
+
+void DesktopRatingPrompt::openStorePage() {
+    engine::log("rating: opening the store page %s", storeUrl_.c_str());
+    engine::Director::getInstance()->openURL(storeUrl_);
+}
+
+void DesktopRatingPrompt::close() {
+    if (dialog_) {
+        const engine::RefPtr<OverlayLayer> dialog = dialog_;
+        dialog_.reset();
+        stage_.dismiss(dialog.get());
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The desktop rating prompt: an in-game dialog "ratingDialog" with three large buttons,
+// "ratingRate", "ratingLater" and "ratingNever", that answer the matching callbacks (back answers
+// "remind me later", as on a phone). Rating opens the store's rating page through the engine's
+// URL opening, which puts the parental gate in front of it.
+//
+// Its own condition for an unforced prompt: at most one per run. A forced prompt always shows
+// (unless one is on the screen already).
+
+#include "bridge/plugins/RatingPromptPlugin.hpp"
+#include "engine/Ref.hpp"
+
+#include <string>
+
+class OverlayLayer;
+class OverlayStage;
+
+class DesktopRatingPrompt : public RatingPromptPlugin {
+public:
+    DesktopRatingPrompt(OverlayStage& stage, std::string storeUrl);
+    ~DesktopRatingPrompt() override;
+    DesktopRatingPrompt(const DesktopRatingPrompt&) = delete;
+    DesktopRatingPrompt& operator=(const DesktopRatingPrompt&) = delete;
+
+    bool isShowing() const { return dialog_ != nullptr; }
+    const std::string& storeUrl() const { return storeUrl_; }
+
+protected:
+    void doInit(const std::string& configuration) override;
+    void doShow(bool forced) override;
+    void doRate() override;
+
+private:
+    void close();
+    void openStorePage();
+
+    OverlayStage& stage_;
+    std::string storeUrl_;
+    engine::RefPtr<OverlayLayer> dialog_;
+    bool shownThisRun_ = false;
+};
