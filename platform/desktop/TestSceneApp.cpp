@@ -36,6 +36,8 @@ bool TestSceneApp::applicationDidFinishLaunching() {
     scene->setName("testScene");
     scene->addChild(TestSceneLayer::create());
     director->runWithScene(scene);
+    // Heard only when someone ships the file; the dump shows it either way.
+    director->getAudio().playBackgroundMusic("test_scene_music.mp3", true);
     return true;
 }
 

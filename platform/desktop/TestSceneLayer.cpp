@@ -170,6 +170,7 @@ void TestSceneLayer::addTouchMarker() {
     touches->onTouchesBegan = [this, follow](const std::vector<engine::Touch*>& list, engine::Event*) {
         ++touchCount_;
         follow(list, "began");
+        engine::Director::getInstance()->getAudio().playEffect("test_scene_tap.mp3");
     };
     touches->onTouchesMoved = [follow](const std::vector<engine::Touch*>& list, engine::Event*) {
         follow(list, "moved");

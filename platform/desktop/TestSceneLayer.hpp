@@ -10,7 +10,8 @@ namespace runner {
 
 /// The built-in scene the runner plays until the game is wired in: a background, sprites that
 /// move, turn and pulse, a picture that is missing on purpose (the placeholder), a particle
-/// fountain, and a marker that jumps to every touch. Touches and the back key are logged.
+/// fountain, and a marker that jumps to every touch. Touches (with a tap sound) and the back key
+/// are logged.
 class TestSceneLayer : public engine::Layer {
 public:
     static TestSceneLayer* create();

@@ -135,7 +135,9 @@ TEST_F(RunnerProtocol, DumpHasTheDocumentedShape) {
          {"music", "musicPlaying", "musicPaused", "musicVolume", "effectsVolume", "effects"}) {
         EXPECT_TRUE(state["audio"].contains(field)) << field;
     }
-    EXPECT_TRUE(state["audio"]["music"].is_null());
+    EXPECT_EQ(state["audio"]["music"], "test_scene_music.mp3");
+    EXPECT_EQ(state["audio"]["musicPlaying"], true);
+    EXPECT_EQ(state["audio"]["effects"], json::array());
     EXPECT_TRUE(state["store"].is_object());
 
     const json& scene = state["scene"];
@@ -181,6 +183,8 @@ TEST_F(RunnerProtocol, TouchesMoveTheMarkerOneFrameAtATime) {
     EXPECT_EQ(state["testScene"]["touches"], 1);
     EXPECT_TRUE(logHas(state, "touch began x=100,y=200"));
     EXPECT_TRUE(logHas(state, "touch ended x=100,y=200"));
+    EXPECT_EQ(state["audio"]["effects"], json::array({"test_scene_tap.mp3"}));
+    EXPECT_EQ(dump()["audio"]["effects"], json::array()); // only what is new since the last dump
 
     EXPECT_EQ(runner_->ask("down 300 300"), "ok");
     EXPECT_EQ(runner_->ask("down 310 310").rfind("error: a touch is already down", 0), 0u);
@@ -217,12 +221,16 @@ TEST_F(RunnerProtocol, WaitRunsTheFixedClockAndBackgroundStopsIt) {
     EXPECT_EQ(state["frame"], 60);
     EXPECT_EQ((*findNode(state["scene"], "star[0]"))["y"], bobbing);
     EXPECT_TRUE(logHas(state, "lifecycle: entered background"));
+    EXPECT_EQ(state["audio"]["musicPaused"], true);
+    EXPECT_EQ(state["audio"]["musicPlaying"], false);
 
     EXPECT_EQ(runner_->ask("foreground"), "ok");
     EXPECT_EQ(runner_->ask("wait 0.5"), "ok");
     state = dump();
     EXPECT_EQ(state["frame"], 90);
     EXPECT_TRUE(logHas(state, "lifecycle: will enter foreground"));
+    EXPECT_EQ(state["audio"]["musicPaused"], false);
+    EXPECT_EQ(state["audio"]["musicPlaying"], true);
 }
 
 TEST_F(RunnerProtocol, BackKeyReachesTheScene) {

@@ -67,7 +67,9 @@ bool SdlRenderer::makeSurface(int width, int height) {
 
 void SdlRenderer::releaseSurface() {
     for (auto& [id, texture] : textures_) {
-        SDL_DestroyTexture(texture);
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
     }
     textures_.clear();
     if (renderer_ != nullptr) {
@@ -85,7 +87,9 @@ void SdlRenderer::releaseSurface() {
 void SdlRenderer::forgetTexture(std::uint64_t textureId) {
     const auto it = textures_.find(textureId);
     if (it != textures_.end()) {
-        SDL_DestroyTexture(it->second);
+        if (it->second != nullptr) {
+            SDL_DestroyTexture(it->second);
+        }
         textures_.erase(it);
     }
 }
