@@ -1,0 +1,774 @@
+#include "activities/spa/spa_View.hpp"
+
+#include "activities/spa/SpaToolTable.hpp"
+#include "activities/spa/arc4random.hpp"
+#include "app/ScreenFactory.hpp"
+#include "app/ScreenMetrics.hpp"
+#include "engine/Actions.hpp"
+#include "engine/Director.hpp"
+#include "engine/Layer.hpp"
+#include "engine/Log.hpp"
+#include "engine/ParticleSystem.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Sprite.hpp"
+#include "panel/SettingPanel.hpp"
+
+#include <algorithm>
+
+namespace {
+
+using Kind = SpaToolTable::Kind;
+
+constexpr char kArrowPicture[] = "LevelDone_next.png";
+constexpr float kPageWidth = 768.0f;
+
+// Where the eye pads can lie: over the eye on the screen's left (slot 1) and on its right.
+constexpr engine::Vec2 kEyeSlot1{262.0f, 642.0f};
+constexpr engine::Vec2 kEyeSlot2{461.0f, 642.0f};
+// The side of a slot's square hit area, before the ratios.
+constexpr float kEyeSlotSide = 10.0f;
+
+// Opacity is an engine byte. Every step saturates rather than wraps: a patch washed past zero (a
+// wash broken off by a page turn leaves the dirt ahead of its fresh mask) stays at 0 instead of
+// jumping back to full, until the wash of its mask parks it.
+std::uint8_t raised(std::uint8_t opacity, int by) {
+    return static_cast<std::uint8_t>(std::min(255, static_cast<int>(opacity) + by));
+}
+
+std::uint8_t lowered(std::uint8_t opacity, int by) {
+    return static_cast<std::uint8_t>(std::max(0, static_cast<int>(opacity) - by));
+}
+
+void raiseOpacity(engine::Node* node, int by) {
+    node->setOpacity(raised(node->getOpacity(), by));
+}
+
+void lowerOpacity(engine::Node* node, int by) {
+    node->setOpacity(lowered(node->getOpacity(), by));
+}
+
+// p + (dx, dy): the offset is mapped by the ratios, the touch point is not.
+engine::Vec2 offset(engine::Vec2 p, float dx, float dy) {
+    return {p.x + ScreenMetrics::rx() * dx, p.y + ScreenMetrics::ry() * dy};
+}
+
+std::string indexed(const char* member, int index) {
+    return engine::formatString("%s[%d]", member, index);
+}
+
+engine::AudioEngine& audio() {
+    return engine::Director::getInstance()->getAudio();
+}
+
+// The arrow bounce of a page turn: down to 0.9 of the mean ratio and back, 0.2 s each way.
+engine::Action* arrowBounce() {
+    const float mean = ScreenMetrics::mean();
+    return engine::Sequence::create(
+        {engine::ScaleTo::create(0.2, 0.9f * mean), engine::ScaleTo::create(0.2, mean)});
+}
+
+} // namespace
+
+engine::Scene* spa_View::createScene() {
+    return ScreenFactory::scene<spa_View>();
+}
+
+spa_View* spa_View::create() {
+    return ScreenFactory::create<spa_View>();
+}
+
+spa_View::~spa_View() = default;
+
+// --- building ----------------------------------------------------------------------------------
+
+engine::Sprite* spa_View::addSprite(const char* member, const std::string& file, engine::Vec2 designPoint,
+                                    bool ratioScale) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setName(member);
+    sprite->setPosition(ScreenMetrics::point(designPoint));
+    if (ratioScale) {
+        ScreenMetrics::applyRatioScale(sprite);
+    } else {
+        ScreenMetrics::applyMeanScale(sprite);
+    }
+    addChild(sprite);
+    return sprite;
+}
+
+bool spa_View::init() {
+    if (!ScreenLayer::init()) {
+        return false;
+    }
+    setName("spa_View");
+    listenForTouches();
+    const float mean = ScreenMetrics::mean();
+
+    background = addSprite("background", "spa_bg.png", {384.0f, 512.0f}, true);
+    addBackgroundSparkle();
+
+    pageContainer = engine::Layer::create();
+    pageContainer->setName("pageContainer");
+    pageContainer->setPosition(ScreenMetrics::point(0.0f, 0.0f));
+    pageContainer->setScale(1.0f);
+    addChild(pageContainer);
+    buildPages();
+
+    bottomPanel = addSprite("bottomPanel", "Panel.png", {384.0f, -10.0f}, true);
+    bottomPanel->setAnchorPoint({0.5f, 0.0f});
+    bottomPanel->setGlobalZOrder(20.0f);
+
+    character = addSprite("character", "spa_char.png", {380.0f, 519.0f}, true);
+
+    nextArrow = addSprite("nextArrow", kArrowPicture, {708.0f, 60.0f}, false);
+    nextArrow->setOpacity(kOnPage);
+    nextArrow->setGlobalZOrder(300.0f);
+
+    prevArrow = addSprite("prevArrow", kArrowPicture, {60.0f, 60.0f}, false);
+    prevArrow->setFlippedX(true);
+    prevArrow->setOpacity(kDimmed);
+    prevArrow->setGlobalZOrder(300.0f);
+
+    buildTools();
+
+    // All seven pimples are added first and placed afterwards.
+    for (int k = 1; k <= 7; ++k) {
+        pimple[k] = engine::Sprite::create("pimple.png");
+        pimple[k]->setName(indexed("pimple", k));
+        ScreenMetrics::applyRatioScale(pimple[k]);
+        addChild(pimple[k]);
+    }
+    static constexpr engine::Vec2 kPimplePoints[7] = {{295.0f, 583.0f}, {300.0f, 484.0f}, {482.0f, 504.0f},
+                                                      {492.0f, 585.0f}, {450.0f, 785.0f}, {334.0f, 766.0f},
+                                                      {410.0f, 443.0f}};
+    for (int k = 1; k <= 7; ++k) {
+        pimple[k]->setPosition(ScreenMetrics::point(kPimplePoints[k - 1]));
+    }
+
+    shadowLeft = addSprite("shadowLeft", "Left_eye_sedow.png", {269.0f, 614.0f}, true);
+    shadowLeft->setGlobalZOrder(15.0f);
+    shadowRight = addSprite("shadowRight", "Rigth_eye_Sedow.png", {455.0f, 613.0f}, true);
+    shadowRight->setGlobalZOrder(15.0f);
+    browLeft = addSprite("browLeft", "brow_left.png", {469.0f, 715.0f}, true);
+    browLeft->setGlobalZOrder(15.0f);
+    browRight = addSprite("browRight", "brow_right.png", {263.0f, 715.0f}, true);
+    browRight->setGlobalZOrder(15.0f);
+
+    faceMask = addSprite("faceMask", "mask_1.png", {371.0f, 605.0f}, false);
+    faceMask->setOpacity(0);
+    faceMask->setGlobalZOrder(30.0f);
+
+    towel = addSprite("towel", "spa_towel.png", {353.0f, 775.0f}, true);
+    towel->setLocalZOrder(35);
+
+    // Both water-drop sprites lie behind the background: their progress is felt, not seen.
+    waterDrops1 = addSprite("waterDrops1", "Water_Drops.png", {371.0f, 605.0f}, false);
+    waterDrops1->setGlobalZOrder(-30.0f);
+    waterDrops2 = addSprite("waterDrops2", "Water_Drops.png", {371.0f, 605.0f}, false);
+    waterDrops2->setGlobalZOrder(-30.0f);
+
+    for (int d = 1; d <= 2; ++d) {
+        dirt[d] = engine::Sprite::create(engine::formatString("Dirt_%d.png", d));
+        dirt[d]->setName(indexed("dirt", d));
+        ScreenMetrics::applyRatioScale(dirt[d]);
+        addChild(dirt[d]);
+    }
+    dirt[1]->setPosition(ScreenMetrics::point(366.0f, 628.0f));
+    dirt[2]->setPosition(ScreenMetrics::point(387.0f, 590.0f));
+
+    eventParticle = createCelebrationBurst();
+    eventParticle->setName("eventParticle");
+    eventParticle->setPosition(faceMask->getPosition());
+    addChild(eventParticle, 100);
+    eventParticle->setGlobalZOrder(100.0f);
+
+    showerParticle = engine::ParticleSystem::create("shower.plist");
+    showerParticle->setName("showerParticle");
+    park(showerParticle);
+    showerParticle->setScale(1.0f);
+    showerParticle->setGlobalZOrder(49.0f);
+    addChild(showerParticle);
+
+    steamParticle = engine::ParticleSystem::create("steamWave.plist");
+    steamParticle->setName("steamParticle");
+    park(steamParticle);
+    steamParticle->setScale(1.0f);
+    steamParticle->setGlobalZOrder(49.0f);
+    addChild(steamParticle);
+
+    pimpleParticle = engine::ParticleSystem::create("pimple.plist");
+    pimpleParticle->setName("pimpleParticle");
+    pimpleParticle->setPosition(ScreenMetrics::point(365.0f, 555.0f));
+    ScreenMetrics::applyMeanScale(pimpleParticle);
+    addChild(pimpleParticle, 100);
+    pimpleParticle->setGlobalZOrder(100.0f);
+    pimpleParticle->stopSystem();
+
+    hitProbe = engine::Sprite::create(kArrowPicture);
+    hitProbe->setName("hitProbe");
+    park(hitProbe);
+    hitProbe->setScale(0.8f * mean);
+    hitProbe->setGlobalZOrder(-300.0f);
+    addChild(hitProbe);
+
+    pluckedHair = engine::Sprite::create("right_hair_1.png");
+    pluckedHair->setName("pluckedHair");
+    park(pluckedHair);
+    pluckedHair->setScale(0.8f * mean);
+    pluckedHair->setGlobalZOrder(300.0f);
+    addChild(pluckedHair);
+
+    secondPad = engine::Sprite::create("use_tool_8_1.png");
+    secondPad->setName("secondPad");
+    secondPad->setPosition(ScreenMetrics::point(SpaToolTable::kSecondPadSpot));
+    ScreenMetrics::applyMeanScale(secondPad);
+    pageLayer[4]->addChild(secondPad);
+    secondPad->setGlobalZOrder(250.0f);
+
+    settingPanel = SettingPanel::create();
+    if (settingPanel != nullptr) {
+        addChild(settingPanel, 100);
+        settingPanel->setPosition(ScreenMetrics::point(-320.0f, 450.0f));
+    }
+
+    resetEyeSlots();
+    return true;
+}
+
+void spa_View::buildPages() {
+    for (int p = 1; p <= SpaToolTable::kPageCount; ++p) {
+        pageLayer[p] = engine::Layer::create();
+        pageLayer[p]->setName(indexed("pageLayer", p));
+        pageLayer[p]->setPosition(ScreenMetrics::point(kPageWidth * static_cast<float>(p - 1), 1.0f));
+        pageContainer->addChild(pageLayer[p]);
+        ScreenMetrics::applyRatioScale(pageLayer[p]);
+        pageLayer[p]->setGlobalZOrder(30.0f);
+    }
+}
+
+void spa_View::buildTools() {
+    for (int n = 1; n <= SpaToolTable::kToolCount; ++n) {
+        const SpaToolTable::Tool& tool = SpaToolTable::tool(n);
+        toolIcon[n] = engine::Sprite::create(engine::formatString("Spa_penal_tool_1_%d.png", n));
+        toolIcon[n]->setName(indexed("toolIcon", n));
+        ScreenMetrics::applyRatioScale(toolIcon[n]);
+        toolIcon[n]->setOpacity(kOffPage);
+
+        useTool[n] = engine::Sprite::create(engine::formatString("use_tool_%d.png", n));
+        useTool[n]->setName(indexed("useTool", n));
+        ScreenMetrics::applyRatioScale(useTool[n]);
+        useTool[n]->setGlobalZOrder(275.0f);
+        park(useTool[n]);
+
+        pageLayer[tool.page]->addChild(toolIcon[n]);
+        pageLayer[tool.page]->addChild(useTool[n]);
+        if (tool.page == 1) {
+            toolIcon[n]->setOpacity(kOnPage);
+        }
+        toolIcon[n]->setGlobalZOrder(250.0f);
+    }
+    for (int n = 1; n <= SpaToolTable::kToolCount; ++n) {
+        const SpaToolTable::Tool& tool = SpaToolTable::tool(n);
+        if (tool.restsInTray) {
+            useTool[n]->setPosition(ScreenMetrics::point(tool.traySpot));
+        } else {
+            park(useTool[n]);
+        }
+    }
+    for (int n = 1; n <= SpaToolTable::kToolCount; ++n) {
+        toolIcon[n]->setPosition(ScreenMetrics::point(SpaToolTable::tool(n).icon));
+    }
+}
+
+void spa_View::resetEyeSlots() {
+    eyeSlot[1] = ScreenMetrics::point(kEyeSlot1);
+    eyeSlot[2] = ScreenMetrics::point(kEyeSlot2);
+}
+
+// --- tray pages --------------------------------------------------------------------------------
+
+void spa_View::layer_opacity() {
+    for (int n = 1; n <= SpaToolTable::kToolCount; ++n) {
+        toolIcon[n]->setOpacity(kOffPage);
+    }
+    for (int n = 1; n <= SpaToolTable::kToolCount; ++n) {
+        if (SpaToolTable::isOnPage(n, pageIndex)) {
+            toolIcon[n]->setOpacity(kOnPage);
+        }
+    }
+}
+
+void spa_View::resetView() {
+    padsPlaced = 0;
+    resetEyeSlots();
+    useTool[8]->setPosition(ScreenMetrics::point(SpaToolTable::kFirstPadSpot));
+    secondPad->setPosition(ScreenMetrics::point(SpaToolTable::kSecondPadSpot));
+    useTool[8]->setTag(kTagOff);
+    useTool[8]->setOpacity(255);
+    secondPad->setTag(kTagOff);
+    secondPad->setOpacity(255);
+    faceMask->setOpacity(0);
+    faceMask->setTag(kTagOff);
+}
+
+bool spa_View::turnPage(engine::Vec2 p) {
+    const bool sliding = pageContainer->getNumberOfRunningActions() != 0;
+    const float pageShift = kPageWidth * ScreenMetrics::rx();
+    if (nextArrow->getBoundingBox().containsPoint(p) && !sliding && nextArrow->getOpacity() == kOnPage) {
+        pageIndex += 1;
+        resetView();
+        prevArrow->setOpacity(kOnPage);
+        nextArrow->runAction(arrowBounce());
+        pageContainer->runAction(
+            engine::MoveTo::create(0.5, {pageContainer->getPositionX() - pageShift, 0.0f}));
+        if (pageIndex == SpaToolTable::kPageCount - 1) {
+            nextArrow->setOpacity(kDimmed);
+        }
+        layer_opacity();
+        return true;
+    }
+    if (prevArrow->getBoundingBox().containsPoint(p) && !sliding && prevArrow->getOpacity() == kOnPage) {
+        pageIndex -= 1;
+        resetView();
+        nextArrow->setOpacity(kOnPage);
+        prevArrow->runAction(arrowBounce());
+        pageContainer->runAction(
+            engine::MoveTo::create(0.5, {pageContainer->getPositionX() + pageShift, 0.0f}));
+        if (pageIndex == 0) {
+            prevArrow->setOpacity(kDimmed);
+        }
+        layer_opacity();
+        return true;
+    }
+    return false;
+}
+
+// --- touches -----------------------------------------------------------------------------------
+
+void spa_View::touchesBegan(engine::Vec2 p) {
+    if (!turnPage(p)) {
+        pickUpEyePad(p);
+    }
+    pickToolIcons(p);
+}
+
+void spa_View::pickUpEyePad(engine::Vec2 p) {
+    // The pieces are tested in page 4's coordinates whatever page is in view.
+    const bool sliding = pageContainer->getNumberOfRunningActions() != 0;
+    if (secondPad->getBoundingBox().containsPoint(p) && !sliding && secondPad->getOpacity() == 255) {
+        activeTool = SpaToolTable::kSecondPad;
+    } else if (useTool[8]->getBoundingBox().containsPoint(p) && !sliding && useTool[8]->getOpacity() == 255) {
+        activeTool = 8;
+    }
+}
+
+void spa_View::pickToolIcons(engine::Vec2 p) {
+    // Every icon's box is taken in its own page layer, so icons of different pages overlap here;
+    // only the page flag (opacity 255) tells them apart. Overlapping picks: the last one wins.
+    for (int n = 1; n <= SpaToolTable::kToolCount; ++n) {
+        if (!toolIcon[n]->getBoundingBox().containsPoint(p) || toolIcon[n]->getOpacity() != kOnPage) {
+            continue;
+        }
+        const SpaToolTable::Tool& tool = SpaToolTable::tool(n);
+        if (tool.kind != Kind::EyePad) {
+            activeTool = n;
+        }
+        eventParticle->setPosition(faceMask->getPosition());
+        if (tool.kind == Kind::Mask) {
+            faceMask->setTexture(tool.maskPicture);
+            faceMask->setPosition(ScreenMetrics::point(tool.maskPoint));
+        } else if (tool.kind == Kind::Shower) {
+            playEffect(kShowerSound, true);
+        }
+    }
+}
+
+void spa_View::touchesMoved(engine::Vec2 p) {
+    if (activeTool == SpaToolTable::kSecondPad) {
+        moveEyePad(secondPad, p);
+        return;
+    }
+    if (activeTool < 1 || activeTool > SpaToolTable::kToolCount) {
+        return;
+    }
+    switch (SpaToolTable::tool(activeTool).kind) {
+    case Kind::Mask:
+        moveMaskTool(activeTool, p);
+        break;
+    case Kind::Shower:
+        moveShowerTool(activeTool, p);
+        break;
+    case Kind::Steamer:
+        moveSteamer(p);
+        break;
+    case Kind::Pimple:
+        movePimpleTool(p);
+        break;
+    case Kind::EyePad:
+        moveEyePad(useTool[8], p);
+        break;
+    case Kind::Plucker:
+        movePlucker(p);
+        break;
+    case Kind::ShadowRemover:
+        moveShadowRemover(p);
+        break;
+    case Kind::Dryer:
+        moveDryer(p);
+        break;
+    }
+}
+
+void spa_View::touchesEnded(engine::Vec2) {
+    const int tool = activeTool;
+    if (tool == SpaToolTable::kSecondPad) {
+        secondPad->runAction(engine::MoveTo::create(0.2, ScreenMetrics::point(SpaToolTable::kSecondPadSpot)));
+        activeTool = 0;
+        return;
+    }
+    if (tool < 1 || tool > SpaToolTable::kToolCount) {
+        return;
+    }
+    switch (SpaToolTable::tool(tool).kind) {
+    case Kind::Mask:
+        putBackInTray(tool);
+        audio().stopAllEffects();
+        break;
+    case Kind::Shower:
+        park(useTool[tool]);
+        toolIcon[tool]->setVisible(true);
+        park(showerParticle);
+        audio().stopAllEffects();
+        break;
+    case Kind::Steamer:
+        park(useTool[5]);
+        toolIcon[5]->setVisible(true);
+        audio().stopAllEffects();
+        park(steamParticle);
+        break;
+    case Kind::Dryer:
+        // The rubbing sound plays on.
+        putBackInTray(12);
+        break;
+    case Kind::Pimple:
+        park(useTool[6]);
+        toolIcon[6]->setVisible(true);
+        break;
+    case Kind::EyePad:
+        useTool[8]->runAction(engine::MoveTo::create(0.2, ScreenMetrics::point(SpaToolTable::kFirstPadSpot)));
+        break;
+    case Kind::Plucker:
+        park(useTool[10]);
+        toolIcon[10]->setVisible(true);
+        audio().stopAllEffects();
+        break;
+    case Kind::ShadowRemover:
+        park(useTool[11]);
+        toolIcon[11]->setVisible(true);
+        audio().stopAllEffects();
+        break;
+    }
+    activeTool = 0;
+}
+
+// --- the face-cleansing tools ------------------------------------------------------------------
+
+void spa_View::moveMaskTool(int tool, engine::Vec2 p) {
+    hitProbe->setScale(0.2f * ScreenMetrics::mean());
+    useTool[tool]->setPosition(p);
+    hitProbe->setPosition(p);
+    if (!probeMeets(faceMask) || faceMask->getOpacity() == 255) {
+        return;
+    }
+    playRubSound();
+    if (faceMask->getOpacity() < 250) {
+        raiseOpacity(faceMask, 1);
+        return;
+    }
+    faceMask->setOpacity(255);
+    faceMask->setTag(kTagFinished);
+    putBackInTray(tool);
+    activeTool = 0;
+    showToolParticle();
+}
+
+void spa_View::moveShowerTool(int tool, engine::Vec2 p) {
+    useTool[tool]->setPosition(offset(p, -40.0f, 50.0f));
+    showerParticle->setPosition(offset(p, -60.0f, 110.0f));
+    toolIcon[tool]->setVisible(false);
+    hitProbe->setScale(0.5f * ScreenMetrics::mean());
+    useTool[tool]->setGlobalZOrder(300.0f);
+    hitProbe->setPosition(offset(p, -125.0f, 1.0f));
+
+    engine::Sprite* patch = dirtOf(tool);
+    if (probeMeets(faceMask) && faceMask->getTag() == kTagFinished) {
+        if (faceMask->getOpacity() < 26) {
+            faceMask->setOpacity(0);
+            faceMask->setTag(kTagOff);
+            park(useTool[tool]);
+            park(showerParticle);
+            toolIcon[tool]->setVisible(true);
+            showToolParticle();
+            activeTool = 0;
+            if (patch != nullptr) {
+                park(patch);
+            }
+        } else {
+            lowerOpacity(faceMask, 1);
+            if (patch != nullptr) {
+                lowerOpacity(patch, 1);
+            }
+        }
+    }
+    // The last shower also lifts the eye pads off, whatever state the mask is in.
+    if (tool == 9 && activeTool == 9 && probeMeets(faceMask) && padsPlaced != 0) {
+        liftEyePads();
+    }
+}
+
+void spa_View::liftEyePads() {
+    padsPlaced = 0;
+    resetEyeSlots();
+    // They can be picked up again once they are back: the fade to 255 comes at the end.
+    useTool[8]->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(0.5, ScreenMetrics::point(SpaToolTable::kFirstPadSpot)),
+         engine::FadeTo::create(0.0, 255)}));
+    secondPad->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(0.5, ScreenMetrics::point(SpaToolTable::kSecondPadSpot)),
+         engine::FadeTo::create(0.0, 255)}));
+    useTool[8]->setTag(kTagOff);
+    secondPad->setTag(kTagOff);
+}
+
+void spa_View::moveSteamer(engine::Vec2 p) {
+    hitProbe->setScale(0.2f * ScreenMetrics::mean());
+    useTool[5]->setPosition(p);
+    useTool[5]->setGlobalZOrder(300.0f);
+    toolIcon[5]->setVisible(false);
+    steamParticle->setPosition(offset(p, -20.0f, 175.0f));
+    hitProbe->setPosition(offset(p, -1.0f, 150.0f));
+    if (!probeMeets(waterDrops1) || waterDrops1->getTag() == kTagFinished) {
+        return;
+    }
+    playRubSound();
+    if (waterDrops1->getOpacity() < 26) {
+        waterDrops1->setOpacity(0);
+        waterDrops1->setTag(kTagFinished);
+        activeTool = 0;
+        toolIcon[5]->setVisible(true);
+        park(steamParticle);
+        park(useTool[5]);
+        showToolParticle();
+    } else {
+        lowerOpacity(waterDrops1, 1);
+    }
+}
+
+void spa_View::moveDryer(engine::Vec2 p) {
+    hitProbe->setScale(0.2f * ScreenMetrics::mean());
+    useTool[12]->setPosition(p);
+    hitProbe->setPosition(p);
+    if (!probeMeets(waterDrops2) || waterDrops2->getTag() == kTagFinished) {
+        return;
+    }
+    playRubSound();
+    if (waterDrops2->getOpacity() < 26) {
+        putBackInTray(12);
+        toolIcon[12]->setVisible(true);
+        activeTool = 0;
+        waterDrops2->setOpacity(0);
+        waterDrops2->setTag(kTagFinished);
+        showToolParticle();
+    } else {
+        lowerOpacity(waterDrops2, 1);
+    }
+}
+
+// --- the detail tools --------------------------------------------------------------------------
+
+void spa_View::movePimpleTool(engine::Vec2 p) {
+    useTool[6]->setPosition(p);
+    useTool[6]->setGlobalZOrder(300.0f);
+    toolIcon[6]->setVisible(false);
+    hitProbe->setScale(0.1f * ScreenMetrics::mean());
+    // The touch's y is scaled and the 8 is not: the probe sits at the tool's tip.
+    hitProbe->setPosition(p.x - 105.0f * ScreenMetrics::rx(), ScreenMetrics::ry() * p.y - 8.0f);
+    for (int k = 1; k <= 7; ++k) {
+        if (probeMeets(pimple[k]) && pimple[k]->getTag() != kTagFinished) {
+            pimple[k]->setTag(kTagFinished);
+            pimple[k]->setOpacity(0);
+            pimpleParticle->setPosition(pimple[k]->getPosition());
+            pimple_partical();
+            pimplesRemoved += 1;
+        }
+    }
+    if (pimplesRemoved == 7) {
+        pimplesRemoved = 8;
+        activeTool = 0;
+        park(useTool[6]);
+        toolIcon[6]->setVisible(true);
+        showToolParticle();
+    }
+}
+
+void spa_View::moveEyePad(engine::Sprite* piece, engine::Vec2 p) {
+    piece->setPosition(p);
+    hitProbe->setScale(0.1f * ScreenMetrics::mean());
+    piece->setGlobalZOrder(300.0f);
+    hitProbe->setPosition(p);
+    for (int s = 1; s <= 2; ++s) {
+        if (!probeMeets(eyeSlotArea(s)) || piece->getTag() == kTagFinished) {
+            continue;
+        }
+        activeTool = 0;
+        piece->setPosition(eyeSlot[s]);
+        piece->setTag(kTagFinished);
+        piece->setOpacity(254);
+        padsPlaced += 1;
+        eventParticle->setPosition(eyeSlot[s]);
+        eyeSlot[s] = parkedPoint();
+        showToolParticle();
+    }
+}
+
+void spa_View::movePlucker(engine::Vec2 p) {
+    useTool[10]->setPosition(offset(p, 40.0f, 1.0f));
+    toolIcon[10]->setVisible(false);
+    useTool[10]->setGlobalZOrder(300.0f);
+    hitProbe->setScale(0.1f * ScreenMetrics::mean());
+    // As for the pimple tool: y scaled, the 5 units up not.
+    hitProbe->setPosition(p.x + 120.0f * ScreenMetrics::rx(), ScreenMetrics::ry() * p.y + 5.0f);
+    for (engine::Sprite* brow : {browLeft, browRight}) {
+        if (!probeMeets(brow) || brow->getTag() == kTagFinished || pluckBusy) {
+            continue;
+        }
+        // One hair falls per pluck. The fall of the one before is cut short, so that its hide
+        // cannot swallow the new hair halfway down.
+        const engine::Vec2 from = hitProbe->getPosition();
+        pluckedHair->stopAllActions();
+        pluckedHair->setPosition(from);
+        pluckedHair->runAction(engine::Sequence::create(
+            {engine::Show::create(),
+             engine::MoveTo::create(0.5, {from.x, from.y - 100.0f * ScreenMetrics::ry()}),
+             engine::Hide::create()}));
+        if (brow->getOpacity() < 6) {
+            brow->setTag(kTagFinished);
+            eventParticle->setPosition(brow->getPosition());
+            browProgress += 5;
+            showToolParticle();
+        } else {
+            lowerOpacity(brow, 10);
+        }
+        useTool[10]->setTexture("use_tool_10_1.png");
+        setPluckLock();
+        engine::Animation* closing = engine::Animation::create({"use_tool_10.png"}, 0.1);
+        useTool[10]->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.2), engine::Animate::create(closing)}));
+    }
+    if (browProgress == 10) {
+        browProgress = 11;
+        park(useTool[10]);
+        toolIcon[10]->setVisible(true);
+        activeTool = 0;
+    }
+}
+
+void spa_View::moveShadowRemover(engine::Vec2 p) {
+    useTool[11]->setPosition(p);
+    useTool[11]->setGlobalZOrder(300.0f);
+    toolIcon[11]->setVisible(false);
+    hitProbe->setScale(0.1f * ScreenMetrics::mean());
+    hitProbe->setPosition(offset(p, -90.0f, 10.0f));
+    for (engine::Sprite* shadow : {shadowLeft, shadowRight}) {
+        if (!probeMeets(shadow) || shadow->getTag() == kTagFinished) {
+            continue;
+        }
+        if (shadow->getOpacity() < 26) {
+            shadow->setOpacity(0);
+            shadow->setTag(kTagFinished);
+            eventParticle->setPosition(shadow->getPosition());
+            showToolParticle();
+        } else {
+            lowerOpacity(shadow, 1);
+        }
+    }
+    if (shadowLeft->getTag() == kTagFinished && shadowRight->getTag() == kTagFinished) {
+        activeTool = 0;
+        toolIcon[11]->setVisible(true);
+        park(useTool[11]);
+    }
+}
+
+// --- effects and locks -------------------------------------------------------------------------
+
+void spa_View::showToolParticle() {
+    audio().stopAllEffects();
+    playEffect(kSparkleSound);
+    eventParticle->resetSystem();
+}
+
+void spa_View::pimple_partical() {
+    playEffect(kSparkleSound);
+    pimpleParticle->resetSystem();
+}
+
+void spa_View::rub_Sound() {
+    rubSoundBusy = false;
+}
+
+void spa_View::textur_chnge() {
+    pluckBusy = false;
+}
+
+void spa_View::playRubSound() {
+    if (rubSoundBusy) {
+        return;
+    }
+    rubSoundBusy = true;
+    playEffect(kRubSound);
+    scheduleOnce([this] { rub_Sound(); }, 0.5, kRubSoundKey);
+}
+
+void spa_View::setPluckLock() {
+    pluckBusy = true;
+    scheduleOnce([this] { textur_chnge(); }, 0.4, kPluckLockKey);
+}
+
+// --- geometry ----------------------------------------------------------------------------------
+
+bool spa_View::probeMeets(const engine::Node* target) const {
+    return hitProbe->getBoundingBox().intersectsRect(target->getBoundingBox());
+}
+
+bool spa_View::probeMeets(const engine::Rect& area) const {
+    return hitProbe->getBoundingBox().intersectsRect(area);
+}
+
+engine::Rect spa_View::eyeSlotArea(int slot) const {
+    return {eyeSlot[slot], {kEyeSlotSide * ScreenMetrics::rx(), kEyeSlotSide * ScreenMetrics::ry()}};
+}
+
+engine::Vec2 spa_View::parkedPoint() {
+    const std::uint32_t a = spa::arc4random();
+    const std::uint32_t b = spa::arc4random();
+    return {9000.0f + static_cast<float>(a % 1000u), 9000.0f + static_cast<float>(b % 1000u)};
+}
+
+void spa_View::park(engine::Node* node) {
+    node->setPosition(parkedPoint());
+}
+
+void spa_View::putBackInTray(int tool) {
+    useTool[tool]->setPosition(ScreenMetrics::point(SpaToolTable::tool(tool).traySpot));
+}
+
+engine::Sprite* spa_View::dirtOf(int tool) const {
+    const int patch = SpaToolTable::tool(tool).dirt;
+    return patch == 0 ? nullptr : dirt[patch];
+}
+
+std::vector<std::pair<std::string, int>> spa_View::dumpFields() const {
+    return {{"activeTool", activeTool},         {"pageIndex", pageIndex},
+            {"pimplesRemoved", pimplesRemoved}, {"browProgress", browProgress},
+            {"padsPlaced", padsPlaced},         {"rubSoundBusy", rubSoundBusy ? 1 : 0},
+            {"pluckBusy", pluckBusy ? 1 : 0}};
+}

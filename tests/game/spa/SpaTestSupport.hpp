@@ -1,0 +1,204 @@
+#pragma once
+// A spa screen on the headless driver, drawn with the game's generated art, and a finger that
+// works it the way a child would: it touches icons and pieces where they show on the screen and
+// holds each tool so that the tool's working end (its hit probe) lies on the target.
+
+#include "activities/spa/SpaToolTable.hpp"
+#include "activities/spa/spa_View.hpp"
+#include "app/GameState.hpp"
+#include "engine/Director.hpp"
+#include "engine/Layer.hpp"
+#include "engine/ParticleSystem.hpp"
+#include "engine/Sprite.hpp"
+#include "engine/testing/HeadlessDriver.hpp"
+#include "fakes/RecordingAudioBackend.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace spatest {
+
+using Call = fakes::RecordingAudioBackend::Call;
+using CallKind = fakes::RecordingAudioBackend::Call::Kind;
+
+/// The art the build generates; the spa's hit areas are the sizes of these pictures.
+inline std::string assetDir() {
+    return std::string(LUMI_BINARY_DIR) + "/resources";
+}
+
+inline bool assetsPresent() {
+    return std::filesystem::exists(assetDir() + "/manifest.json");
+}
+
+/// How far the finger stands from the centre of a tool's hit probe, at ratio 1.
+inline engine::Vec2 probeToFinger(int tool) {
+    switch (tool) {
+    case 2:
+    case 4:
+    case 9:
+        return {125.0f, -1.0f}; // the shower's spray lands left of and level with the finger
+    case 5:
+        return {1.0f, -150.0f}; // the steam rises 150 above the finger
+    case 6:
+        return {105.0f, 8.0f}; // the pimple tool's tip, left and a little down
+    case 10:
+        return {-120.0f, -5.0f}; // the tweezers reach to the right
+    case 11:
+        return {90.0f, -10.0f};
+    default:
+        return {0.0f, 0.0f}; // mask tools, the dryer and the eye pads work under the finger
+    }
+}
+
+class SpaTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { driver_.reset(); }
+
+    /// A fresh spa screen on a fresh engine, shown and settled for one frame.
+    void start(engine::Size screen = {768.0f, 1024.0f}, std::uint64_t seed = 7) {
+        ASSERT_TRUE(assetsPresent()) << "the generated art is missing from " << assetDir()
+                                     << ": build the lumirelle_assets target first";
+        driver_.reset();
+        screenSize = screen;
+        isMusicOn = true;
+        isSoundOn = true;
+        calls_ = std::make_shared<fakes::RecordingAudioBackend::Log>();
+        engine::HeadlessOptions options;
+        options.assetRoot = assetDir();
+        options.seed = seed;
+        options.audio = std::make_unique<fakes::RecordingAudioBackend>(calls_);
+        driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));
+        engine::Scene* scene = spa_View::createScene();
+        ASSERT_NE(scene, nullptr);
+        driver_->runScene(scene);
+        driver_->step();
+        spa_ = driver_->findAs<spa_View>("spa_View");
+        ASSERT_NE(spa_, nullptr);
+    }
+
+    engine::HeadlessDriver& driver() { return *driver_; }
+    spa_View& spa() { return *spa_; }
+
+    /// The node named `name` in the running scene, as a T; a missing one fails the test at once.
+    template <class T = engine::Node> T* as(const std::string& name) {
+        T* found = dynamic_cast<T*>(driver_->find(name));
+        if (found == nullptr) {
+            throw std::runtime_error("no " + name + " of the expected type in the spa scene");
+        }
+        return found;
+    }
+    engine::Node* node(const std::string& name) { return as<engine::Node>(name); }
+    engine::Sprite* sprite(const std::string& name) { return as<engine::Sprite>(name); }
+    engine::ParticleSystem* particles(const std::string& name) { return as<engine::ParticleSystem>(name); }
+    engine::Sprite* icon(int n) { return sprite("toolIcon[" + std::to_string(n) + "]"); }
+    engine::Sprite* tool(int n) { return sprite("useTool[" + std::to_string(n) + "]"); }
+    engine::Sprite* pimple(int k) { return sprite("pimple[" + std::to_string(k) + "]"); }
+    engine::Sprite* dirt(int d) { return sprite("dirt[" + std::to_string(d) + "]"); }
+    engine::Layer* page(int p) {
+        return dynamic_cast<engine::Layer*>(node("pageLayer[" + std::to_string(p) + "]"));
+    }
+
+    /// The middle of a node's box in the spa layer's space (the layer stands at the origin).
+    static engine::Vec2 middle(const engine::Node* n) {
+        const engine::Rect box = n->getBoundingBox();
+        return {box.getMidX(), box.getMidY()};
+    }
+    /// Where a finger touches a node as it shows on the screen.
+    static engine::Vec2 onScreen(const engine::Node* n) { return engine::HeadlessDriver::centreOf(n); }
+
+    /// Where the finger holds `toolNumber` so that its hit probe is centred on `target`.
+    static engine::Vec2 fingerFor(int toolNumber, engine::Vec2 target) {
+        const engine::Vec2 d = probeToFinger(toolNumber);
+        return {target.x + d.x, target.y + d.y};
+    }
+
+    /// Turns the tray to `pageIndex` with the arrows, waiting out each slide.
+    void goToPage(int pageIndex) {
+        while (spa().getPageIndex() < pageIndex) {
+            driver().tap(onScreen(node("nextArrow")));
+            driver().advance(0.6);
+        }
+        while (spa().getPageIndex() > pageIndex) {
+            driver().tap(onScreen(node("prevArrow")));
+            driver().advance(0.6);
+        }
+    }
+
+    /// Puts the finger down on tool `n`'s icon (turning to its page first).
+    void pick(int n) {
+        goToPage(SpaToolTable::tool(n).page - 1);
+        driver().touchDown(onScreen(icon(n)));
+    }
+
+    /// One move of the finger holding `toolNumber`, its probe on `target`. Moves alternate by half
+    /// a unit so that no two in a row are the same point.
+    void work(int toolNumber, engine::Vec2 target) {
+        const engine::Vec2 finger = fingerFor(toolNumber, target);
+        wiggle_ = !wiggle_;
+        driver().touchMove({finger.x + (wiggle_ ? 0.5f : 0.0f), finger.y});
+    }
+    /// `steps` such moves.
+    void work(int toolNumber, engine::Vec2 target, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            work(toolNumber, target);
+        }
+    }
+    /// Moves until `done` holds or `limit` moves were made; returns the moves made.
+    template <class Done> int workUntil(int toolNumber, engine::Vec2 target, Done done, int limit = 2000) {
+        int steps = 0;
+        while (!done() && steps < limit) {
+            work(toolNumber, target);
+            ++steps;
+        }
+        return steps;
+    }
+
+    /// A move that meets nothing on the face: the finger in the empty sky right of the towel.
+    void moveAway() { driver().touchMove({700.0f, 900.0f}); }
+    void lift() { driver().touchUp({700.0f, 900.0f}); }
+
+    /// Puts mask tool `t` on fully (from wherever the mask stands) and lifts the finger.
+    void rubMaskOn(int t) {
+        pick(t);
+        engine::Sprite* mask = sprite("faceMask");
+        const int steps =
+            workUntil(t, middle(mask), [&] { return mask->getTag() == spa_View::kTagFinished; });
+        ASSERT_EQ(mask->getTag(), spa_View::kTagFinished)
+            << "the mask did not go on in " << steps << " moves";
+        lift();
+    }
+
+    // What the sound device was asked to do.
+    const fakes::RecordingAudioBackend::Log& calls() const { return *calls_; }
+    std::size_t mark() const { return calls_->size(); }
+    int stopsSince(std::size_t from) const {
+        return fakes::RecordingAudioBackend::count(*calls_, CallKind::StopAllEffects, from);
+    }
+    int playsSince(const std::string& file, std::size_t from) const {
+        int n = 0;
+        for (std::size_t i = from; i < calls_->size(); ++i) {
+            const Call& c = (*calls_)[i];
+            if (c.kind == CallKind::PlayEffect && std::filesystem::path(c.path).filename() == file) {
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    static bool parked(const engine::Node* n) {
+        const engine::Vec2 p = n->getPosition();
+        return p.x >= 9000.0f && p.x < 10000.0f && p.y >= 9000.0f && p.y < 10000.0f;
+    }
+
+private:
+    std::unique_ptr<engine::HeadlessDriver> driver_;
+    std::shared_ptr<fakes::RecordingAudioBackend::Log> calls_;
+    spa_View* spa_ = nullptr;
+    bool wiggle_ = false;
+};
+
+} // namespace spatest
