@@ -1,0 +1,41 @@
+#pragma once
+// A headless engine with the recording plugins and host installed and a fresh bridge.
+
+#include "app/GameState.hpp"
+#include "app/SettingsKeys.hpp"
+#include "bridge/CommanBridge.hpp"
+#include "engine/Director.hpp"
+#include "engine/Scene.hpp"
+#include "engine/testing/HeadlessDriver.hpp"
+#include "fakes/FakeAdPlugin.hpp"
+#include "fakes/FakeAnalytics.hpp"
+#include "fakes/FakeHost.hpp"
+#include "fakes/FakeRatingPrompt.hpp"
+#include "fakes/FreshGame.hpp"
+
+#include <gtest/gtest.h>
+
+class BridgeTest : public ::testing::Test {
+protected:
+    FreshGame fresh;
+    engine::HeadlessDriver driver;
+    FakeAdPlugin ads;
+    FakeRatingPrompt rating;
+    FakeAnalytics analytics;
+    engine::Scene* scene = nullptr;
+
+    void SetUp() override {
+        screenSize = engine::Size{768.0f, 1024.0f};
+        scene = engine::Scene::create();
+        driver.runScene(scene);
+    }
+
+    CommanBridge& bridge() { return *CommanBridge::getInstance(); }
+
+    void storeReview(int state) {
+        driver.settings().setIntegerForKey(settingskey::kIsReviewCancle, state);
+        driver.settings().flush();
+    }
+    int storedReview() { return driver.settings().getIntegerForKey(settingskey::kIsReviewCancle); }
+    float storedBannerScale() { return driver.settings().getFloatForKey(settingskey::kAdScaleRatio); }
+};
