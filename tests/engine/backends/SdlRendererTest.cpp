@@ -458,6 +458,43 @@ TEST(SdlRendererTextures, CopiesAreDroppedWithTheirTexture) {
     EXPECT_EQ(rendererOf(driver).lastFrameStats().copies, 1);
 }
 
+TEST(SdlRendererCapture, ThreadedCaptureWritesTheDrawnFrame) {
+    engine::HeadlessDriver driver(optionsWithRenderer({64.0f, 32.0f}));
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* left = spriteOf(solidImage(250, 20, 20), "left");
+    left->setAnchorPoint({0.0f, 0.0f});
+    left->setScale(8.0f); // the left half, 32 x 32
+    scene->addChild(left);
+    driver.runScene(scene);
+
+    bool called = false;
+    bool succeeded = false;
+    std::string written;
+    driver.director().captureScreen(
+        [&](bool ok, const std::string& path) {
+            called = true;
+            succeeded = ok;
+            written = path;
+        },
+        "capture.png");
+    driver.step();
+    driver.director().finishCaptures();
+    driver.step(); // the completion comes on the main thread's next frame
+    ASSERT_TRUE(called);
+    ASSERT_TRUE(succeeded) << written;
+
+    std::ifstream file(written, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    Image image;
+    ASSERT_TRUE(engine::decodeImage(bytes.data(), bytes.size(), image));
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 32);
+    EXPECT_EQ(pixelAt(image, 5, 5).r, 250);
+    EXPECT_EQ(pixelAt(image, 40, 5).r, 0);
+    EXPECT_EQ(pixelAt(image, 40, 5).a, 255);
+}
+
 TEST(SdlRendererFrames, NothingToReadBeforeTheFirstFrameAndSurfaceFollowsTheDesignSize) {
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::create({768.0f, 1024.0f});
     ASSERT_NE(renderer, nullptr);
