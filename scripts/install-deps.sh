@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
     libpugixml-dev nlohmann-json3-dev zlib1g-dev
     libcairo2-dev libmp3lame-dev
-    xvfb xauth
+    xvfb xauth imagemagick
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "engine/HostMethods.hpp"
 #include "engine/InputQueue.hpp"
 #include "engine/MainThreadQueue.hpp"
+#include "engine/Platform.hpp"
 #include "engine/RandomSource.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Renderer.hpp"
@@ -26,7 +27,6 @@
 namespace engine {
 
 class Node;
-class Platform;
 class Scene;
 class View;
 
