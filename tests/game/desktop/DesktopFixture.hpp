@@ -1,0 +1,120 @@
+#pragma once
+// A headless engine with the real desktop host (house ads, rating dialog, analytics file, host
+// activity, parental gate in front of the platform) and a game screen under it that records the
+// touches and back presses that reach it.
+
+#include "app/GameState.hpp"
+#include "app/ScreenFactory.hpp"
+#include "app/ScreenLayer.hpp"
+#include "bridge/CommanBridge.hpp"
+#include "bridge/plugins/AdPluginListener.hpp"
+#include "engine/Director.hpp"
+#include "engine/Platform.hpp"
+#include "engine/Scene.hpp"
+#include "engine/testing/HeadlessDriver.hpp"
+#include "fakes/FreshGame.hpp"
+#include "platform/desktop/host/DesktopHost.hpp"
+#include "platform/desktop/host/ParentalGatePlatform.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// The game under the overlays: what reaches it.
+class GameProbe : public ScreenLayer {
+public:
+    static GameProbe* create() { return ScreenFactory::create<GameProbe>(); }
+    bool init() override {
+        if (!ScreenLayer::init()) {
+            return false;
+        }
+        listenForTouches();
+        listenForBackKey();
+        return true;
+    }
+    std::vector<engine::Vec2> touches;
+    int backPresses = 0;
+
+protected:
+    void touchesBegan(engine::Vec2 point) override { touches.push_back(point); }
+    void backKeyReleased() override { ++backPresses; }
+};
+
+/// Every ad report, as text ("received(home)").
+class RecordingAdListener : public AdPluginListener {
+public:
+    std::vector<std::string> reports;
+    int count(const std::string& report) const {
+        int n = 0;
+        for (const auto& r : reports) {
+            n += r == report ? 1 : 0;
+        }
+        return n;
+    }
+    void onAdReceived(const std::string& n) override { reports.push_back("received(" + n + ")"); }
+    void onAdFailed(const std::string& n, const std::string&) override {
+        reports.push_back("failed(" + n + ")");
+    }
+    void onAdWillPresentScreen(const std::string& n) override { reports.push_back("willPresent(" + n + ")"); }
+    void onAdDidDismissScreen(const std::string& n) override { reports.push_back("didDismiss(" + n + ")"); }
+    void onAdWillDismissScreen(const std::string& n) override { reports.push_back("willDismiss(" + n + ")"); }
+    void onAdWillLeaveApplication(const std::string& n) override {
+        reports.push_back("willLeave(" + n + ")");
+    }
+};
+
+inline engine::HeadlessOptions gatedOptions() {
+    engine::HeadlessOptions options;
+    options.wrapPlatform = [](std::unique_ptr<engine::Platform> inner) {
+        return std::unique_ptr<engine::Platform>(std::make_unique<ParentalGatePlatform>(std::move(inner)));
+    };
+    return options;
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    FreshGame fresh;
+    engine::HeadlessDriver driver{gatedOptions()};
+    int quitRequests = 0;
+    std::unique_ptr<DesktopHost> host;
+    engine::Scene* scene = nullptr;
+    GameProbe* game = nullptr;
+
+    virtual GameHostOptions::Ads adsMode() const { return GameHostOptions::Ads::House; }
+
+    void SetUp() override {
+        screenSize = engine::Size{768.0f, 1024.0f};
+        GameHostOptions options;
+        options.ads = adsMode();
+        options.picturesFolder = picturesFolder();
+        options.requestQuit = [this] { ++quitRequests; };
+        host = std::make_unique<DesktopHost>(options);
+        scene = engine::Scene::create();
+        game = GameProbe::create();
+        scene->addChild(game);
+        driver.runScene(scene);
+    }
+
+    void TearDown() override { host.reset(); }
+
+    std::string picturesFolder() const { return driver.writableDirectory() + "/Pictures"; }
+
+    /// The headless platform behind the gate: what was really opened.
+    const std::vector<std::string>& opened() {
+        auto& gated = dynamic_cast<ParentalGatePlatform&>(driver.director().getPlatform());
+        return dynamic_cast<engine::HeadlessPlatform&>(gated.inner()).openedUrls();
+    }
+
+    engine::Vec2 centreOf(const std::string& name) {
+        engine::Node* node = driver.find(name);
+        return node != nullptr ? engine::HeadlessDriver::centreOf(node) : engine::Vec2{-1000.0f, -1000.0f};
+    }
+
+    /// Holds one finger on `point` for `seconds`, then lifts it.
+    void hold(engine::Vec2 point, double seconds) {
+        driver.touchDown(point);
+        driver.advance(seconds - engine::HeadlessDriver::kFrame);
+        driver.touchUp(point);
+    }
+};

@@ -1,0 +1,112 @@
+// The rating dialog and the exit dialog: named buttons that answer, back as on a phone.
+
+#include "DesktopFixture.hpp"
+#include "app/SettingsKeys.hpp"
+#include "bridge/plugins/RatingPromptPlugin.hpp"
+
+#include <functional>
+
+namespace {
+
+struct RatingCase {
+    const char* name;
+    const char* button; // nullptr: the back key
+    int stored;
+    bool opensStorePage;
+};
+
+class RatingDialog : public DesktopTest, public ::testing::WithParamInterface<RatingCase> {};
+
+TEST_P(RatingDialog, EachAnswerReachesTheBridge) {
+    CommanBridge::getInstance()->loadPlugins();
+    driver.settings().setIntegerForKey(settingskey::kIsReviewCancle, 0);
+    CommanBridge::getInstance()->showReviewPopUp();
+    driver.step();
+    ASSERT_NE(driver.find("ratingDialog"), nullptr);
+    for (const char* name : {"ratingRate", "ratingLater", "ratingNever"}) {
+        engine::Node* button = driver.find(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_GE(engine::HeadlessDriver::screenBox(button).size.height, 100.0f)
+            << "large enough for a child";
+    }
+    if (GetParam().button != nullptr) {
+        driver.tap(centreOf(GetParam().button));
+    } else {
+        driver.pressKey(engine::KeyCode::Back);
+    }
+    driver.step();
+    EXPECT_EQ(driver.find("ratingDialog"), nullptr);
+    EXPECT_EQ(driver.settings().getIntegerForKey(settingskey::kIsReviewCancle), GetParam().stored);
+    EXPECT_EQ(driver.find("parentalGate") != nullptr, GetParam().opensStorePage);
+    EXPECT_TRUE(opened().empty()) << "nothing opens before the grown-up check";
+    EXPECT_TRUE(game->touches.empty());
+    EXPECT_EQ(game->backPresses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RatingDialog,
+    ::testing::Values(RatingCase{"Rate", "ratingRate", 1, true}, RatingCase{"Later", "ratingLater", 2, false},
+                      RatingCase{"Never", "ratingNever", 2, false}, RatingCase{"Back", nullptr, 2, false}),
+    [](const ::testing::TestParamInfo<RatingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(DesktopTest, AnUnforcedPromptShowsOncePerRunAForcedOneAlways) {
+    RatingPromptPlugin::show(false);
+    driver.step();
+    ASSERT_NE(driver.find("ratingDialog"), nullptr);
+    driver.tap(centreOf("ratingLater"));
+    RatingPromptPlugin::show(false);
+    driver.step();
+    EXPECT_EQ(driver.find("ratingDialog"), nullptr);
+    RatingPromptPlugin::show(true);
+    driver.step();
+    EXPECT_NE(driver.find("ratingDialog"), nullptr);
+}
+
+TEST_F(DesktopTest, RateOpensTheStorePageThroughTheGate) {
+    RatingPromptPlugin::rate();
+    driver.step();
+    ASSERT_TRUE(host->gate().isShowing());
+    EXPECT_EQ(host->gate().pendingUrl(), host->rating().storeUrl());
+}
+
+TEST_F(DesktopTest, ExitDialogStaysOrQuits) {
+    CommanBridge::getInstance()->showExitDialog();
+    driver.step();
+    ASSERT_NE(driver.find("exitDialog"), nullptr);
+    driver.tap({384.0f, 900.0f});
+    EXPECT_TRUE(game->touches.empty()) << "the dialog takes every touch";
+    driver.tap(centreOf("exitStay"));
+    driver.step();
+    EXPECT_EQ(driver.find("exitDialog"), nullptr);
+    EXPECT_EQ(quitRequests, 0);
+
+    CommanBridge::getInstance()->showExitDialog();
+    driver.step();
+    driver.tap(centreOf("exitQuit"));
+    driver.step();
+    EXPECT_EQ(driver.find("exitDialog"), nullptr);
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(DesktopTest, BackOnTheExitDialogStaysInTheGame) {
+    CommanBridge::getInstance()->showExitDialog();
+    driver.step();
+    driver.pressKey(engine::KeyCode::Back);
+    driver.step();
+    EXPECT_EQ(driver.find("exitDialog"), nullptr);
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_EQ(game->backPresses, 0);
+}
+
+TEST_F(DesktopTest, ASecondExitRequestDoesNotStackASecondDialog) {
+    CommanBridge::getInstance()->showExitDialog();
+    CommanBridge::getInstance()->showExitDialog();
+    driver.step();
+    int dialogs = 0;
+    for (const auto& child : scene->getChildren()) {
+        dialogs += child->getName() == "exitDialog" ? 1 : 0;
+    }
+    EXPECT_EQ(dialogs, 1);
+}
+
+} // namespace
