@@ -5,9 +5,9 @@
 #include "engine/TextureCache.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -32,6 +32,22 @@ std::string bytesOf(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// "Lumirelle_YYYYMMDD_HHMMSS" then `suffix`.
+bool isTimestampedName(const std::string& name, const std::string& suffix = ".png") {
+    const std::string prefix = "Lumirelle_";
+    if (name.size() != prefix.size() + 15 + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.substr(name.size() - suffix.size()) != suffix) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 15; ++i) {
+        const char c = name[prefix.size() + i];
+        if (i == 8 ? c != '_' : !std::isdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 class Sharing : public DesktopTest {
@@ -63,8 +79,7 @@ TEST_F(Sharing, SharePhotoThreadCopiesThePictureAndReportsTheShareDone) {
     EXPECT_EQ(driver.find("loadingBar"), nullptr) << "the spinner goes when the share is done";
     const auto files = filesIn(picturesFolder());
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(Lumirelle_\d{8}_\d{6}\.png)")))
-        << files[0];
+    EXPECT_TRUE(isTimestampedName(files[0].filename().string())) << files[0];
     EXPECT_EQ(bytesOf(files[0]), bytesOf(picture));
     EXPECT_TRUE(driver.logContains("host: share: picture saved to " + files[0].string()));
 }
@@ -142,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PicturesFolderNames, AreTimestampedAndNumberedAfterTheFirst) {
     const std::string first = PicturesFolder::timestampedName(1700000000, 1, ".png");
     const std::string third = PicturesFolder::timestampedName(1700000000, 3, ".png");
-    EXPECT_TRUE(std::regex_match(first, std::regex(R"(Lumirelle_\d{8}_\d{6}\.png)"))) << first;
+    EXPECT_TRUE(isTimestampedName(first)) << first;
+    EXPECT_FALSE(isTimestampedName(third));
+    EXPECT_TRUE(isTimestampedName(third, "_3.png")) << third;
     EXPECT_EQ(third, first.substr(0, first.size() - 4) + "_3.png");
     EXPECT_NE(PicturesFolder::timestampedName(1700000001, 1, ".png"), first);
 }
