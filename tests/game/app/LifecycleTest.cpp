@@ -11,6 +11,7 @@
 #include "fakes/FreshGame.hpp"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct SwitchCase {
     float value;
     bool on;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << "value " << c.value;
+}
 
 class MusicSwitch : public Lifecycle, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -14,6 +14,7 @@
 #include "fakes/FreshGame.hpp"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -135,6 +136,11 @@ struct RatioCase {
     engine::Size screen;
     float rx, ry, mean;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const RatioCase& c, std::ostream* os) {
+    *os << c.screen.width << "x" << c.screen.height;
+}
 
 class Ratios : public ::testing::TestWithParam<RatioCase> {};
 

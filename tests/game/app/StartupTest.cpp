@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -39,6 +40,11 @@ struct StartupCase {
     bool soundOn;
     int reviewState;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartupTable : public ::testing::TestWithParam<StartupCase> {};
 
@@ -192,6 +198,11 @@ struct RestartCase {
     int storedReview;
     int readAtNextStart;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << "stored " << c.storedReview;
+}
 
 class Restart : public ::testing::TestWithParam<RestartCase> {};
 

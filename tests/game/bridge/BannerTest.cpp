@@ -5,6 +5,7 @@
 #include "engine/Action.hpp"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ struct OtherCase {
     const char* name;
     void (*report)(FakeAdPlugin&);
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const OtherCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OtherEvents : public Banner, public ::testing::WithParamInterface<OtherCase> {};
 

@@ -3,6 +3,7 @@
 
 #include "BridgeFixture.hpp"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct PacingCase {
     int review;
     std::vector<std::string> outcomes; // per call: "ad", "prompt" or "nothing"
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const PacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Pacing : public BridgeTest, public ::testing::WithParamInterface<PacingCase> {};
 

@@ -4,6 +4,7 @@
 #include "engine/SettingsStore.hpp"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct AnswerCase {
     int stored;
     std::vector<std::string> reported;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Answers : public BridgeTest, public ::testing::WithParamInterface<AnswerCase> {};
 

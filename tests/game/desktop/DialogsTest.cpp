@@ -5,6 +5,7 @@
 #include "bridge/plugins/RatingPromptPlugin.hpp"
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -14,6 +15,11 @@ struct RatingCase {
     int stored;
     bool opensStorePage;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const RatingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RatingDialog : public DesktopTest, public ::testing::WithParamInterface<RatingCase> {};
 

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -136,6 +137,11 @@ struct UserDirsCase {
     const char* text;
     const char* expected;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const UserDirsCase& c, std::ostream* os) {
+    *os << "expects \"" << c.expected << "\"";
+}
 
 class UserDirs : public ::testing::TestWithParam<UserDirsCase> {};
 

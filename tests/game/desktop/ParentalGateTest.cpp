@@ -2,6 +2,7 @@
 
 #include "DesktopFixture.hpp"
 
+#include <ostream>
 #include <random>
 
 namespace {
@@ -102,6 +103,11 @@ struct AddressCase {
     const char* url;
     bool openable;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << "\"" << c.url << "\"";
+}
 
 class Addresses : public DesktopTest, public ::testing::WithParamInterface<AddressCase> {};
 

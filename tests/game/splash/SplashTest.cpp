@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -75,6 +76,11 @@ protected:
 struct PictureCase {
     int width, height;
 };
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class SplashPicture : public ::testing::TestWithParam<PictureCase> {};
 
