@@ -101,9 +101,12 @@ engine::Texture* OverlayPictures::houseBanner(float width, float height) {
     const float h = static_cast<float>(c.height());
     c.fillStar(h * 0.6f, h * 0.5f, h * 0.38f, h * 0.17f, {255, 220, 80, 255});
     c.fillStar(w - h * 0.6f, h * 0.5f, h * 0.38f, h * 0.17f, {255, 220, 80, 255});
-    const int scale = std::max(1, static_cast<int>(h / 16.0f));
-    c.drawText("LUMIRELLE - MORE SALON FUN", w * 0.5f, (h - 7.0f * static_cast<float>(scale)) / 2.0f, scale,
-               kWhite);
+    static constexpr char kText[] = "LUMIRELLE - MORE SALON FUN";
+    // As large as the strip's height allows, but clear of the two stars.
+    const float room = w - 2.4f * h;
+    const int fitting = static_cast<int>(room / static_cast<float>(PixelCanvas::textWidth(kText, 1)));
+    const int scale = std::max(1, std::min(static_cast<int>(h / 16.0f), fitting));
+    c.drawText(kText, w * 0.5f, (h - 7.0f * static_cast<float>(scale)) / 2.0f, scale, kWhite);
     return c.toTexture("house:banner");
 }
 
@@ -139,8 +142,11 @@ engine::Texture* OverlayPictures::button(float width, float height, Icon icon, c
     const float iconRadius = h * 0.32f;
     const bool hasIcon = icon != Icon::None;
     drawIcon(c, icon, h * 0.55f, h / 2.0f, iconRadius);
-    const int scale = std::max(1, static_cast<int>(h / 18.0f));
     const float textLeft = hasIcon ? h * 1.0f : 0.0f;
+    // As large as the height allows, but never running into the icon or off the edge.
+    const int fitting = static_cast<int>((w - textLeft - h * 0.2f) /
+                                         static_cast<float>(std::max(1, PixelCanvas::textWidth(label, 1))));
+    const int scale = std::max(1, std::min(static_cast<int>(h / 18.0f), fitting));
     c.drawText(label, textLeft + (w - textLeft) / 2.0f, (h - 7.0f * static_cast<float>(scale)) / 2.0f, scale,
                kWhite);
     return c.toTexture("overlay:button:" + label);
