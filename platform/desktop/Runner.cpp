@@ -40,7 +40,7 @@ extern "C" void requestStop(int) {
 
 } // namespace
 
-int Runner::main(int argc, const char* const* argv, const AppFactory& makeApp) {
+int Runner::main(int argc, const char* const* argv, const RunnerHooks& hooks) {
     std::string error;
     std::optional<RunnerOptions> options = RunnerOptions::parse(argc, argv, error);
     if (!options) {
@@ -55,15 +55,19 @@ int Runner::main(int argc, const char* const* argv, const AppFactory& makeApp) {
         std::printf("lumirelle %s\n", LUMI_VERSION);
         return 0;
     }
-    Runner runner(std::move(*options));
-    return runner.run(makeApp);
+    Runner runner(std::move(*options), hooks);
+    return runner.run();
 }
 
-Runner::Runner(RunnerOptions options) : options_(std::move(options)), player_(kDesignHeight) {}
+Runner::Runner(RunnerOptions options, RunnerHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)), player_(kDesignHeight) {}
 
 Runner::~Runner() {
     // The application and the scenes go before the backends they draw and sound through.
     app_.reset();
+    if (hooks_.shutdown) {
+        hooks_.shutdown();
+    }
     engine::Director::destroyInstance();
     window_.reset();
     SDL_Quit();
@@ -110,6 +114,9 @@ bool Runner::startEngine(std::string& error) {
     engine::EngineServices services;
     services.platform =
         std::make_unique<DesktopPlatform>(options_.assetDir, options_.dataDir, !options_.headless);
+    if (hooks_.wrapPlatform) {
+        services.platform = hooks_.wrapPlatform(std::move(services.platform), options_);
+    }
     services.renderer = std::move(renderer);
     services.audio = std::move(audio);
     services.randomSeed = options_.seed;
@@ -120,7 +127,7 @@ bool Runner::startEngine(std::string& error) {
     return true;
 }
 
-int Runner::run(const AppFactory& makeApp) {
+int Runner::run() {
     if (!options_.logFile.empty() && !engine::Log::setFile(options_.logFile)) {
         std::fprintf(stderr, "lumirelle: cannot write the log file %s\n", options_.logFile.c_str());
         return 2;
@@ -150,7 +157,7 @@ int Runner::run(const AppFactory& makeApp) {
     }
 
     engine::Director* director = engine::Director::getInstance();
-    app_ = makeApp(dump_);
+    app_ = hooks_.makeApp ? hooks_.makeApp(dump_, options_) : nullptr;
     if (!app_) {
         std::fprintf(stderr, "lumirelle: the game did not start\n");
         return 1;

@@ -2,11 +2,9 @@
 // The desktop runner: starts the engine with SDL backends (or headless ones), starts the
 // application the program hands it, and plays it in a window, headless, or from a script.
 //
-// The game hooks in at one place, main.cpp:
-//
-//   return runner::Runner::main(argc, argv, [](runner::StateDump& dump) {
-//       return std::make_unique<GameApp>();   // and dump.addSection("game", ...) for its state
-//   });
+// The application hooks in at one place, main.cpp, through RunnerHooks: the factory that makes
+// the application, and optionally a wrapper around the runner's platform (the game puts its
+// parental gate there) and a shutdown step that runs before the director goes.
 //
 // The factory runs once the director is up (services, settings and the texture cache exist) and
 // before applicationDidFinishLaunching(); the runner keeps the application for the whole run and
@@ -17,6 +15,7 @@
 #include "ScriptSource.hpp"
 #include "StateDump.hpp"
 #include "engine/Application.hpp"
+#include "engine/Platform.hpp"
 
 #include <functional>
 #include <memory>
@@ -29,21 +28,31 @@ class SdlWindow;
 
 namespace runner {
 
-using AppFactory = std::function<std::unique_ptr<engine::Application>(StateDump& dump)>;
+using AppFactory =
+    std::function<std::unique_ptr<engine::Application>(StateDump& dump, const RunnerOptions& options)>;
+
+struct RunnerHooks {
+    AppFactory makeApp;
+    /// Wraps the runner's own platform before the engine starts (may be empty).
+    std::function<std::unique_ptr<engine::Platform>(std::unique_ptr<engine::Platform>, const RunnerOptions&)>
+        wrapPlatform;
+    /// Runs after the application is gone and before the director is destroyed (may be empty).
+    std::function<void()> shutdown;
+};
 
 class Runner {
 public:
     /// The whole program: parses the command line, runs, returns the exit code (0 after a normal
     /// end, 1 when it cannot start, 2 for a bad command line).
-    static int main(int argc, const char* const* argv, const AppFactory& makeApp);
+    static int main(int argc, const char* const* argv, const RunnerHooks& hooks);
 
-    explicit Runner(RunnerOptions options);
+    Runner(RunnerOptions options, RunnerHooks hooks);
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
 private:
-    int run(const AppFactory& makeApp);
+    int run();
     bool startEngine(std::string& error);
     void runHeadless();
     void runWindowed();
@@ -59,6 +68,7 @@ private:
     void enterForeground();
 
     RunnerOptions options_;
+    RunnerHooks hooks_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
     engine::sdl::SdlRenderer* renderer_ = nullptr; // owned by the director
     std::unique_ptr<engine::Application> app_;

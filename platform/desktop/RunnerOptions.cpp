@@ -65,6 +65,8 @@ std::string RunnerOptions::usage() {
            "  --scale F           window size in pixels per design point (768 x 1024 design points)\n"
            "  --fullscreen        start fullscreen (F11 or Alt+Enter toggles)\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
+           "  --ads off|house     the game's own house ads (default off: no ads at all)\n"
+           "  --test-scene        run the engine's test scene instead of the game\n"
            "\n"
            "Script commands (one a line, '#' starts a comment; points are design points, origin at\n"
            "the bottom left, 0..768 x 0..1024):\n"
@@ -141,6 +143,16 @@ std::optional<RunnerOptions> RunnerOptions::parse(int argc, const char* const* a
                 error = "--scale needs a number above 0 and at most 8, not '" + text + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--ads") {
+            if (!value(options.ads)) {
+                return std::nullopt;
+            }
+            if (options.ads != "off" && options.ads != "house") {
+                error = "--ads is 'off' or 'house', not '" + options.ads + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--test-scene") {
+            options.testScene = true;
         } else if (arg == "--seed") {
             if (!value(text)) {
                 return std::nullopt;

@@ -23,6 +23,10 @@ struct RunnerOptions {
     /// Copy of the debug log, "" for none.
     std::string logFile;
     std::uint64_t seed = 1;
+    /// House ads on ("house") or none at all ("off", the default for a child's game on a desktop).
+    std::string ads = "off";
+    /// Runs the engine's built-in test scene instead of the game (engine checks and demos).
+    bool testScene = false;
 
     /// Parses `argv`; nullopt with `error` set for an option it does not know or a bad value.
     /// Folders left out get their defaults (see defaultDataDir, defaultAssetDir).

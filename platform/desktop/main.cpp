@@ -1,12 +1,29 @@
 // lumirelle: the desktop program. Everything but the choice of application lives in Runner.
 #include "Runner.hpp"
 #include "TestSceneApp.hpp"
+#include "platform/desktop/host/GameHostOptions.hpp"
+#include "platform/desktop/host/GameStateJson.hpp"
+#include "platform/desktop/host/StartLumirelle.hpp"
 
 #include <memory>
 
 int main(int argc, char** argv) {
-    // The application the runner starts: the built-in test scene until the game's GameApp
-    // takes its place here.
-    return runner::Runner::main(
-        argc, argv, [](runner::StateDump& dump) { return std::make_unique<runner::TestSceneApp>(dump); });
+    runner::RunnerHooks hooks;
+    hooks.makeApp = [](runner::StateDump& dump,
+                       const runner::RunnerOptions& options) -> std::unique_ptr<engine::Application> {
+        if (options.testScene) {
+            return std::make_unique<runner::TestSceneApp>(dump);
+        }
+        GameHostOptions host;
+        host.ads = GameHostOptions::parseAds(options.ads).value_or(GameHostOptions::Ads::Off);
+        dump.addSection("game", [] { return gameStateJson(); });
+        return startLumirelle(host);
+    };
+    // Every address the game opens outside itself waits for a grown-up first.
+    hooks.wrapPlatform = [](std::unique_ptr<engine::Platform> platform,
+                            const runner::RunnerOptions& options) {
+        return options.testScene ? std::move(platform) : gateOutsideAddresses(std::move(platform));
+    };
+    hooks.shutdown = [] { stopLumirelle(); };
+    return runner::Runner::main(argc, argv, hooks);
 }

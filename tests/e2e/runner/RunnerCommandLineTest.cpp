@@ -82,8 +82,8 @@ TEST_F(RunnerCommandLine, ScriptFileRunsToItsEndAndReportsBadLinesByNumber) {
             << "dump -\n";
     }
     const std::string log = folder_ + "/debug.log";
-    const auto result =
-        RunnerProcess::run({"--headless", "--script", script, "--data-dir", folder_ + "/data", "--log", log});
+    const auto result = RunnerProcess::run(
+        {"--headless", "--test-scene", "--script", script, "--data-dir", folder_ + "/data", "--log", log});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     // Only the dump goes to standard output with a script file; errors go to standard error.
     EXPECT_EQ(result.out.rfind("{\"time\":0.5333,\"frame\":32,", 0), 0u) << result.out.substr(0, 120);

@@ -21,8 +21,9 @@ protected:
     void SetUp() override {
         folder_ = RunnerProcess::makeTemporaryFolder();
         ASSERT_FALSE(folder_.empty());
-        runner_ = std::make_unique<RunnerProcess>(std::vector<std::string>{
-            "--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", folder_ + "/assets"});
+        runner_ = std::make_unique<RunnerProcess>(
+            std::vector<std::string>{"--headless", "--test-scene", "--script", "-", "--data-dir",
+                                     folder_ + "/data", "--assets", folder_ + "/assets"});
         ASSERT_TRUE(runner_->started()) << RunnerProcess::binary();
     }
     void TearDown() override {
@@ -278,7 +279,7 @@ TEST(RunnerDeterminism, SameScriptAndSeedGiveTheSamePicture) {
     for (int run = 0; run < 2; ++run) {
         const std::string shot = folder + "/run" + std::to_string(run) + ".png";
         const auto result = RunnerProcess::run(
-            {"--headless", "--script", "-", "--seed", "7", "--data-dir", folder + "/data"},
+            {"--headless", "--test-scene", "--script", "-", "--seed", "7", "--data-dir", folder + "/data"},
             "wait 1\ntap 200 300\ndrag 100 100 600 900 0.3\nwait 0.7\nshot " + shot + "\nquit\n");
         EXPECT_EQ(result.exitCode, 0) << result.err;
         pictures.push_back(readPng(shot).pixels);
