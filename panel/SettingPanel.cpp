@@ -1,0 +1,310 @@
+#include "panel/SettingPanel.hpp"
+
+#include "app/DebugFormats.hpp"
+#include "app/GameApp.hpp"
+#include "app/GameState.hpp"
+#include "app/ScreenFactory.hpp"
+#include "app/ScreenMetrics.hpp"
+#include "app/SettingsKeys.hpp"
+#include "bridge/CommanBridge.hpp"
+#include "engine/Actions.hpp"
+#include "engine/Director.hpp"
+#include "engine/Log.hpp"
+#include "engine/Menu.hpp"
+#include "engine/MenuItemImage.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Sprite.hpp"
+#include "screens/Level_Screen.hpp"
+
+#include <vector>
+
+namespace {
+
+constexpr char kTapSound[] = "tap button.mp3";
+
+engine::Director& director() {
+    return *engine::Director::getInstance();
+}
+
+} // namespace
+
+SettingPanel* SettingPanel::create() {
+    return ScreenFactory::create<SettingPanel>();
+}
+
+SettingPanel::~SettingPanel() = default;
+
+bool SettingPanel::init() {
+    if (!ScreenLayer::init()) {
+        return false;
+    }
+    setName("SettingPanel");
+    scheduleEnableKeypad();
+    listenForBackKey();
+    isOpen = 0;
+
+    for (int i = 0; i < kButtonCount; ++i) {
+        const std::string picture = engine::formatString("setting_%d.png", i + 1);
+        engine::MenuItemImage* item = engine::MenuItemImage::create(
+            picture, picture, [this](engine::Ref* sender) { settingAction(sender); });
+        settingItem[i] = item;
+        if (item == nullptr) {
+            continue;
+        }
+        item->setName(engine::formatString("settingItem[%d]", i));
+        ScreenMetrics::applyMeanScale(item);
+        item->setTag(kFirstTag + i);
+        item->setPosition(ScreenMetrics::point(384.0f, 512.0f));
+        if (i > 0) {
+            item->setVisible(false);
+            item->setEnabled(false);
+        }
+    }
+    // Added share first and settings last, so the settings button draws above the others that
+    // stand on the same spot.
+    std::vector<engine::MenuItem*> items;
+    for (int i = kButtonCount - 1; i >= 0; --i) {
+        if (settingItem[i] != nullptr) {
+            items.push_back(settingItem[i]);
+        }
+    }
+    settingMenu = engine::Menu::createWithArray(items);
+    if (settingMenu != nullptr) {
+        settingMenu->setName("settingMenu");
+        settingMenu->setPosition(0.0f, 0.0f);
+        addChild(settingMenu);
+    }
+    if (settingItem[2] != nullptr) {
+        settingItem[2]->setNormalImage(
+            engine::Sprite::create(isMusicOn ? kSoundOnPicture : kSoundOffPicture));
+    }
+    disablePanel();
+    return true;
+}
+
+void SettingPanel::enablePanel() {
+    for (int i = 1; i < kButtonCount; ++i) {
+        if (settingItem[i] != nullptr) {
+            settingItem[i]->setEnabled(true);
+        }
+    }
+}
+
+void SettingPanel::disablePanel() {
+    for (int i = 1; i < kButtonCount; ++i) {
+        if (settingItem[i] != nullptr) {
+            settingItem[i]->setEnabled(false);
+        }
+    }
+}
+
+void SettingPanel::enableAll() {
+    for (engine::MenuItemSprite* item : settingItem) {
+        if (item != nullptr) {
+            item->setEnabled(true);
+        }
+    }
+}
+
+void SettingPanel::disableAll() {
+    for (engine::MenuItemSprite* item : settingItem) {
+        if (item != nullptr) {
+            item->setEnabled(false);
+        }
+    }
+}
+
+void SettingPanel::showPanel() {
+    for (engine::MenuItemSprite* item : settingItem) {
+        if (item != nullptr) {
+            item->setVisible(true);
+        }
+    }
+}
+
+void SettingPanel::hidePanel() {
+    for (engine::MenuItemSprite* item : settingItem) {
+        if (item != nullptr) {
+            item->setVisible(false);
+        }
+    }
+}
+
+void SettingPanel::jellyEffect(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (node == nullptr) {
+        return;
+    }
+    const float rx = ScreenMetrics::rx();
+    const float ry = ScreenMetrics::ry();
+    node->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1, 0.9f * rx, ry),
+                                              engine::ScaleTo::create(0.1, rx, 0.9f * ry),
+                                              engine::ScaleTo::create(0.1, ScreenMetrics::mean())}));
+}
+
+void SettingPanel::settingAction(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::MenuItemSprite*>(sender);
+    if (item == nullptr) {
+        return;
+    }
+    switch (item->getTag()) {
+    case kSettingTag:
+        tapSetting(item);
+        break;
+    case kLevelTag:
+        tapLevel(item);
+        break;
+    case kSoundTag:
+        tapSound(item);
+        break;
+    case kShareTag:
+        tapShare(item);
+        break;
+    default:
+        break;
+    }
+}
+
+void SettingPanel::busyFor(double seconds) {
+    disablePanel();
+    unschedule(kEnablePanelKey);
+    scheduleOnce([this] { enablePanel(); }, seconds, kEnablePanelKey);
+}
+
+void SettingPanel::tapSetting(engine::MenuItemSprite* sender) {
+    playEffect(kTapSound);
+    engine::log(debugformat::kPanelSetting);
+    jellyEffect(sender);
+    if (isOpen == 1) {
+        closeRow();
+    } else {
+        openRow();
+    }
+}
+
+void SettingPanel::openRow() {
+    // The opening tap is heard twice: once as the button's tap, once as the row's.
+    playEffect(kTapSound);
+    isOpen = 1;
+    busyFor(kOpenWait);
+    const double rx = static_cast<double>(ScreenMetrics::rx());
+    for (int i = 1; i < kButtonCount; ++i) {
+        engine::MenuItemSprite* item = settingItem[i];
+        if (item == nullptr) {
+            continue;
+        }
+        item->stopAllActions();
+        // From where the button is now, which is the settings button's spot after a whole closing
+        // move but anywhere along the way after a reversal.
+        const engine::Vec2 from = item->getPosition();
+        const double width = static_cast<double>(item->getContentSize().width);
+        const float x = static_cast<float>(static_cast<double>(from.x) + 1.2 * i * width * rx);
+        item->runAction(engine::Sequence::create(
+            {engine::Show::create(), engine::MoveTo::create(0.1 * i, engine::Vec2{x, from.y})}));
+    }
+}
+
+void SettingPanel::closeRow() {
+    // A pending enablePanel is left alone: it would only turn on buttons that are hidden by then
+    // or on their way back, and hidden buttons take no touches.
+    isOpen = 0;
+    disablePanel();
+    const engine::Vec2 home =
+        settingItem[0] != nullptr ? settingItem[0]->getPosition() : ScreenMetrics::point(384.0f, 512.0f);
+    for (int i = 1; i < kButtonCount; ++i) {
+        engine::MenuItemSprite* item = settingItem[i];
+        if (item == nullptr) {
+            continue;
+        }
+        item->stopAllActions();
+        item->runAction(
+            engine::Sequence::create({engine::MoveTo::create(0.1 * i, home), engine::Hide::create()}));
+    }
+}
+
+void SettingPanel::tapLevel(engine::MenuItemSprite* sender) {
+    playEffect(kTapSound);
+    engine::log(debugformat::kPanelLevel);
+    busyFor(kBusyWait);
+    jellyEffect(sender);
+    scheduleOnce([this] { navigationLevel(); }, kLevelWait, kNavigationLevelKey);
+}
+
+void SettingPanel::navigationLevel() {
+    director().replaceSceneWithFade(Level_Screen::scene(), kLevelFade);
+}
+
+void SettingPanel::tapSound(engine::MenuItemSprite* sender) {
+    engine::log(debugformat::kPanelSound);
+    jellyEffect(sender);
+    // Only switching off is heard: the tap plays while the music is still up.
+    if (isMusicOn) {
+        playEffect(kTapSound);
+        sender->setNormalImage(engine::Sprite::create(kSoundOffPicture));
+        GameApp::setMusicStatus(0.0f);
+    } else {
+        sender->setNormalImage(engine::Sprite::create(kSoundOnPicture));
+        GameApp::setMusicStatus(1.0f);
+    }
+    busyFor(kBusyWait);
+}
+
+void SettingPanel::unsqueezeScene() {
+    if (engine::Scene* scene = director().getRunningScene()) {
+        scene->setScaleY(1.0f);
+    }
+}
+
+void SettingPanel::resqueezeScene() {
+    const float ratio = director().getSettings().getFloatForKey(settingskey::kAdScaleRatio);
+    // A store start-up never normalised reads 0.0; a scene squeezed to nothing could not be seen
+    // or touched again, so only a real banner scale is put back.
+    if (ratio > 0.0f && ratio < 1.0f) {
+        if (engine::Scene* scene = director().getRunningScene()) {
+            scene->setScaleY(ratio);
+        }
+    }
+}
+
+void SettingPanel::tapShare(engine::MenuItemSprite* sender) {
+    // One share at a time: a tap while one runs does nothing at all.
+    if (isShareRunning.load()) {
+        return;
+    }
+    playEffect(kTapSound);
+    jellyEffect(sender);
+    busyFor(kBusyWait);
+    CommanBridge::getInstance()->showLoadingBar();
+    engine::log(debugformat::kPanelShare);
+    // The picture shows the whole scene: no panel, no banner squeeze.
+    setVisible(false);
+    unsqueezeScene();
+    // The capture outlives a scene change; the panel is kept until its completion has run.
+    engine::RefPtr<SettingPanel> self(this);
+    director().captureScreen(
+        [self](bool succeeded, const std::string& path) { self->afterCaptured(succeeded, path); },
+        kShareFile);
+    isShareRunning.store(true);
+}
+
+void SettingPanel::afterCaptured(bool succeeded, const std::string& path) {
+    if (succeeded) {
+        engine::log(debugformat::kScreenShot, path.c_str());
+        CommanBridge::getInstance()->openShareSheet(path.c_str());
+    } else {
+        // Nothing to share: the host will never report this share finished, so it is over now.
+        isShareRunning.store(false);
+    }
+    resqueezeScene();
+    setVisible(true);
+    // No share sheet came up to take the place of the loading indicator (the capture failed or
+    // the host cannot share): ask the host to take it down, where it knows how.
+    if (!isShareRunning.load()) {
+        CommanBridge::getInstance()->hideLoadingBar();
+    }
+}
+
+void SettingPanel::backKeyReleased() {
+    setKeypadEnabled(false);
+    director().replaceSceneWithFade(Level_Screen::scene(), kBackKeyFade);
+}

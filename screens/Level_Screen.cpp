@@ -1,0 +1,317 @@
+#include "screens/Level_Screen.hpp"
+
+#include "activities/ActivityStandIn.hpp"
+#include "app/GameState.hpp"
+#include "app/ScreenFactory.hpp"
+#include "app/ScreenMetrics.hpp"
+#include "bridge/CommanBridge.hpp"
+#include "engine/Actions.hpp"
+#include "engine/Director.hpp"
+#include "engine/EventListenerTouchAllAtOnce.hpp"
+#include "engine/Log.hpp"
+#include "engine/ParticleSystem.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Sprite.hpp"
+#include "screens/Main_Screen.hpp"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kTapSound[] = "tap button.mp3";
+constexpr char kSparkleSound[] = "particle_sparkle.mp3";
+constexpr char kArrowPicture[] = "LevelDone_next.png";
+constexpr double kCardFramePause = 0.1;
+constexpr double kSlideSeconds = 0.5;
+// Cards wait at the right, just off screen, at this height (not the middle's 512).
+constexpr float kCardStartX = 1380.0f;
+constexpr float kCardStartY = 530.0f;
+// Cards already paged past wait off the left edge.
+constexpr float kCardGoneX = -1384.0f;
+// Fades into spa, makeup and dress-up.
+constexpr double kActivityFades[Level_Screen::kActivityCount + 1] = {0.0, 1.0, 1.0, 0.5};
+
+engine::Vec2 at(float x, float y) {
+    return ScreenMetrics::point(x, y);
+}
+
+engine::Vec2 middle() {
+    return at(384.0f, 512.0f);
+}
+
+bool isActivity(int k) {
+    return k >= 1 && k <= Level_Screen::kActivityCount;
+}
+
+} // namespace
+
+engine::Scene* Level_Screen::scene() {
+    return ScreenFactory::scene<Level_Screen>();
+}
+
+Level_Screen* Level_Screen::create() {
+    return ScreenFactory::create<Level_Screen>();
+}
+
+Level_Screen::~Level_Screen() = default;
+
+engine::Scene* Level_Screen::activityScene(int k) {
+    // Until the activities land, each card opens a stand-in that carries the settings panel.
+    switch (k) {
+    case 1:
+        return ActivityStandIn::scene(1); // spa_View
+    case 2:
+        return ActivityStandIn::scene(2); // Makup_up
+    case 3:
+        return ActivityStandIn::scene(3); // Dress_up
+    default:
+        return nullptr;
+    }
+}
+
+double Level_Screen::activityFade(int k) {
+    return isActivity(k) ? kActivityFades[k] : 0.0;
+}
+
+engine::Sprite* Level_Screen::addElement(const char* file, float x, float y, const char* name) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (sprite == nullptr) {
+        return nullptr;
+    }
+    sprite->setName(name);
+    ScreenMetrics::applyMeanScale(sprite);
+    sprite->setPosition(at(x, y));
+    addChild(sprite, 0);
+    return sprite;
+}
+
+bool Level_Screen::init() {
+    if (!ScreenLayer::init()) {
+        return false;
+    }
+    setName("Level_Screen");
+    CommanBridge::getInstance()->showFullAd();
+    scheduleEnableKeypad();
+    listenForBackKey();
+    touchListener = listenForTouches();
+
+    // The value is only ever 1 to 3; anything else would index past the cards, so it means spa.
+    if (!isActivity(curr_level_no)) {
+        curr_level_no = 1;
+    }
+
+    background = addElement("level_background.png", 384.0f, 512.0f, "background");
+    if (background != nullptr) {
+        background->setOpacity(100);
+    }
+    engine::ParticleSystem* shine = addBackgroundSparkle();
+    if (shine != nullptr) {
+        shine->setName("shine");
+    }
+    for (int n = 1; n <= kActivityCount; ++n) {
+        const std::string file = engine::formatString("Level_%d.png", n);
+        const std::string name = engine::formatString("levelCard[%d]", n);
+        levelCard[n] = addElement(file.c_str(), kCardStartX, kCardStartY, name.c_str());
+    }
+    cardEntrance();
+    for (int n = 1; n <= kActivityCount; ++n) {
+        if (levelCard[n] == nullptr) {
+            continue;
+        }
+        std::vector<std::string> frames{engine::formatString("Level_%d.png", n),
+                                        engine::formatString("Level_%d_1.png", n)};
+        levelCard[n]->runAction(engine::RepeatForever::create(
+            engine::Animate::create(engine::Animation::create(std::move(frames), kCardFramePause))));
+    }
+
+    const auto arriveAfter = [](float x, float y) {
+        return engine::Sequence::create(
+            {engine::DelayTime::create(1.5), engine::MoveTo::create(kSlideSeconds, at(x, y))});
+    };
+    nextArrow = addElement(kArrowPicture, 1710.0f, 512.0f, "nextArrow");
+    if (nextArrow != nullptr) {
+        nextArrow->setOpacity(kArrowFull);
+        nextArrow->runAction(arriveAfter(715.0f, 512.0f));
+    }
+    homeButton = addElement("Home.png", -560.0f, 975.0f, "homeButton");
+    if (homeButton != nullptr) {
+        homeButton->setOpacity(255);
+        homeButton->runAction(arriveAfter(60.0f, 965.0f));
+    }
+    prevArrow = addElement(kArrowPicture, -160.0f, 512.0f, "prevArrow");
+    if (prevArrow != nullptr) {
+        prevArrow->setRotation(-180.0f);
+        prevArrow->setOpacity(kArrowDimmed);
+        prevArrow->runAction(arriveAfter(60.0f, 512.0f));
+    }
+    arrowOpacities();
+
+    eventParticle = createCelebrationBurst();
+    if (eventParticle != nullptr) {
+        eventParticle->setName("eventParticle");
+        eventParticle->setPosition(middle());
+        addChild(eventParticle, 0);
+    }
+    return true;
+}
+
+void Level_Screen::cardEntrance() {
+    const auto card = [this](int n) { return levelCard[n]; };
+    switch (curr_level_no) {
+    case 1:
+        if (card(1) != nullptr) {
+            card(1)->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(1.0), engine::MoveTo::create(kSlideSeconds, middle())}));
+        }
+        break;
+    case 2:
+        if (card(1) != nullptr) {
+            card(1)->runAction(engine::MoveTo::create(0.0, at(kCardGoneX, 512.0f)));
+        }
+        if (card(2) != nullptr) {
+            card(2)->runAction(engine::MoveTo::create(kSlideSeconds, middle()));
+        }
+        break;
+    case 3:
+        for (int n = 1; n <= 2; ++n) {
+            if (card(n) != nullptr) {
+                card(n)->runAction(engine::MoveTo::create(0.0, at(kCardGoneX, 512.0f)));
+            }
+        }
+        if (card(3) != nullptr) {
+            card(3)->runAction(engine::MoveTo::create(kSlideSeconds, middle()));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Level_Screen::arrowOpacities() {
+    if (nextArrow == nullptr || prevArrow == nullptr) {
+        return;
+    }
+    nextArrow->setOpacity(curr_level_no == kActivityCount ? kArrowDimmed : kArrowFull);
+    prevArrow->setOpacity(curr_level_no == 1 ? kArrowDimmed : kArrowFull);
+}
+
+void Level_Screen::tapPulse(engine::Sprite* sprite) {
+    const float rx = ScreenMetrics::rx();
+    const float ry = ScreenMetrics::ry();
+    sprite->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2, 0.9f * rx, 0.9f * ry), engine::ScaleTo::create(0.2, rx, ry)}));
+}
+
+void Level_Screen::touchesBegan(engine::Vec2 point) {
+    const auto hit = [point](const engine::Sprite* sprite) {
+        return sprite != nullptr && sprite->getBoundingBox().containsPoint(point);
+    };
+    if (hit(nextArrow) && nextArrow->getOpacity() == kArrowFull) {
+        goNext();
+        return;
+    }
+    if (hit(prevArrow) && prevArrow->getOpacity() == kArrowFull) {
+        goPrevious();
+        return;
+    }
+    // Only the card in the middle opens; the others may be inside the box but are not chosen.
+    for (int k = 1; k <= kActivityCount; ++k) {
+        if (hit(levelCard[k]) && curr_level_no == k) {
+            openActivity(k);
+            return;
+        }
+    }
+    if (hit(homeButton)) {
+        goHome();
+    }
+}
+
+void Level_Screen::guardArrows() {
+    if (touchListener != nullptr) {
+        touchListener->setEnabled(false);
+    }
+    scheduleOnce([this] { Set_TouchOn(); }, kArrowGuard, kArrowGuardKey);
+}
+
+void Level_Screen::Set_TouchOn() {
+    if (touchListener != nullptr) {
+        touchListener->setEnabled(true);
+    }
+}
+
+void Level_Screen::goNext() {
+    const int n = curr_level_no;
+    if (!isActivity(n) || !isActivity(n + 1)) {
+        return;
+    }
+    playEffect(kTapSound);
+    tapPulse(nextArrow);
+    if (n == 2) {
+        nextArrow->setOpacity(kArrowDimmed);
+        prevArrow->setOpacity(kArrowFull);
+    } else {
+        nextArrow->setOpacity(kArrowFull);
+        prevArrow->setOpacity(kArrowFull);
+    }
+    if (levelCard[n] != nullptr) {
+        const float x = levelCard[n]->getPositionX();
+        levelCard[n]->runAction(engine::MoveTo::create(
+            kSlideSeconds, {x - kNextOffset * ScreenMetrics::rx(), 512.0f * ScreenMetrics::ry()}));
+    }
+    if (levelCard[n + 1] != nullptr) {
+        levelCard[n + 1]->runAction(engine::MoveTo::create(kSlideSeconds, middle()));
+    }
+    curr_level_no = n + 1;
+    guardArrows();
+}
+
+void Level_Screen::goPrevious() {
+    const int n = curr_level_no;
+    if (!isActivity(n) || !isActivity(n - 1)) {
+        return;
+    }
+    playEffect(kTapSound);
+    tapPulse(prevArrow);
+    if (n == 2) {
+        prevArrow->setOpacity(kArrowDimmed);
+        nextArrow->setOpacity(kArrowFull);
+    } else {
+        prevArrow->setOpacity(kArrowFull);
+        nextArrow->setOpacity(kArrowFull);
+    }
+    if (levelCard[n] != nullptr) {
+        const float x = levelCard[n]->getPositionX();
+        levelCard[n]->runAction(engine::MoveTo::create(
+            kSlideSeconds, {x + kPrevOffset * ScreenMetrics::rx(), 512.0f * ScreenMetrics::ry()}));
+    }
+    if (levelCard[n - 1] != nullptr) {
+        levelCard[n - 1]->runAction(engine::MoveTo::create(kSlideSeconds, middle()));
+    }
+    curr_level_no = n - 1;
+    guardArrows();
+}
+
+void Level_Screen::openActivity(int k) {
+    curr_level_no = k;
+    playEffect(kSparkleSound);
+    tapPulse(levelCard[k]);
+    if (eventParticle != nullptr) {
+        eventParticle->resetSystem();
+    }
+    engine::Director::getInstance()->replaceSceneWithFade(activityScene(k), activityFade(k));
+}
+
+void Level_Screen::goHome() {
+    playEffect(kTapSound);
+    if (touchListener != nullptr) {
+        touchListener->setEnabled(false);
+    }
+    tapPulse(homeButton);
+    engine::Director::getInstance()->replaceSceneWithFade(Main_Screen::scene(), kHomeFade);
+}
+
+void Level_Screen::backKeyReleased() {
+    setKeypadEnabled(false);
+    engine::Director::getInstance()->replaceSceneWithFade(Main_Screen::scene(), kBackKeyFade);
+}

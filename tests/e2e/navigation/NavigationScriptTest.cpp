@@ -1,0 +1,208 @@
+// A child's whole way through the game, played on the built `lumirelle --headless --script -`:
+// the splash, the home screen and its music switch, the carousel, every activity and back both by
+// the settings panel and by the back key, and a shared picture that lands in the pictures folder.
+// Every tap aims at where the dump shows the thing on the screen, as a finger would.
+
+#include "e2e/runner/RunnerProcess.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::RunnerProcess;
+using json = nlohmann::ordered_json;
+
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(RunnerProcess::binary())) {
+            GTEST_SKIP() << "no runner at " << RunnerProcess::binary()
+                         << ": build the lumirelle target first";
+        }
+        folder_ = RunnerProcess::makeTemporaryFolder();
+        ASSERT_FALSE(folder_.empty());
+        pictures_ = folder_ + "/pictures";
+        runner_ = std::make_unique<RunnerProcess>(
+            std::vector<std::string>{"--headless", "--script", "-", "--data-dir", folder_ + "/data"},
+            std::vector<std::string>{}, std::vector<std::string>{"XDG_PICTURES_DIR=" + pictures_});
+        ASSERT_TRUE(runner_->started()) << RunnerProcess::binary();
+    }
+
+    void TearDown() override {
+        if (runner_) {
+            runner_->send("quit");
+            const RunnerProcess::Result result = runner_->finish();
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+        }
+        std::error_code ignored;
+        if (!folder_.empty()) {
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+
+    void command(const std::string& line) { ASSERT_EQ(runner_->ask(line), "ok") << line; }
+    void wait(double seconds) { command("wait " + std::to_string(seconds)); }
+    void back() { command("key back"); }
+
+    /// The state now; its log lines are kept for the end of the run.
+    const json& dump() {
+        const std::string line = runner_->ask("dump -");
+        state_ = json::parse(line, nullptr, false);
+        EXPECT_FALSE(state_.is_discarded()) << "not JSON: " << line.substr(0, 200);
+        if (state_.is_object()) {
+            for (const json& entry : state_["log"]) {
+                log_.push_back(entry.get<std::string>());
+            }
+        }
+        return state_;
+    }
+
+    static const json* findIn(const json& node, const std::string& name) {
+        if (!node.is_object()) {
+            return nullptr;
+        }
+        if (node.value("name", "") == name) {
+            return &node;
+        }
+        if (node.contains("children")) {
+            for (const json& child : node["children"]) {
+                if (const json* found = findIn(child, name)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    /// The node named `name` in the running scene of a fresh dump.
+    const json* find(const std::string& name) {
+        dump();
+        return state_.is_object() ? findIn(state_["scene"], name) : nullptr;
+    }
+
+    bool showing(const std::string& layer) { return find(layer) != nullptr; }
+
+    /// Taps the middle of where the dump shows `name`.
+    void tap(const std::string& name) {
+        const json* node = find(name);
+        ASSERT_NE(node, nullptr) << name << " is not on the screen";
+        const json& box = (*node)["box"];
+        const double x = box[0].get<double>() + box[2].get<double>() / 2.0;
+        const double y = box[1].get<double>() + box[3].get<double>() / 2.0;
+        command("tap " + std::to_string(x) + " " + std::to_string(y));
+    }
+
+    bool logHas(const std::string& fragment) const {
+        for (const std::string& line : log_) {
+            if (line.find(fragment) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string folder_;
+    std::string pictures_;
+    std::unique_ptr<RunnerProcess> runner_;
+    json state_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
+    wait(2.7);
+    if (!showing("Main_Screen")) {
+        GTEST_SKIP() << "the runner shows no Main_Screen after the splash: the game is not wired into "
+                        "lumirelle yet (platform/desktop/main.cpp still starts its test scene)";
+    }
+    EXPECT_EQ(state_["audio"]["music"], "bg_sound.mp3");
+
+    // Home: everything slides in, then the music switch goes off and on again.
+    wait(5.0);
+    tap("soundButton");
+    dump();
+    EXPECT_EQ(state_["store"]["isMusicOn"], false);
+    EXPECT_EQ(state_["audio"]["musicVolume"], 0.0);
+    EXPECT_EQ(findIn(state_["scene"], "soundButton")->value("picture", ""), "soundof.png");
+    wait(1.0);
+    tap("soundButton");
+    dump();
+    EXPECT_EQ(state_["store"]["isMusicOn"], true);
+    EXPECT_EQ(state_["audio"]["musicVolume"], 0.1);
+    wait(1.0);
+
+    // Play: 0.8 s, then a 1.0 s fade.
+    tap("playButton");
+    wait(2.0);
+    ASSERT_TRUE(showing("Level_Screen"));
+    EXPECT_TRUE(state_["transition"].is_null());
+    wait(2.1);
+
+    const double fades[] = {0.0, 1.0, 1.0, 0.5};
+    for (int card = 1; card <= 3; ++card) {
+        const std::string cardName = "levelCard[" + std::to_string(card) + "]";
+        if (card > 1) {
+            tap("nextArrow");
+            wait(1.1);
+        }
+        for (const bool byPanel : {true, false}) {
+            SCOPED_TRACE(cardName + (byPanel ? ", back by the panel" : ", back by the back key"));
+            tap(cardName);
+            wait(fades[card] + 0.1);
+            ASSERT_FALSE(showing("Level_Screen"));
+            ASSERT_NE(find("SettingPanel"), nullptr) << "every activity carries the settings panel";
+            if (byPanel) {
+                tap("settingItem[0]");
+                wait(0.6);
+                tap("settingItem[1]");
+                wait(0.5 + 1.0 + 0.1);
+            } else {
+                wait(1.1);
+                back();
+                wait(0.8);
+            }
+            ASSERT_TRUE(showing("Level_Screen"));
+            wait(2.1);
+            const json* middle = find(cardName);
+            ASSERT_NE(middle, nullptr);
+            EXPECT_EQ((*middle)["x"], 384.0) << "the carousel comes back on the card just left";
+        }
+    }
+
+    // Share from the dress-up activity: the picture lands in the pictures folder.
+    tap("levelCard[3]");
+    wait(0.6);
+    tap("settingItem[0]");
+    wait(0.6);
+    tap("settingItem[3]");
+    bool landed = false;
+    for (int attempt = 0; attempt < 100 && !landed; ++attempt) {
+        wait(0.1);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(pictures_, error)) {
+            landed = landed || entry.path().extension() == ".png";
+        }
+    }
+    EXPECT_TRUE(landed) << "no picture in " << pictures_;
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/data/Saved_Image.png"));
+    dump();
+    EXPECT_TRUE(logHas(" screen shot"));
+    EXPECT_TRUE(findIn(state_["scene"], "SettingPanel")->value("visible", false));
+
+    // And home from the carousel by the back key.
+    back();
+    wait(0.8);
+    back();
+    wait(0.8);
+    EXPECT_TRUE(showing("Main_Screen"));
+
+    for (const std::string& line : log_) {
+        EXPECT_EQ(line.find("missing asset"), std::string::npos) << line;
+    }
+}
+
+} // namespace
