@@ -97,6 +97,18 @@ protected:
         command("tap " + std::to_string(x) + " " + std::to_string(y));
     }
 
+    /// Every second visit of the carousel brings the rating prompt over it; a parent answers
+    /// "later", which keeps it away for the rest of the run.
+    void answerRatingPromptIfShown() {
+        if (find("ratingDialog") == nullptr) {
+            return;
+        }
+        ++ratingPrompts_;
+        tap("ratingLater");
+        wait(0.2);
+        EXPECT_EQ(find("ratingDialog"), nullptr);
+    }
+
     bool logHas(const std::string& fragment) const {
         for (const std::string& line : log_) {
             if (line.find(fragment) != std::string::npos) {
@@ -111,6 +123,7 @@ protected:
     std::unique_ptr<RunnerProcess> runner_;
     json state_;
     std::vector<std::string> log_;
+    int ratingPrompts_ = 0;
 };
 
 TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
@@ -167,11 +180,14 @@ TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
             }
             ASSERT_TRUE(showing("Level_Screen"));
             wait(2.1);
+            answerRatingPromptIfShown();
             const json* middle = find(cardName);
             ASSERT_NE(middle, nullptr);
             EXPECT_EQ((*middle)["x"], 384.0) << "the carousel comes back on the card just left";
         }
     }
+
+    EXPECT_EQ(ratingPrompts_, 1) << "one prompt, on the second visit; \"later\" silenced it for the run";
 
     // Share from the dress-up activity: the picture lands in the pictures folder.
     tap("levelCard[3]");
