@@ -8,7 +8,7 @@
 #include "bridge/plugins/RatingPromptPlugin.hpp"
 #include "engine/Director.hpp"
 #include "engine/Sprite.hpp"
-#include "screens/StandInHomeScreen.hpp"
+#include "screens/Main_Screen.hpp"
 
 engine::Scene* SplashScreen::scene() {
     return ScreenFactory::scene<SplashScreen>();
@@ -37,5 +37,5 @@ void SplashScreen::gotoHome() {
     RatingPromptPlugin::init();
     AnalyticsPlugin::init();
     CommanBridge::getInstance()->loadPlugins();
-    engine::Director::getInstance()->replaceScene(StandInHomeScreen::scene());
+    engine::Director::getInstance()->replaceScene(Main_Screen::scene());
 }
