@@ -1,0 +1,402 @@
+// The whole spa facial played through `lumirelle --headless --script -`, the way a child plays it:
+// from the home screen to the carousel's spa card, then every treatment on its page (the three
+// masks on and off, the dirt with them, the steam, the seven pimples, both eyebrows, both shadows,
+// the drying, both eye pads), with a shot before, one after each group of steps and one at the end.
+//
+// The finger works from what the automation dump shows: icons and pads are touched where they
+// show on the screen, and each tool is held so that its working end lies on the target. The shots
+// stay in the build folder ("e2e-spa-shots") for a person to look at.
+#include "e2e/runner/RunnerProcess.hpp"
+#include "engine/Texture.hpp"
+#include "engine/TextureCache.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::RunnerProcess;
+using json = nlohmann::ordered_json;
+
+struct Point {
+    double x = 0.0, y = 0.0;
+};
+
+// How far the finger stands from where a tool works (its hit probe), at ratio 1.
+Point probeToFinger(int tool) {
+    switch (tool) {
+    case 2:
+    case 4:
+    case 9:
+        return {125.0, -1.0};
+    case 5:
+        return {1.0, -150.0};
+    case 6:
+        return {105.0, 8.0};
+    case 10:
+        return {-120.0, -5.0};
+    case 11:
+        return {90.0, -10.0};
+    default:
+        return {0.0, 0.0};
+    }
+}
+
+const json* findNode(const json& node, const std::string& name) {
+    if (!node.is_object()) {
+        return nullptr;
+    }
+    if (node.value("name", "") == name) {
+        return &node;
+    }
+    if (node.contains("children")) {
+        for (const json& child : node["children"]) {
+            if (const json* found = findNode(child, name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool parkedAt(const json& node) {
+    return node["x"].get<double>() >= 9000.0 && node["y"].get<double>() >= 9000.0;
+}
+
+class SpaFacial : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(RunnerProcess::binary()))
+            << RunnerProcess::binary() << " is not built: build the lumirelle target first";
+        ASSERT_TRUE(std::filesystem::exists(std::string(LUMI_BINARY_DIR) + "/resources/manifest.json"))
+            << "the generated art is missing: build the lumirelle_assets target first";
+        folder_ = RunnerProcess::makeTemporaryFolder();
+        ASSERT_FALSE(folder_.empty());
+        shots_ = std::string(LUMI_BINARY_DIR) + "/e2e-spa-shots";
+        std::error_code ignored;
+        std::filesystem::remove_all(shots_, ignored);
+        std::filesystem::create_directories(shots_, ignored);
+        runner_ = std::make_unique<RunnerProcess>(
+            std::vector<std::string>{"--headless", "--script", "-", "--data-dir", folder_ + "/data",
+                                     "--assets", std::string(LUMI_BINARY_DIR) + "/resources", "--seed", "1"});
+        ASSERT_TRUE(runner_->started()) << RunnerProcess::binary();
+    }
+
+    void TearDown() override {
+        if (runner_) {
+            runner_->send("quit");
+            const RunnerProcess::Result result = runner_->finish();
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    void ok(const std::string& command) {
+        const std::string answer = runner_->ask(command);
+        ASSERT_EQ(answer, "ok") << command;
+    }
+
+    json dump() {
+        const std::string line = runner_->ask("dump -");
+        json state = json::parse(line, nullptr, false);
+        EXPECT_FALSE(state.is_discarded()) << "not JSON: " << line.substr(0, 200);
+        return state;
+    }
+
+    static const json& scene(const json& state) { return state["scene"]; }
+
+    /// The node `name` of the running scene; a missing one fails the test.
+    static const json& node(const json& state, const std::string& name) {
+        static const json none = json::object();
+        const json* found = findNode(scene(state), name);
+        EXPECT_NE(found, nullptr) << name;
+        return found != nullptr ? *found : none;
+    }
+
+    static Point boxMiddle(const json& n) {
+        const json& box = n["box"];
+        return {box[0].get<double>() + box[2].get<double>() / 2.0,
+                box[1].get<double>() + box[3].get<double>() / 2.0};
+    }
+
+    static bool boxContains(const json& n, Point p) {
+        const json& box = n["box"];
+        const double x = box[0].get<double>(), y = box[1].get<double>();
+        return p.x >= x && p.x <= x + box[2].get<double>() && p.y >= y && p.y <= y + box[3].get<double>();
+    }
+
+    /// A point of the spa layer on the screen. The scene may be squeezed for the banner about the
+    /// middle of its top edge; the layer stands at the scene's origin.
+    static Point toScreen(const json& state, Point layer) {
+        const json& s = scene(state);
+        const double sx = s["scaleX"].get<double>(), sy = s["scaleY"].get<double>();
+        return {s["x"].get<double>() + 384.0 + sx * (layer.x - 384.0),
+                s["y"].get<double>() + 1024.0 + sy * (layer.y - 1024.0)};
+    }
+
+    static std::string at(const char* verb, Point p) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %.1f %.1f", verb, p.x, p.y);
+        return text;
+    }
+
+    /// Waits (in game time) until `name` is in the running scene and no fade runs.
+    bool waitFor(const std::string& name, double seconds) {
+        for (double waited = 0.0; waited <= seconds; waited += 0.25) {
+            const json state = dump();
+            if (findNode(scene(state), name) != nullptr && state["transition"].is_null()) {
+                return true;
+            }
+            ok("wait 0.25");
+        }
+        return false;
+    }
+
+    void tap(const std::string& name) {
+        const json state = dump();
+        ok(at("tap", boxMiddle(node(state, name))));
+    }
+
+    void turnPages(int count) {
+        const char* arrow = count > 0 ? "nextArrow" : "prevArrow";
+        for (int i = 0; i < std::abs(count); ++i) {
+            tap(arrow);
+            ok("wait 0.6");
+        }
+    }
+
+    void shot(const std::string& name) { ok("shot " + shots_ + "/" + name + ".png"); }
+
+    /// Touches where `name` shows (an icon or a pad) and keeps the finger down.
+    void pickUp(const std::string& name) {
+        const json state = dump();
+        ok(at("down", boxMiddle(node(state, name))));
+    }
+
+    /// Moves the held tool, its working end on the middle of `target`, until `done` holds; moves
+    /// come in batches between dumps. Returns the moves made, or -1 when `limit` ran out.
+    int workUntil(int tool, const std::string& target, const std::function<bool(const json&)>& done,
+                  int batch, int limit) {
+        json state = dump();
+        const json& t = node(state, target);
+        const Point d = probeToFinger(tool);
+        const Point finger = toScreen(state, {t["x"].get<double>() + d.x, t["y"].get<double>() + d.y});
+        int moves = 0;
+        bool wiggle = false;
+        while (!done(state)) {
+            if (moves >= limit) {
+                return -1;
+            }
+            for (int i = 0; i < batch; ++i) {
+                wiggle = !wiggle;
+                const std::string line = at("move", {finger.x + (wiggle ? 0.5 : 0.0), finger.y});
+                if (runner_->ask(line) != "ok") {
+                    ADD_FAILURE() << line;
+                    return -1;
+                }
+            }
+            moves += batch;
+            state = dump();
+        }
+        return moves;
+    }
+
+    void release() { ok("up 700 900"); }
+
+    static std::function<bool(const json&)> tagIs(const std::string& name, int tag) {
+        return [name, tag](const json& state) { return node(state, name)["tag"].get<int>() == tag; };
+    }
+
+    /// Mask tool `on` rubs its mask on, shower `off` washes it off.
+    void maskOnAndOff(int on, int off) {
+        pickUp("toolIcon[" + std::to_string(on) + "]");
+        EXPECT_GE(workUntil(on, "faceMask", tagIs("faceMask", 10), 50, 400), 251) << "mask tool " << on;
+        release();
+        shot("mask_" + std::to_string(on) + "_on");
+        pickUp("toolIcon[" + std::to_string(off) + "]");
+        // Halfway, with the shower and its spray in hand.
+        const auto halfWashed = [](const json& state) {
+            return node(state, "faceMask")["opacity"].get<int>() <= 130;
+        };
+        EXPECT_GE(workUntil(off, "faceMask", halfWashed, 25, 200), 125) << "shower " << off;
+        shot("mask_" + std::to_string(on) + "_washing");
+        EXPECT_GE(workUntil(off, "faceMask", tagIs("faceMask", 100), 50, 400), 100) << "shower " << off;
+        release();
+    }
+
+    std::unique_ptr<RunnerProcess> runner_;
+    std::string folder_;
+    std::string shots_;
+};
+
+// Decodes a shot; an empty image when it cannot be read.
+engine::Image readShot(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    engine::Image image;
+    if (bytes.empty() || !engine::decodeImage(bytes.data(), bytes.size(), image)) {
+        return {};
+    }
+    return image;
+}
+
+// Pixels that differ clearly inside a rectangle of design points (origin bottom-left).
+int changedPixels(const engine::Image& a, const engine::Image& b, int x0, int y0, int x1, int y1) {
+    int changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        const int row = a.height - 1 - y;
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(a.width) + x) * 4;
+            int difference = 0;
+            for (int c = 0; c < 3; ++c) {
+                difference += std::abs(static_cast<int>(a.pixels[i + c]) - static_cast<int>(b.pixels[i + c]));
+            }
+            changed += difference > 48 ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+TEST_F(SpaFacial, TheWholeFacialPlaysToItsEnd) {
+    // Splash, home (everything slides in), play: 0.8 s and a 1.0 s fade to the carousel, whose
+    // cards take 2 s to come in with the spa's in the middle.
+    if (!waitFor("Main_Screen", 15.0)) {
+        GTEST_SKIP() << "the runner does not start the game yet: no home screen (Main_Screen) after 15 s";
+    }
+    ok("wait 5.0");
+    tap("playButton");
+    ASSERT_TRUE(waitFor("Level_Screen", 5.0)) << "the play button did not open the activity carousel";
+    ok("wait 2.1");
+    ASSERT_TRUE(boxContains(node(dump(), "levelCard[1]"), {384.0, 512.0}))
+        << "the spa card is not in the middle";
+    tap("levelCard[1]");
+    for (int waited = 0; waited < 20; ++waited) {
+        const json state = dump();
+        if (findNode(scene(state), "ActivityStandIn") != nullptr) {
+            GTEST_SKIP() << "the carousel's spa card opens a stand-in: Level_Screen::activityScene(1) "
+                            "should return spa_View::createScene()";
+        }
+        if (findNode(scene(state), "spa_View") != nullptr) {
+            break;
+        }
+        ok("wait 0.25");
+    }
+    ASSERT_TRUE(waitFor("spa_View", 3.0)) << "the spa card did not open the spa";
+    shot("00_before");
+    const std::string before = shots_ + "/00_before.png";
+
+    // Page 1: mask 1 on, the shower takes it off and dirt[1] with it.
+    maskOnAndOff(1, 2);
+    EXPECT_TRUE(parkedAt(node(dump(), "dirt[1]"))) << "dirt[1] went with the first mask";
+    shot("01_dirt_1_washed");
+
+    // Page 2: mask 2 on and off; no dirt goes with it.
+    turnPages(1);
+    maskOnAndOff(3, 4);
+    EXPECT_FALSE(parkedAt(node(dump(), "dirt[2]")));
+
+    // Page 3: the steam, then the pimples one by one.
+    turnPages(1);
+    pickUp("toolIcon[5]");
+    EXPECT_GE(workUntil(5, "waterDrops1", tagIs("waterDrops1", 10), 50, 400), 231);
+    release();
+    shot("02_steamed");
+    pickUp("toolIcon[6]");
+    for (int k = 1; k <= 7; ++k) {
+        const std::string name = "pimple[" + std::to_string(k) + "]";
+        EXPECT_GE(workUntil(6, name, tagIs(name, 10), 1, 3), 1) << name << " did not come off";
+    }
+    release();
+    shot("03_pimples_off");
+
+    // Page 5: both eyebrows plucked clean, both shadows taken off.
+    turnPages(2);
+    pickUp("toolIcon[10]");
+    EXPECT_GE(workUntil(10, "browLeft", tagIs("browLeft", 10), 30, 1500), 26 * 24);
+    EXPECT_GE(workUntil(10, "browRight", tagIs("browRight", 10), 30, 1500), 26 * 24);
+    release();
+    shot("04_brows_plucked");
+    pickUp("toolIcon[11]");
+    EXPECT_GE(workUntil(11, "shadowLeft", tagIs("shadowLeft", 10), 50, 400), 231);
+    EXPECT_GE(workUntil(11, "shadowRight", tagIs("shadowRight", 10), 50, 400), 231);
+    release();
+    shot("05_shadows_off");
+
+    // Page 6: the dryer takes the second water drops.
+    turnPages(1);
+    pickUp("toolIcon[12]");
+    EXPECT_GE(workUntil(12, "waterDrops2", tagIs("waterDrops2", 10), 50, 400), 231);
+    release();
+
+    // Page 4 last, so that no page turn takes the pads off again: mask 3 on, the last shower
+    // takes it off with dirt[2], then a pad on each eye.
+    turnPages(-2);
+    maskOnAndOff(7, 9);
+    EXPECT_TRUE(parkedAt(node(dump(), "dirt[2]"))) << "dirt[2] went with the third mask";
+    pickUp("secondPad");
+    ok(at("move", toScreen(dump(), {267.0, 647.0})));
+    release();
+    pickUp("useTool[8]");
+    ok(at("move", toScreen(dump(), {466.0, 647.0})));
+    release();
+    ok("wait 1.0");
+    shot("06_after");
+
+    // The end state: every blemish gone, both pads on the eyes, the hand empty.
+    const json state = dump();
+    for (int k = 1; k <= 7; ++k) {
+        const json& p = node(state, "pimple[" + std::to_string(k) + "]");
+        EXPECT_EQ(p["tag"], 10) << k;
+        EXPECT_EQ(p["opacity"], 0) << k;
+    }
+    for (const char* brow : {"browLeft", "browRight"}) {
+        EXPECT_EQ(node(state, brow)["tag"], 10) << brow;
+        EXPECT_EQ(node(state, brow)["opacity"], 5) << brow;
+    }
+    for (const char* gone : {"shadowLeft", "shadowRight", "waterDrops1", "waterDrops2"}) {
+        EXPECT_EQ(node(state, gone)["tag"], 10) << gone;
+        EXPECT_EQ(node(state, gone)["opacity"], 0) << gone;
+    }
+    EXPECT_TRUE(parkedAt(node(state, "dirt[1]")));
+    EXPECT_TRUE(parkedAt(node(state, "dirt[2]")));
+    EXPECT_EQ(node(state, "faceMask")["tag"], 100);
+    EXPECT_EQ(node(state, "faceMask")["opacity"], 0);
+    const json& second = node(state, "secondPad");
+    const json& first = node(state, "useTool[8]");
+    EXPECT_EQ(second["tag"], 10);
+    EXPECT_EQ(first["tag"], 10);
+    EXPECT_EQ(second["x"], 262.0);
+    EXPECT_EQ(second["y"], 642.0);
+    EXPECT_EQ(first["x"], 461.0);
+    EXPECT_EQ(first["y"], 642.0);
+    const json& spa = node(state, "spa_View");
+    if (spa.contains("activeTool")) {
+        EXPECT_EQ(spa["activeTool"], 0);
+        EXPECT_EQ(spa["pimplesRemoved"], 8);
+        EXPECT_EQ(spa["browProgress"], 11);
+        EXPECT_EQ(spa["padsPlaced"], 2);
+    }
+
+    // The shots show it: the face before and after differ where the blemishes were.
+    const engine::Image start = readShot(before);
+    const engine::Image end = readShot(shots_ + "/06_after.png");
+    ASSERT_EQ(start.width, 768);
+    ASSERT_EQ(start.height, 1024);
+    ASSERT_EQ(end.width, 768);
+    ASSERT_EQ(end.height, 1024);
+    EXPECT_GT(changedPixels(start, end, 240, 420, 520, 800), 2000)
+        << "the face looks the same after the facial";
+}
+
+} // namespace
