@@ -279,15 +279,28 @@ void SettingPanel::tapShare(engine::MenuItemSprite* sender) {
     // The picture shows the whole scene: no panel, no banner squeeze.
     setVisible(false);
     unsqueezeScene();
-    // The capture outlives a scene change; the panel is kept until its completion has run.
-    engine::RefPtr<SettingPanel> self(this);
+    // The completion is copied on the engine's writer thread, so it holds nothing whose count that
+    // thread would touch: only a weak sign of the panel's life, read back on the main thread. A
+    // scene change before it arrives takes the panel away; the share is finished all the same.
+    const std::weak_ptr<int> alive = lifeToken_;
     director().captureScreen(
-        [self](bool succeeded, const std::string& path) { self->afterCaptured(succeeded, path); },
+        [alive, this](bool succeeded, const std::string& path) {
+            if (!alive.expired()) {
+                afterCaptured(succeeded, path);
+            } else {
+                finishShare(succeeded, path);
+            }
+        },
         kShareFile);
     isShareRunning.store(true);
 }
 
 void SettingPanel::afterCaptured(bool succeeded, const std::string& path) {
+    finishShare(succeeded, path);
+    setVisible(true);
+}
+
+void SettingPanel::finishShare(bool succeeded, const std::string& path) {
     if (succeeded) {
         engine::log(debugformat::kScreenShot, path.c_str());
         CommanBridge::getInstance()->openShareSheet(path.c_str());
@@ -296,7 +309,6 @@ void SettingPanel::afterCaptured(bool succeeded, const std::string& path) {
         isShareRunning.store(false);
     }
     resqueezeScene();
-    setVisible(true);
     // No share sheet came up to take the place of the loading indicator (the capture failed or
     // the host cannot share): ask the host to take it down, where it knows how.
     if (!isShareRunning.load()) {

@@ -15,6 +15,7 @@
 
 #include "app/ScreenLayer.hpp"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -95,7 +96,13 @@ private:
     void closeRow();
     /// Busy: level, sound and share off, back on kBusyWait later.
     void busyFor(double seconds);
+    /// The end of a share that needs no panel: the share sheet (or, without a picture, the end of
+    /// the share and of the loading indicator) and the banner squeeze put back.
+    static void finishShare(bool succeeded, const std::string& path);
     /// Undoes or reapplies the banner squeeze of the running scene.
     static void unsqueezeScene();
     static void resqueezeScene();
+
+    // Alive exactly as long as the panel; a screenshot's completion holds it weakly.
+    std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };

@@ -557,6 +557,40 @@ TEST_F(Share, AShareOutlivesTheSceneItStartedIn) {
     EXPECT_EQ(rig_->host->count("sharePhoto(" + capturePath() + ")"), 1);
 }
 
+// The activity is replaced in the very frame the share starts, so its panel is gone before the
+// engine reports the picture: the share still ends as it should, with nothing left dangling.
+void shareThenReplaceTheActivity(rig::ScreenRig& rig, engine::MenuItemSprite* share, ActivityStandIn* host) {
+    const Vec2 spot = engine::HeadlessDriver::centreOf(share);
+    rig.driver().touchDown(spot);
+    host->scheduleOnce([] { engine::Director::getInstance()->replaceScene(Level_Screen::scene()); }, 0.0,
+                       "swap");
+    rig.driver().touchUp(spot);
+    ASSERT_NE(rig.screen<Level_Screen>("Level_Screen"), nullptr);
+    ASSERT_EQ(rig.screen<SettingPanel>("SettingPanel"), nullptr);
+    rig.director().finishCaptures();
+    rig.driver().step();
+    rig.driver().step();
+}
+
+TEST_F(Share, AShareWhosePanelIsGoneBeforeThePictureIsReadyStillReachesTheHost) {
+    build();
+    openRow();
+    shareThenReplaceTheActivity(*rig_, item(3), host_);
+    EXPECT_EQ(rig_->host->count("sharePhoto(" + capturePath() + ")"), 1);
+    EXPECT_TRUE(isShareRunning.load()) << "the host's share sheet is open";
+}
+
+TEST_F(Panel, AFailedShareWhosePanelIsGoneStillFreesTheShareButton) {
+    build();
+    driver().settings().setFloatForKey(settingskey::kAdScaleRatio, 0.914f);
+    openRow();
+    shareThenReplaceTheActivity(*rig_, item(3), host_);
+    EXPECT_FALSE(isShareRunning.load());
+    EXPECT_EQ(rig_->host->count("hideLoadingBar()"), 1);
+    EXPECT_FLOAT_EQ(driver().runningScene()->getScaleY(), 0.914f)
+        << "the banner squeeze is back on the scene shown";
+}
+
 struct FailureCase {
     const char* what;
     float adScale;
