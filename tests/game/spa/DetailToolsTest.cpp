@@ -118,6 +118,38 @@ TEST_F(SpaTest, PadsTakeSlotOneFirstAndNeverTwoOnOneSlot) {
     lift();
 }
 
+TEST_F(SpaTest, APadIsNotPickedUpWhileThePagesSlide) {
+    goToPage(2);
+    const engine::Rect box = sprite("secondPad")->getBoundingBox();
+    const engine::Vec2 p{box.getMidX(), box.getMidY()};
+    driver().tap(onScreen(node("nextArrow")));
+    ASSERT_GT(node("pageContainer")->getNumberOfRunningActions(), 0u);
+    driver().touchDown(p);
+    EXPECT_EQ(spa().getActiveTool(), 0);
+    lift();
+    driver().advance(0.6);
+    driver().touchDown(p);
+    EXPECT_EQ(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    lift();
+}
+
+TEST_F(SpaTest, APadWhoseProbeMeetsBothSlotsTakesSlotOneAndLeavesSlotTwoFree) {
+    goToPage(3);
+    driver().touchDown(onScreen(sprite("secondPad")));
+    ASSERT_EQ(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    // Ratios read at the moment of use: on a screen twenty times the reference the probe is wide
+    // enough to cover both eyes from between them.
+    screenSize = {20.0f * 768.0f, 20.0f * 1024.0f};
+    work(8, {366.0f, 647.0f});
+    screenSize = {768.0f, 1024.0f};
+    ASSERT_TRUE(node("hitProbe")->getBoundingBox().intersectsRect({{461.0f, 642.0f}, {200.0f, 200.0f}}));
+    EXPECT_EQ(sprite("secondPad")->getPosition(), engine::Vec2(262.0f, 642.0f));
+    EXPECT_EQ(spa().getPadsPlaced(), 1);
+    EXPECT_GE(spa().getEyeSlot(1).x, 9000.0f);
+    EXPECT_EQ(spa().getEyeSlot(2), engine::Vec2(461.0f, 642.0f));
+    lift();
+}
+
 TEST_F(SpaTest, TheLastShowerLiftsThePadsWhichCanBePickedUpOnceHome) {
     goToPage(3);
     engine::Sprite* first = tool(8);
@@ -175,6 +207,12 @@ TEST_F(SpaTest, APadIsPickedUpFromAnotherPageAndTheNextTurnBringsItBack) {
     EXPECT_GT(second->getWorldBoundingBox().getMinX(), 768.0f) << "it moves with page 4, off the screen";
     work(8, spa().getEyeSlot(1) + engine::Vec2(5.0f, 5.0f));
     EXPECT_EQ(spa().getPadsPlaced(), 1);
+    lift();
+    // Only the last shower lifts pads: the first one passes over the face and leaves it there.
+    pick(2);
+    work(2, middle(sprite("faceMask")), 5);
+    EXPECT_EQ(spa().getPadsPlaced(), 1);
+    EXPECT_EQ(second->getTag(), spa_View::kTagFinished);
     lift();
 
     goToPage(1);

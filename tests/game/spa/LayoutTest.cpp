@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, SpaLayout,
                          ::testing::Values(engine::Size{768.0f, 1024.0f}, engine::Size{1536.0f, 1024.0f}),
                          [](const ::testing::TestParamInfo<engine::Size>& screen) {
                              return screen.param.width == 768.0f ? std::string("Reference")
-                                                               : std::string("Landscape");
+                                                                 : std::string("Landscape");
                          });
 
 TEST_F(SpaTest, LayerChildrenAreDrawnInTheLayoutOrder) {
