@@ -20,6 +20,7 @@
 #include "engine/Ref.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -46,6 +47,9 @@ public:
     bool isKeypadEnabled() const { return keypadEnabled_; }
     /// The key listener the layer holds now (nullptr once switched off).
     engine::EventListenerKeyboard* getKeyListener() const { return keyListener_.get(); }
+
+    /// The screen's own flags and counters, by name, for the automation dump (none by default).
+    virtual std::vector<std::pair<std::string, int>> dumpFields() const { return {}; }
 
     /// Plays a sound effect at pitch 1.0, pan 0.0 and gain 1.0. Nobody looks at the sound switch
     /// first: the switches act through the music and effects volumes.

@@ -74,7 +74,7 @@ public:
     static int startVariant(int category);
 
     /// The screen's flags for the runner's dump: selectedScroll.
-    std::vector<std::pair<std::string, int>> dumpFields() const;
+    std::vector<std::pair<std::string, int>> dumpFields() const override;
 
     // Members, in the screen's order. Non-owning handles: the scene graph owns the nodes.
     // charItem is indexed by category number (index 0 stays empty).

@@ -75,7 +75,7 @@ public:
     static int& counterOf(int category);
 
     /// The screen's flags for the runner's dump: selectedScroll, pageIndex, variantCount.
-    std::vector<std::pair<std::string, int>> dumpFields() const;
+    std::vector<std::pair<std::string, int>> dumpFields() const override;
 
     // Members, in the screen's order. Non-owning handles: the scene graph owns the nodes. Arrays
     // indexed by category number (useItem, pageLayer) leave index 0 empty.

@@ -92,7 +92,7 @@ public:
 
     /// The flags and counters under their member names, in a fixed order, for the runner's dump:
     /// activeTool, pageIndex, pimplesRemoved, browProgress, padsPlaced, rubSoundBusy, pluckBusy.
-    std::vector<std::pair<std::string, int>> dumpFields() const;
+    std::vector<std::pair<std::string, int>> dumpFields() const override;
 
 protected:
     void touchesBegan(engine::Vec2 point) override;

@@ -1,6 +1,7 @@
 // lumirelle: the desktop program. Everything but the choice of application lives in Runner.
 #include "Runner.hpp"
 #include "TestSceneApp.hpp"
+#include "app/ScreenLayer.hpp"
 #include "platform/desktop/host/GameHostOptions.hpp"
 #include "platform/desktop/host/GameStateJson.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"
@@ -17,6 +18,14 @@ int main(int argc, char** argv) {
         GameHostOptions host;
         host.ads = GameHostOptions::parseAds(options.ads).value_or(GameHostOptions::Ads::Off);
         dump.addSection("game", [] { return gameStateJson(); });
+        // Each screen layer adds its own flags and counters to its node.
+        dump.addNodeFields([](const engine::Node& node, runner::StateDump::Json& out) {
+            if (const auto* screen = dynamic_cast<const ScreenLayer*>(&node)) {
+                for (const auto& [name, value] : screen->dumpFields()) {
+                    out[name] = value;
+                }
+            }
+        });
         return startLumirelle(host);
     };
     // Every address the game opens outside itself waits for a grown-up first.
