@@ -1,6 +1,8 @@
 #include "screens/Level_Screen.hpp"
 
-#include "activities/ActivityStandIn.hpp"
+#include "activities/dressup/Dress_up.hpp"
+#include "activities/makeup/Makup_up.hpp"
+#include "activities/spa/spa_View.hpp"
 #include "app/GameState.hpp"
 #include "app/ScreenFactory.hpp"
 #include "app/ScreenMetrics.hpp"
@@ -57,14 +59,13 @@ Level_Screen* Level_Screen::create() {
 Level_Screen::~Level_Screen() = default;
 
 engine::Scene* Level_Screen::activityScene(int k) {
-    // Until the activities land, each card opens a stand-in that carries the settings panel.
     switch (k) {
     case 1:
-        return ActivityStandIn::scene(1); // spa_View
+        return spa_View::createScene();
     case 2:
-        return ActivityStandIn::scene(2); // Makup_up
+        return Makup_up::createScene();
     case 3:
-        return ActivityStandIn::scene(3); // Dress_up
+        return Dress_up::createScene();
     default:
         return nullptr;
     }

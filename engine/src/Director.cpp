@@ -362,8 +362,10 @@ void Director::runCaptures() {
             continue;
         }
         auto done = std::make_shared<std::atomic<bool>>(false);
+        // The completion is moved, never copied, off the main thread: what it holds (a screen's
+        // reference, say) is only ever touched on the main thread.
         std::thread worker(
-            [this, image = std::move(image), folder, path, cb = std::move(request.callback), done] {
+            [this, image = std::move(image), folder, path, cb = std::move(request.callback), done]() mutable {
                 std::error_code error;
                 std::filesystem::create_directories(folder, error);
                 // Written beside the target and renamed over it, so a reader never sees half a picture.
@@ -377,7 +379,7 @@ void Director::runCaptures() {
                     std::filesystem::remove(temporary, error);
                     log("engine: screen capture could not be written to %s", path.c_str());
                 }
-                mainThreadQueue_.post([cb, ok, path] {
+                mainThreadQueue_.post([cb = std::move(cb), ok, path] {
                     if (cb) {
                         cb(ok, path);
                     }

@@ -245,9 +245,8 @@ protected:
     engine::Image readBack(const std::string& name) { return readShot(shots_ + "/" + name + ".png"); }
 
     /// Opens card `card` of the carousel (paging it to the middle first) and waits for the
-    /// activity layer `layer`. False, with `standIn` set, when the card opens a stand-in.
-    bool openCard(int card, const std::string& layer, bool& standIn) {
-        standIn = false;
+    /// activity layer `layer`. False when it does not open.
+    bool openCard(int card, const std::string& layer) {
         ok("wait 2.1"); // the cards have come in
         dismissOverlays();
         const std::string name = indexed("levelCard", card);
@@ -258,10 +257,6 @@ protected:
         tap(name);
         for (int waited = 0; waited < 20; ++waited) {
             const json state = dump();
-            if (findNode(scene(state), "ActivityStandIn") != nullptr) {
-                standIn = true;
-                return false;
-            }
             if (findNode(scene(state), layer) != nullptr) {
                 break;
             }
@@ -341,14 +336,7 @@ TEST_F(Dressing, TheRoadOfOneChoiceAndEveryCategoryOfBothActivities) {
     ok("wait 5.0"); // everything of the home screen has slid in
     tap("playButton");
     ASSERT_TRUE(waitFor("Level_Screen", 5.0)) << "the play button did not open the activity carousel";
-    bool standIn = false;
-    if (!openCard(2, "Makup_up", standIn)) {
-        if (standIn) {
-            GTEST_SKIP() << "the carousel's makeup card opens a stand-in: Level_Screen::activityScene(2) "
-                            "should return Makup_up::createScene()";
-        }
-        FAIL() << "the makeup card did not open the makeup activity";
-    }
+    ASSERT_TRUE(openCard(2, "Makup_up")) << "the makeup card did not open the makeup activity";
     waitSettled("sidePanel", 4.0);
     ok("wait 0.5");
     shot("makeup_00_before");
@@ -414,13 +402,7 @@ TEST_F(Dressing, TheRoadOfOneChoiceAndEveryCategoryOfBothActivities) {
 
     // Out through the settings panel, on to the dress-up card.
     leaveThroughThePanel();
-    if (!openCard(3, "Dress_up", standIn)) {
-        if (standIn) {
-            GTEST_SKIP() << "the carousel's dress-up card opens a stand-in: Level_Screen::activityScene(3) "
-                            "should return Dress_up::createScene()";
-        }
-        FAIL() << "the dress-up card did not open the dress-up activity";
-    }
+    ASSERT_TRUE(openCard(3, "Dress_up")) << "the dress-up card did not open the dress-up activity";
     {
         // The figure wears the makeup's hair 4, earrings 7, necklace 8 and head accessory 1.
         const json state = dump();
@@ -456,7 +438,7 @@ TEST_F(Dressing, TheRoadOfOneChoiceAndEveryCategoryOfBothActivities) {
 
     // And back: the makeup screen wears the dress-up's hair 9.
     leaveThroughThePanel();
-    ASSERT_TRUE(openCard(2, "Makup_up", standIn)) << "the makeup card did not open the makeup activity again";
+    ASSERT_TRUE(openCard(2, "Makup_up")) << "the makeup card did not open the makeup activity again";
     EXPECT_EQ(picture(dump(), "useItem[1]"), "makeup_use_item_1_9.png");
 }
 

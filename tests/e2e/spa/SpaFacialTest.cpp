@@ -283,10 +283,6 @@ TEST_F(SpaFacial, TheWholeFacialPlaysToItsEnd) {
     tap("levelCard[1]");
     for (int waited = 0; waited < 20; ++waited) {
         const json state = dump();
-        if (findNode(scene(state), "ActivityStandIn") != nullptr) {
-            GTEST_SKIP() << "the carousel's spa card opens a stand-in: Level_Screen::activityScene(1) "
-                            "should return spa_View::createScene()";
-        }
         if (findNode(scene(state), "spa_View") != nullptr) {
             break;
         }

@@ -2,7 +2,6 @@
 // middle, paging with its offsets, dimmed arrows and the one-second guard, opening only the middle
 // card with its own fade, and the two ways home.
 
-#include "activities/ActivityStandIn.hpp"
 #include "app/GameState.hpp"
 #include "app/SettingsKeys.hpp"
 #include "engine/EventListenerTouchAllAtOnce.hpp"
@@ -352,9 +351,6 @@ TEST_F(Carousel, TheMiddleCardOpensItsActivityWithItsOwnFade) {
         ASSERT_NE(reference, nullptr);
         const engine::Node& expectedLayer = *reference->getChildren().front();
         EXPECT_EQ(typeid(*activity), typeid(expectedLayer));
-        if (auto* standIn = dynamic_cast<ActivityStandIn*>(activity)) {
-            EXPECT_EQ(standIn->activity, c.card);
-        }
         auto* panel = rig_->screen<SettingPanel>("SettingPanel");
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getParent(), activity);

@@ -57,7 +57,7 @@ TEST(PixelCanvasPainting, ShapesCoverWhatTheySayAndBlendOverWhatIsThere) {
     EXPECT_EQ(text.pixel(0, 3).a, 0);
 }
 
-// The desktop start as the runner does it: fresh data folder, 2.5 s of splash, the stand-in home.
+// The desktop start as the runner does it: fresh data folder, 2.5 s of splash, then the home screen.
 TEST(DesktopStart, SplashThenPluginsBridgeAndHomeWithTheStoreNormalised) {
     FreshGame fresh;
     engine::HeadlessDriver driver(gatedOptions());
@@ -71,9 +71,10 @@ TEST(DesktopStart, SplashThenPluginsBridgeAndHomeWithTheStoreNormalised) {
     driver.advance(2.5);
     for (const char* line :
          {"main: ", "plugin: ads.init()", "plugin: rating.init(\"\")", "plugin: analytics.init(\"\")",
-          "bridge: plugins loaded", "screens: stand-in home running"}) {
+          "bridge: plugins loaded"}) {
         EXPECT_TRUE(driver.logContains(line)) << line;
     }
+    EXPECT_NE(driver.find("Main_Screen"), nullptr);
     EXPECT_FALSE(driver.logContains("no parental gate"));
     EXPECT_EQ(driver.find("adBanner"), nullptr) << "ads are off by default";
     const engine::SettingsStore disk(driver.settings().filePath());

@@ -5,7 +5,7 @@
 
 #include "panel/SettingPanel.hpp"
 
-#include "activities/ActivityStandIn.hpp"
+#include "fakes/ActivityStandIn.hpp"
 #include "app/GameApp.hpp"
 #include "app/GameState.hpp"
 #include "app/SettingsKeys.hpp"
@@ -48,7 +48,7 @@ protected:
         rig_ = std::make_unique<rig::ScreenRig>(std::move(options));
     }
 
-    /// An activity (the stand-in) with its panel, shown.
+    /// A minimal activity with its panel, shown.
     void build(int activity = 1) {
         rig_->show(ActivityStandIn::scene(activity));
         host_ = rig_->screen<ActivityStandIn>("ActivityStandIn");

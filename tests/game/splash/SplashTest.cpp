@@ -13,7 +13,7 @@
 #include "fakes/FakeRatingPrompt.hpp"
 #include "fakes/FreshGame.hpp"
 #include "screens/SplashScreen.hpp"
-#include "screens/StandInHomeScreen.hpp"
+#include "screens/Main_Screen.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ protected:
     bool homeIsRunning() {
         engine::Scene* scene = driver.runningScene();
         return scene != nullptr && !scene->getChildren().empty() &&
-               dynamic_cast<StandInHomeScreen*>(scene->getChildren()[0].get()) != nullptr;
+               dynamic_cast<Main_Screen*>(scene->getChildren()[0].get()) != nullptr;
     }
 };
 
@@ -159,14 +159,6 @@ TEST_F(Splash, BackKeyAndTouchesDoNothing) {
     EXPECT_FALSE(homeIsRunning());
     driver.advance(1.0);
     EXPECT_TRUE(homeIsRunning()) << "and the wait is not cut short";
-}
-
-TEST_F(Splash, StandInHomeAsksForTheExitDialogOnBack) {
-    driver.advance(2.6);
-    ASSERT_TRUE(homeIsRunning());
-    driver.pressKey(engine::KeyCode::Back);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"showExitPop()"}));
-    EXPECT_TRUE(driver.logContains("screens: stand-in home running"));
 }
 
 } // namespace

@@ -1,11 +1,8 @@
 #pragma once
-// A STAND-IN for the three activity scenes (spa_View, Makup_up, Dress_up) until they exist: the
-// carousel's cards open it so the settings panel and the ways back can be played now. It does
-// what every activity does with the panel and nothing more: it creates a SettingPanel, adds it at
-// z-order 100 and places it at the design point (-320, 450). It shows the activity's card picture
-// so a player (and a screenshot) can tell which card was opened, and it counts the touches that
-// reach it past the panel. Level_Screen::activityScene is the one place that picks it; each real
-// activity replaces it there with one line.
+// A minimal activity for the settings panel's tests: it does what every activity does with the
+// panel and nothing more (creates a SettingPanel, adds it at z-order 100 and places it at the
+// design point (-320, 450)), shows the activity's card picture, and counts the touches that reach
+// it past the panel, so the panel can be tested without any one activity's own touch handling.
 
 #include "app/ScreenLayer.hpp"
 

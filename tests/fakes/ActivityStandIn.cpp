@@ -1,4 +1,4 @@
-#include "activities/ActivityStandIn.hpp"
+#include "fakes/ActivityStandIn.hpp"
 
 #include "app/ScreenFactory.hpp"
 #include "app/ScreenMetrics.hpp"
