@@ -1,0 +1,38 @@
+#pragma once
+// One picture being drawn: a transparent ARGB surface and its cairo context.
+
+#include <cairo.h>
+#include <string>
+
+namespace lumi::assets {
+
+class Canvas {
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    cairo_t* cr() const { return cr_; }
+    cairo_surface_t* surface() const { return surface_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// Origin at the picture's centre, y up, one unit per pixel (a pixel is a design point).
+    void useLocalSpace();
+    /// Screen design points (origin bottom-left, y up): the point of the picture at fraction
+    /// (ax, ay) of its size, its anchor, lands on the screen point (x, y). Parts of a layer
+    /// that must line up with other layers are drawn in these coordinates.
+    void useScreenSpace(double x, double y, double ax = 0.5, double ay = 0.5);
+
+    /// Writes the picture as a PNG with alpha. False when the file cannot be written.
+    bool writePng(const std::string& path) const;
+
+private:
+    int width_;
+    int height_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+} // namespace lumi::assets
