@@ -39,9 +39,15 @@ run_ctest() { # dir, label, extra ctest args...
     out="$(cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 "$@" 2>&1)"
     local status=$?
     set -e
-    echo "$out" | tail -n 40
     local line
     line="$(echo "$out" | grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' | tail -n 1)"
+    if [ $status -ne 0 ]; then
+        # The failures in full (ctest's own output and the failing tests' output).
+        echo "$out" | grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed ' | tail -n 400
+    else
+        echo "$out" | tail -n 5
+    fi
+    echo "$line"
     if [ -n "$line" ]; then
         local failed total
         failed="$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')"
