@@ -640,7 +640,13 @@ void browOn(cairo_t* cr, const EyeFrame& e, const BrowStyle& st) {
     };
     switch (st.shape) {
     case BrowShape::Arch:
-        browBand(cr, e, arch(14.0), [](double u) { return 4.0 + 7.0 * std::sqrt(u); });
+        // A soft rainbow arch, thickest a little inward of its middle.
+        browBand(
+            cr, e,
+            [](double u) {
+                return Point{-0.56 + 1.04 * u, 55.0 + 14.0 * std::sin(u * kPi) + 2.0 * u};
+            },
+            [](double u) { return 3.0 + 7.0 * std::pow(std::sin(u * kPi * 0.92), 0.6); });
         Draw::fill(cr, c);
         break;
     case BrowShape::Straight:

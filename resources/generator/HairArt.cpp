@@ -276,13 +276,22 @@ void strandsOn(cairo_t* cr, const Colour& c, double length) {
         }
     }
     Draw::stroke(cr, c.darker(0.22), kLine * 0.9);
-    // A soft sheen across the crown.
-    cairo_new_path(cr);
-    cairo_arc(cr, 0.0, 0.12, 0.9, 48.0 * std::numbers::pi / 180.0, 84.0 * std::numbers::pi / 180.0);
-    Draw::stroke(cr, kSheen, 0.1);
-    cairo_new_path(cr);
-    cairo_arc(cr, 0.0, 0.12, 0.9, 96.0 * std::numbers::pi / 180.0, 118.0 * std::numbers::pi / 180.0);
-    Draw::stroke(cr, kSheen, 0.1);
+    // A soft sheen across the crown: a crescent thinning at both ends.
+    constexpr double kFrom = 58.0 * std::numbers::pi / 180.0;
+    constexpr double kTo = 118.0 * std::numbers::pi / 180.0;
+    constexpr int kSteps = 16;
+    cairo_new_sub_path(cr);
+    for (int i = 0; i <= kSteps; ++i) {
+        const double a = kFrom + (kTo - kFrom) * i / kSteps;
+        cairo_line_to(cr, 0.94 * std::cos(a), 0.12 + 0.94 * std::sin(a));
+    }
+    for (int i = kSteps; i >= 0; --i) {
+        const double a = kFrom + (kTo - kFrom) * i / kSteps;
+        const double r = 0.94 - 0.09 * std::sin(std::numbers::pi * i / kSteps);
+        cairo_line_to(cr, r * std::cos(a), 0.12 + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+    Draw::fill(cr, kSheen);
 }
 
 void bobble(cairo_t* cr, double x, double y, const Colour& c) {

@@ -75,7 +75,7 @@ inline constexpr Pt kShadowRight{455, 613}; // "Rigth_eye_Sedow.png"
 inline constexpr Sz kShadowSize{112, 42};
 inline constexpr Pt kBrowLeftFile{469, 715}; // "brow_left.png": the character's left, the screen's right
 inline constexpr Pt kBrowRightFile{263, 715};
-inline constexpr Sz kBrowSize{132, 60};
+inline constexpr Sz kBrowSize{132, 50};
 inline constexpr Pt kMask1{371, 605};
 inline constexpr Pt kMask23{368, 624};
 inline constexpr Sz kMaskSize{480, 440};

@@ -165,16 +165,31 @@ void towel(cairo_t* cr) {
         }
     }
     Draw::stroke(cr, c.lighter(0.4), 20.0);
-    // Soft folds and a twist at the top.
+    // Soft folds running up to a twist on the crown, and the terry's stripes along the band.
     cairo_new_path(cr);
-    for (int i = 0; i < 4; ++i) {
-        cairo_move_to(cr, 160.0 + 40.0 * i, 860.0 + 10.0 * i);
-        cairo_curve_to(cr, 260.0 + 30.0 * i, 930.0, 400.0 + 20.0 * i, 930.0, 520.0, 880.0 - 20.0 * i);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 150.0 + 30.0 * i, 820.0 + 20.0 * i);
+        cairo_curve_to(cr, 200.0 + 40.0 * i, 900.0, 300.0 + 20.0 * i, 920.0, 350.0, 912.0);
+        cairo_move_to(cr, 576.0 - 30.0 * i, 820.0 + 20.0 * i);
+        cairo_curve_to(cr, 526.0 - 40.0 * i, 900.0, 426.0 - 20.0 * i, 920.0, 376.0, 912.0);
     }
-    Draw::stroke(cr, line.withAlpha(0.6), 3.5);
-    Draw::smoothClosed(cr, {{420, 900}, {500, 950}, {560, 920}, {540, 870}, {470, 880}}, 0.9);
-    Draw::fillStroke(cr, c.lighter(0.2), line, 4.0);
-    Draw::gleam(cr, 250.0, 920.0, 40.0, 12.0, 20.0, 0.45);
+    Draw::stroke(cr, line.withAlpha(0.55), 3.5);
+    Draw::ellipse(cr, 318.0, 906.0, 66.0, 30.0, 16.0);
+    Draw::fillStroke(cr, c.lighter(0.12), line, 4.0);
+    Draw::ellipse(cr, 410.0, 906.0, 66.0, 30.0, -16.0);
+    Draw::fillStroke(cr, c.lighter(0.12), line, 4.0);
+    Draw::ellipse(cr, 364.0, 914.0, 30.0, 26.0);
+    Draw::fillStroke(cr, c.lighter(0.25), line, 4.0);
+    Draw::gleam(cr, 300.0, 916.0, 24.0, 8.0, 16.0, 0.5);
+    cairo_new_path(cr);
+    for (double x = 126.0; x <= 598.0; x += 8.0) {
+        if (x == 126.0) {
+            cairo_move_to(cr, x, bandEdge(x) + 14.0);
+        } else {
+            cairo_line_to(cr, x, bandEdge(x) + 14.0);
+        }
+    }
+    Draw::stroke(cr, kWhite.withAlpha(0.8), 3.0);
 }
 
 void cucumber(cairo_t* cr, double x, double y, double rx, double ry, double turn) {
@@ -276,8 +291,10 @@ void tweezers(cairo_t* cr, bool pinched) {
     }
     Draw::heart(cr, -78.0, 0.0, 24.0, 90.0);
     Draw::flat(cr, kHotPink, 2.5);
-    Draw::circle(cr, tip.x, tip.y, 3.0);
-    Draw::fill(cr, rgb(0xC06090));
+    if (pinched) {
+        Draw::circle(cr, tip.x, tip.y, 3.0);
+        Draw::fill(cr, rgb(0xC06090));
+    }
 }
 
 void towelFolded(cairo_t* cr, double s, const Colour& c) {
@@ -631,7 +648,7 @@ void SpaArt::paintBushyBrow(Canvas& c, bool characterLeft) {
         const double x = rnd.range(-54.0, 54.0);
         const double y = rnd.range(-8.0, 10.0);
         const double a = rnd.range(-1.4, 1.4) + (rnd.unit() < 0.5 ? 0.0 : kPi);
-        const double len = rnd.range(8.0, 17.0);
+        const double len = rnd.range(7.0, 12.0);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + len * std::cos(a) * 0.6, y + len * std::sin(a));
     }

@@ -287,10 +287,10 @@ void UiArt::paintCard(Canvas& c, int card, int frame) {
         break;
     }
     default: {
-        const double k = winH / 820.0;
+        const double k = winH / 640.0;
         cairo_scale(cr, k, k);
-        cairo_translate(cr, -345.0, -520.0);
-        DressupArt::drawScene(cr, {0, 1, 10, 2, 1, 1, 3, 1});
+        cairo_translate(cr, -380.0, -640.0);
+        DressupArt::drawScene(cr, {0, 1, 4, 6, 2, 3, 2, 1});
         break;
     }
     }
