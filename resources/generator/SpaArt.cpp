@@ -25,7 +25,7 @@ constexpr layout::Pt kSpaMouth{362, 506};
 /// the temples, always above the forehead pimples (their tops are at y 781 and 800).
 double bandEdge(double x) {
     const double d = x - kSpaHead.x;
-    const double flat = 812.0 - 0.0015 * d * d;
+    const double flat = 814.0 - 0.0011 * d * d;
     const double side = std::fabs(d) > 150.0 ? 0.004 * (std::fabs(d) - 150.0) * (std::fabs(d) - 150.0) : 0.0;
     return flat - side;
 }

@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+// Under ThreadSanitizer: cairo passes its own small objects between threads through lock-free
+// pools whose atomics the sanitizer cannot see, the library not being instrumented. Each worker
+// draws on surfaces and contexts of its own, so races reported inside cairo are not ours.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcairo.so\n";
+}
+
 int main(int argc, char** argv) {
     lumi::assets::GeneratorOptions options;
     for (int i = 1; i < argc; ++i) {

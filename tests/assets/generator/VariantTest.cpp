@@ -321,6 +321,45 @@ TEST_F(VariantTest, FaceLayersLieOnTheFace) {
     }
 }
 
+TEST_F(VariantTest, SpaFaceCarriesItsBlemishesAndTheTowelAndMasksLeaveThemInView) {
+    const ScreenPoint pimples[] = {{295, 583, "pimple 1"}, {300, 484, "pimple 2"}, {482, 504, "pimple 3"},
+                                   {492, 585, "pimple 4"}, {450, 785, "pimple 5"}, {334, 766, "pimple 6"},
+                                   {410, 443, "pimple 7"}};
+    const ScreenPoint features[] = {{269, 614, "left shadow"}, {455, 613, "right shadow"},
+                                    {263, 715, "right brow"},  {469, 715, "left brow"},
+                                    {366, 628, "nose bridge"}, {387, 590, "nose"},
+                                    {267, 647, "left eye"},    {466, 647, "right eye"}};
+    for (const ScreenPoint& p : pimples) {
+        EXPECT_EQ(files.alphaAtScreen("spa_char.png", 380, 519, p.x, p.y), 255)
+            << p.what << " is off the face";
+        // The towel on the head never hides a pimple, nor anything else of the face.
+        for (double dx : {-12.0, 0.0, 12.0}) {
+            for (double dy : {-12.0, 0.0, 12.0}) {
+                // Outside the towel's picture (-1) is uncovered too.
+                EXPECT_LE(files.alphaAtScreen("spa_towel.png", 353, 775, p.x + dx, p.y + dy), 0)
+                    << "the towel covers " << p.what;
+            }
+        }
+    }
+    for (const ScreenPoint& p : features) {
+        EXPECT_EQ(files.alphaAtScreen("spa_char.png", 380, 519, p.x, p.y), 255)
+            << p.what << " is off the face";
+        EXPECT_EQ(files.alphaAtScreen("spa_towel.png", 353, 775, p.x, p.y), 0)
+            << "the towel covers the " << p.what;
+    }
+    // The masks cover the cheeks and leave the eyes open, where the pads go.
+    const double maskAt[4][2] = {{0, 0}, {371, 605}, {368, 624}, {368, 624}};
+    for (int m = 1; m <= 3; ++m) {
+        const std::string f = "mask_" + std::to_string(m) + ".png";
+        EXPECT_EQ(files.alphaAtScreen(f, maskAt[m][0], maskAt[m][1], 295, 583), 255) << f;
+        EXPECT_EQ(files.alphaAtScreen(f, maskAt[m][0], maskAt[m][1], 482, 504), 255) << f;
+        EXPECT_EQ(files.alphaAtScreen(f, maskAt[m][0], maskAt[m][1], 267, 647), 0)
+            << f << " covers the left eye";
+        EXPECT_EQ(files.alphaAtScreen(f, maskAt[m][0], maskAt[m][1], 466, 647), 0)
+            << f << " covers the right eye";
+    }
+}
+
 struct ToolEnd {
     const char* file;
     double x; ///< the working end, from the picture's centre, y up
