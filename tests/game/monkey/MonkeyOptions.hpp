@@ -1,0 +1,20 @@
+#pragma once
+// How long and with which seeds the random player plays, from the test program's own command line:
+//   test_game_monkey --monkey-minutes=2.5 --monkey-seeds=1,2,3
+// Minutes are game minutes on the fixed 1/60 s clock. The defaults are the short form CI runs.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MonkeyOptions {
+    double minutes = 2.5;
+    std::vector<std::uint64_t> seeds{1, 2, 3};
+
+    /// Takes the --monkey-* arguments out of argv (leaving the rest, e.g. for gtest). False with
+    /// `error` set for a value that does not parse.
+    bool parse(int& argc, char** argv, std::string& error);
+
+    /// The options the program was started with.
+    static MonkeyOptions& current();
+};

@@ -1,0 +1,337 @@
+#include "RandomPlayer.hpp"
+
+#include "engine/KeyCode.hpp"
+#include "engine/Sprite.hpp"
+#include "fakes/FreshGame.hpp"
+#include "fakes/ScreenRig.hpp"
+#include "platform/desktop/host/GameHostOptions.hpp"
+#include "platform/desktop/host/OverlayLayer.hpp"
+#include "platform/desktop/host/ParentalGatePlatform.hpp"
+#include "platform/desktop/host/StartLumirelle.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr float kWidth = 768.0f;
+constexpr float kHeight = 1024.0f;
+
+// What a child aims at: the game's buttons, arrows, cards, tools and list items, and the host's
+// dialog buttons. Everything else that is drawn gets an occasional poke too.
+int weightOf(const std::string& name) {
+    static const char* const kAimedAt[] = {"Button",  "button",    "Arrow",       "Card",      "toolIcon",
+                                           "useTool", "panelItem", "settingItem", "secondPad", "useItem",
+                                           "exit",    "rating",    "adClose",     "gate"};
+    for (const char* word : kAimedAt) {
+        if (name.find(word) != std::string::npos) {
+            return 8;
+        }
+    }
+    return 1;
+}
+
+engine::Vec2 clampToScreen(engine::Vec2 p) {
+    return {std::clamp(p.x, 0.0f, kWidth), std::clamp(p.y, 0.0f, kHeight)};
+}
+
+} // namespace
+
+RandomPlayer::RandomPlayer(std::uint64_t seed, std::string dataFolder)
+    : seed_(seed), dataFolder_(std::move(dataFolder)), random_(seed) {
+    std::filesystem::create_directories(dataFolder_);
+}
+
+RandomPlayer::~RandomPlayer() {
+    shutDown();
+}
+
+void RandomPlayer::launch() {
+    FreshGame::reset();
+    engine::HeadlessOptions options;
+    options.assetRoot = rig::assetDir();
+    options.writableDirectory = dataFolder_;
+    options.seed = seed_ + static_cast<std::uint64_t>(figures_.launches);
+    options.wrapPlatform = [](std::unique_ptr<engine::Platform> inner) {
+        return gateOutsideAddresses(std::move(inner));
+    };
+    driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));
+    watch_ = std::make_unique<GameWatch>(*driver_);
+    GameHostOptions host;
+    host.ads = GameHostOptions::Ads::House;
+    host.picturesFolder = dataFolder_ + "/Pictures";
+    host.requestQuit = [this] { quitAsked_ = true; };
+    quitAsked_ = false;
+    app_ = startLumirelle(host);
+    ++figures_.launches;
+    if (!app_) {
+        figures_.failures.push_back("launch " + std::to_string(figures_.launches) +
+                                    ": the game did not start");
+        return;
+    }
+    app_->initGLContextAttrs();
+    if (!app_->applicationDidFinishLaunching()) {
+        figures_.failures.push_back("launch " + std::to_string(figures_.launches) + ": launching failed");
+    }
+}
+
+void RandomPlayer::shutDown() {
+    if (watch_) {
+        figures_.replacements += watch_->replacements();
+        for (const auto& [screen, visits] : watch_->measuredVisits()) {
+            figures_.screenVisits[screen] += visits;
+        }
+        for (const std::string& failure : watch_->failures()) {
+            figures_.failures.push_back("launch " + std::to_string(figures_.launches) + ", " + failure);
+        }
+        watch_.reset();
+    }
+    if (driver_) {
+        driver_->director().finishCaptures();
+    }
+    stopLumirelle();
+    app_.reset();
+    driver_.reset();
+    FreshGame::reset();
+}
+
+double RandomPlayer::uniform(double from, double to) {
+    return std::uniform_real_distribution<double>(from, to)(random_);
+}
+
+int RandomPlayer::chance(int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(random_);
+}
+
+void RandomPlayer::frame(int count) {
+    for (int i = 0; i < count; ++i) {
+        driver_->step();
+        ++frames_;
+        watch_->afterFrame();
+    }
+}
+
+void RandomPlayer::down(engine::Vec2 p) {
+    driver_->touchDown(clampToScreen(p));
+    ++frames_;
+    watch_->afterFrame();
+}
+
+void RandomPlayer::move(engine::Vec2 p) {
+    driver_->touchMove(clampToScreen(p));
+    ++frames_;
+    watch_->afterFrame();
+}
+
+void RandomPlayer::up(engine::Vec2 p) {
+    driver_->touchUp(clampToScreen(p));
+    ++frames_;
+    watch_->afterFrame();
+}
+
+void RandomPlayer::collect(const engine::Node* node, bool inOverlay, std::vector<Target>& out) {
+    if (!node->isVisible()) {
+        return;
+    }
+    // The banner is part of the screen (a tap on it asks the parental gate); dialogs are answered.
+    inOverlay = inOverlay ||
+                (dynamic_cast<const OverlayLayer*>(node) != nullptr && node->getName() != GameWatch::kBanner);
+    const std::string& name = node->getName();
+    if (!name.empty() && node->getOpacity() > 0 && name != GameWatch::kBanner) {
+        const engine::Rect box = engine::HeadlessDriver::screenBox(node);
+        const float area = box.size.width * box.size.height;
+        const bool onScreen =
+            box.getMaxX() > 0.0f && box.getMinX() < kWidth && box.getMaxY() > 0.0f && box.getMinY() < kHeight;
+        // Whole-screen layers and backgrounds are what random taps are for.
+        if (onScreen && area > 1.0f && area < 0.6f * kWidth * kHeight) {
+            out.push_back({name, box, weightOf(name), inOverlay});
+        }
+    }
+    for (const auto& child : node->getChildren()) {
+        collect(child.get(), inOverlay, out);
+    }
+}
+
+std::vector<RandomPlayer::Target> RandomPlayer::targets() {
+    std::vector<Target> out;
+    if (const engine::Scene* scene = driver_->runningScene()) {
+        collect(scene, false, out);
+    }
+    return out;
+}
+
+const RandomPlayer::Target* RandomPlayer::pick(const std::vector<Target>& targets, bool overlayOnly) {
+    int total = 0;
+    for (const Target& t : targets) {
+        total += (!overlayOnly || t.inOverlay) ? t.weight : 0;
+    }
+    if (total == 0) {
+        return nullptr;
+    }
+    int roll = chance(1, total);
+    for (const Target& t : targets) {
+        if (overlayOnly && !t.inOverlay) {
+            continue;
+        }
+        roll -= t.weight;
+        if (roll <= 0) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+engine::Vec2 RandomPlayer::pointIn(const engine::Rect& box) {
+    // Mostly near the middle, where a child aims, sometimes anywhere on the picture.
+    const double spread = chance(0, 3) == 0 ? 0.5 : 0.2;
+    const float dx = static_cast<float>(uniform(-spread, spread)) * box.size.width;
+    const float dy = static_cast<float>(uniform(-spread, spread)) * box.size.height;
+    return clampToScreen({box.getMidX() + dx, box.getMidY() + dy});
+}
+
+engine::Rect RandomPlayer::faceBox() {
+    for (const char* name : {"faceMask", "character", "body"}) {
+        if (const engine::Node* node = driver_->find(name); node != nullptr) {
+            return engine::HeadlessDriver::screenBox(node);
+        }
+    }
+    return {184.0f, 312.0f, 400.0f, 400.0f};
+}
+
+void RandomPlayer::tapTarget(const std::vector<Target>& targets) {
+    const Target* target = pick(targets, false);
+    if (target == nullptr) {
+        tapAnywhere();
+        return;
+    }
+    count("tap");
+    const engine::Vec2 p = pointIn(target->box);
+    down(p);
+    frame(chance(0, 8));
+    // A small wobble of the finger, as a real tap has.
+    up({p.x + static_cast<float>(uniform(-3.0, 3.0)), p.y + static_cast<float>(uniform(-3.0, 3.0))});
+}
+
+void RandomPlayer::dragSomething(const std::vector<Target>& targets) {
+    const Target* target = pick(targets, false);
+    engine::Vec2 from = target != nullptr ? pointIn(target->box) : pointIn({0.0f, 0.0f, kWidth, kHeight});
+    count("drag");
+    down(from);
+    const bool alongList = target != nullptr && (target->name.find("panelItem") != std::string::npos ||
+                                                 target->name.find("itemScroll") != std::string::npos);
+    const engine::Rect face = faceBox();
+    const int legs = chance(1, 5);
+    for (int leg = 0; leg < legs; ++leg) {
+        engine::Vec2 to;
+        if (alongList) {
+            // Along the list: mostly one axis, a little of the other.
+            const bool vertical = chance(0, 1) == 0;
+            to = {from.x + static_cast<float>(vertical ? uniform(-15.0, 15.0) : uniform(-400.0, 400.0)),
+                  from.y + static_cast<float>(vertical ? uniform(-400.0, 400.0) : uniform(-15.0, 15.0))};
+        } else if (chance(0, 4) != 0) {
+            to = pointIn(face);
+        } else {
+            to = pointIn({0.0f, 0.0f, kWidth, kHeight});
+        }
+        to = clampToScreen(to);
+        const int frames = chance(2, 90);
+        for (int f = 1; f <= frames; ++f) {
+            const float t = static_cast<float>(f) / static_cast<float>(frames);
+            move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        }
+        from = to;
+    }
+    up(from);
+}
+
+void RandomPlayer::tapAnywhere() {
+    count("tapAnywhere");
+    const engine::Vec2 p{static_cast<float>(uniform(0.0, kWidth)), static_cast<float>(uniform(0.0, kHeight))};
+    down(p);
+    up(p);
+}
+
+void RandomPlayer::pressBack() {
+    count("back");
+    driver_->pressKey(engine::KeyCode::Back);
+    ++frames_;
+    watch_->afterFrame();
+}
+
+void RandomPlayer::backgroundAndBack() {
+    count("background");
+    ++figures_.backgrounds;
+    app_->applicationDidEnterBackground();
+    frame(chance(1, 300));
+    app_->applicationWillEnterForeground();
+}
+
+void RandomPlayer::wait() {
+    count("wait");
+    frame(chance(6, 150));
+}
+
+void RandomPlayer::answerOverlay(const std::vector<Target>& targets) {
+    const Target* target = pick(targets, true);
+    if (target == nullptr || chance(0, 9) == 0) {
+        // Dialogs with nothing to press (the loading spinner) pass by themselves; back closes
+        // the others.
+        if (chance(0, 1) == 0) {
+            pressBack();
+        } else {
+            wait();
+        }
+        return;
+    }
+    count("answer");
+                 GameWatch::screenOf(driver_->runningScene()).c_str());
+                 const engine::Vec2 p = pointIn(target->box);
+                 down(p);
+                 if (target->name == "gateHold" && chance(0, 2) != 0) {
+                     // A grown-up holds for the whole three seconds, or lets go early.
+                     frame(chance(0, 3) == 0 ? chance(10, 170) : 190);
+                 }
+                 up(p);
+}
+
+void RandomPlayer::oneStep() {
+    const std::vector<Target> all = targets();
+    const bool overlay = GameWatch::hasOverlay(driver_->runningScene());
+    if (overlay && chance(0, 9) < 8) {
+        answerOverlay(all);
+        return;
+    }
+    const int roll = chance(1, 100);
+    if (roll <= 48) {
+        tapTarget(all);
+    } else if (roll <= 73) {
+        dragSomething(all);
+    } else if (roll <= 80) {
+        tapAnywhere();
+    } else if (roll <= 93) {
+        wait();
+    } else if (roll <= 98) {
+        pressBack();
+    } else {
+        backgroundAndBack();
+    }
+}
+
+RandomPlayer::Figures RandomPlayer::play(double gameSeconds) {
+    const long limit = static_cast<long>(gameSeconds * 60.0);
+    launch();
+    while (frames_ < limit && figures_.failures.empty() && watch_->failures().empty()) {
+        ++figures_.steps;
+        watch_->setStep(figures_.steps);
+        oneStep();
+        watch_->afterStep();
+        if (quitAsked_ && watch_->failures().empty()) {
+            // The program ends here; the next launch finds what this one left on disk.
+            shutDown();
+            launch();
+        }
+    }
+    shutDown();
+    figures_.gameSeconds = static_cast<double>(frames_) / 60.0;
+    return figures_;
+}

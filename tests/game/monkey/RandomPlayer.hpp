@@ -1,0 +1,90 @@
+#pragma once
+// A seeded random player: it starts the whole game as the desktop runner does (desktop host and
+// plugins with house ads, the parental gate, GameApp) on a headless engine and plays it for a
+// given stretch of game time. Each step is one thing a child (or a grown-up) might do: tap
+// something that looks tappable on the screen, drag a tool over the face or along a list, press
+// back, put the game in the background and bring it back, wait, or answer a dialog of the host.
+// Quitting from the exit dialog ends that run of the program; the player then starts it again on
+// the same data folder, as the next launch would.
+//
+// A GameWatch checks the game after every frame and every step; play() stops at the first fault.
+
+#include "GameWatch.hpp"
+#include "engine/Application.hpp"
+#include "engine/Geometry.hpp"
+#include "engine/testing/HeadlessDriver.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+class RandomPlayer {
+public:
+    struct Figures {
+        double gameSeconds = 0.0;
+        long steps = 0;
+        int replacements = 0;
+        int launches = 0;
+        int backgrounds = 0;
+        std::map<std::string, int> screenVisits; ///< settled visits measured per screen
+        std::map<std::string, int> actions;      ///< steps by kind
+        std::vector<std::string> failures;
+    };
+
+    /// Plays in `dataFolder` (settings, shares); it is made if needed and left for the caller.
+    RandomPlayer(std::uint64_t seed, std::string dataFolder);
+    ~RandomPlayer();
+    RandomPlayer(const RandomPlayer&) = delete;
+    RandomPlayer& operator=(const RandomPlayer&) = delete;
+
+    /// Plays until `gameSeconds` of game time have passed or a check fails.
+    Figures play(double gameSeconds);
+
+private:
+    struct Target {
+        std::string name;
+        engine::Rect box;
+        int weight = 1;
+        bool inOverlay = false;
+    };
+
+    void launch();
+    void shutDown();
+
+    // Input, one frame each, every frame watched.
+    void frame(int count = 1);
+    void down(engine::Vec2 p);
+    void move(engine::Vec2 p);
+    void up(engine::Vec2 p);
+
+    void oneStep();
+    void answerOverlay(const std::vector<Target>& targets);
+    void tapTarget(const std::vector<Target>& targets);
+    void dragSomething(const std::vector<Target>& targets);
+    void tapAnywhere();
+    void pressBack();
+    void backgroundAndBack();
+    void wait();
+
+    std::vector<Target> targets();
+    void collect(const engine::Node* node, bool inOverlay, std::vector<Target>& out);
+    const Target* pick(const std::vector<Target>& targets, bool overlayOnly);
+    engine::Vec2 pointIn(const engine::Rect& box);
+    engine::Rect faceBox();
+    double uniform(double from, double to);
+    int chance(int from, int to);
+    void count(const char* action) { ++figures_.actions[action]; }
+
+    std::uint64_t seed_;
+    std::string dataFolder_;
+    std::mt19937_64 random_;
+    std::unique_ptr<engine::HeadlessDriver> driver_;
+    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<GameWatch> watch_;
+    bool quitAsked_ = false;
+    long frames_ = 0;
+    Figures figures_;
+};
