@@ -284,14 +284,13 @@ void RandomPlayer::answerOverlay(const std::vector<Target>& targets) {
         return;
     }
     count("answer");
-                 GameWatch::screenOf(driver_->runningScene()).c_str());
-                 const engine::Vec2 p = pointIn(target->box);
-                 down(p);
-                 if (target->name == "gateHold" && chance(0, 2) != 0) {
-                     // A grown-up holds for the whole three seconds, or lets go early.
-                     frame(chance(0, 3) == 0 ? chance(10, 170) : 190);
-                 }
-                 up(p);
+    const engine::Vec2 p = pointIn(target->box);
+    down(p);
+    if (target->name == "gateHold" && chance(0, 2) != 0) {
+        // A grown-up holds for the whole three seconds, or lets go early.
+        frame(chance(0, 3) == 0 ? chance(10, 170) : 190);
+    }
+    up(p);
 }
 
 void RandomPlayer::oneStep() {
