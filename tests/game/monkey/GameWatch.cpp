@@ -1,6 +1,7 @@
 #include "GameWatch.hpp"
 
 #include "app/GameState.hpp"
+#include "app/ScreenLayer.hpp"
 #include "app/SettingsKeys.hpp"
 #include "engine/Director.hpp"
 #include "engine/EventDispatcher.hpp"
@@ -67,6 +68,18 @@ bool GameWatch::hasBanner(const engine::Node* scene) {
     return scene != nullptr && scene->getChildByName(kBanner) != nullptr;
 }
 
+bool GameWatch::keypadPending(const engine::Node* node) {
+    if (node->isScheduled(ScreenLayer::kEnableKeypadKey)) {
+        return true;
+    }
+    for (const auto& child : node->getChildren()) {
+        if (keypadPending(child.get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 GameWatch::Level GameWatch::levelNow() const {
     engine::Director& director = *engine::Director::getInstance();
     Level level;
@@ -93,6 +106,7 @@ void GameWatch::watchBlemishes(const engine::Node* node) {
                 fail("faceMask jumped from " + std::to_string(before) + " to " + std::to_string(now) +
                      " in one frame (a wrapped-round opacity)");
             }
+            blemishFades_ += growth < 0 ? 1 : 0;
             it->second = now;
         }
     }
@@ -125,7 +139,7 @@ void GameWatch::afterFrame() {
     if (measuredThisVisit_ || screen_ == "SplashScreen") {
         return;
     }
-    if (director.transition().has_value() || hasOverlay(scene)) {
+    if (director.transition().has_value() || hasOverlay(scene) || keypadPending(scene)) {
         quietFrames_ = 0;
         return;
     }

@@ -34,7 +34,7 @@ public:
 
     /// Frames with no fade and no dialog after a scene switch before the screen counts as settled
     /// (its entrance moves, delayed key listeners and first callbacks are done by then); it is
-    /// measured at the first of them with no finger down.
+    /// measured at the first of them with no finger down and no back key waiting to come back.
     static constexpr int kSettleFrames = 120;
 
     explicit GameWatch(engine::HeadlessDriver& driver);
@@ -49,6 +49,8 @@ public:
 
     const std::vector<std::string>& failures() const { return failures_; }
     int replacements() const { return replacements_; }
+    /// Frames in which a spa blemish or the mask faded (how much of the spa the checks saw at work).
+    long blemishFades() const { return blemishFades_; }
     /// Settled visits measured, per screen.
     const std::map<std::string, int>& measuredVisits() const { return measured_; }
     /// The level measured first on each screen.
@@ -62,6 +64,9 @@ public:
     /// the scene; the banner does not count.
     static bool hasOverlay(const engine::Node* scene);
     static bool hasBanner(const engine::Node* scene);
+    /// Whether a screen or its panel waits to turn its back key on again (after a back press or
+    /// at its start); its key listener is away meanwhile, so it has not settled.
+    static bool keypadPending(const engine::Node* node);
     /// The counts right now.
     Level levelNow() const;
 
@@ -75,6 +80,7 @@ private:
     long step_ = 0;
     std::vector<std::string> failures_;
     int replacements_ = 0;
+    long blemishFades_ = 0;
     const engine::Scene* lastScene_ = nullptr;
     std::string screen_;
     int quietFrames_ = 0;

@@ -204,15 +204,47 @@ TEST_P(MonkeyArguments, AreTakenOutOfTheCommandLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, MonkeyArguments,
-    ::testing::Values(ArgsCase{"Defaults", {}, true, 2.5, {1, 2, 3}, 1},
+    ::testing::Values(ArgsCase{"Defaults", {}, true, 3.0, {1, 2, 3, 4}, 1},
                       ArgsCase{"Both", {"--monkey-minutes=30", "--monkey-seeds=7,8"}, true, 30.0, {7, 8}, 1},
                       ArgsCase{
-                          "GtestFlagsStay", {"--gtest_filter=X*", "--monkey-seeds=5"}, true, 2.5, {5}, 2},
-                      ArgsCase{"Fraction", {"--monkey-minutes=0.25"}, true, 0.25, {1, 2, 3}, 1},
+                          "GtestFlagsStay", {"--gtest_filter=X*", "--monkey-seeds=5"}, true, 3.0, {5}, 2},
+                      ArgsCase{"Fraction", {"--monkey-minutes=0.25"}, true, 0.25, {1, 2, 3, 4}, 1},
                       ArgsCase{"ZeroMinutes", {"--monkey-minutes=0"}, false, 0, {}, 0},
                       ArgsCase{"WordMinutes", {"--monkey-minutes=ten"}, false, 0, {}, 0},
                       ArgsCase{"EmptySeed", {"--monkey-seeds=1,,2"}, false, 0, {}, 0},
                       ArgsCase{"NegativeSeed", {"--monkey-seeds=-3"}, false, 0, {}, 0}),
     [](const ::testing::TestParamInfo<ArgsCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+
+namespace {
+
+// The first tool of the tray rubbed over the face: the watch follows the mask it puts on and
+// then the shower that washes it off, frame by frame, and finds nothing wrong.
+TEST_F(WatchTest, FollowsARealWashOfTheSpaWithoutComplaint) {
+    rig_->show(spa_View::createScene());
+    GameWatch watch(rig_->driver());
+    engine::HeadlessDriver& driver = rig_->driver();
+    const auto rub = [&](const std::string& tool, int frames) {
+        engine::Node* icon = driver.find(tool);
+        ASSERT_NE(icon, nullptr) << tool;
+        const engine::Rect face = engine::HeadlessDriver::screenBox(driver.find("faceMask"));
+        driver.touchDown(engine::HeadlessDriver::centreOf(icon));
+        watch.afterFrame();
+        for (int f = 0; f < frames; ++f) {
+            const float t = static_cast<float>(f % 40) / 40.0f;
+            driver.touchMove(
+                {face.getMidX() - 60.0f + 120.0f * t, face.getMidY() + ((f / 40) % 2 == 0 ? 20.0f : -20.0f)});
+            watch.afterFrame();
+        }
+        driver.touchUp({face.getMidX(), face.getMidY()});
+        watch.afterFrame();
+    };
+    rub("toolIcon[1]", 300);
+    EXPECT_EQ(driver.find("faceMask")->getOpacity(), 255) << "the mask is on";
+    rub("toolIcon[2]", 300);
+    EXPECT_GT(watch.blemishFades(), 100) << "the shower washed the mask off frame by frame";
+    EXPECT_TRUE(watch.failures().empty()) << watch.failures().front();
+}
 
 } // namespace

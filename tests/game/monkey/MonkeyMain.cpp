@@ -42,11 +42,13 @@ public:
         for (const auto& [kind, n] : figures.actions) {
             actions += " " + kind + "=" + std::to_string(n);
         }
-        std::printf("monkey seed %llu: %.2f game minutes, %ld steps, %d scene replacements, %d launches, "
-                    "%.2f s wall, %.1fx real time\n  settled visits:%s\n  actions:%s\n",
-                    static_cast<unsigned long long>(seed_), figures.gameSeconds / 60.0, figures.steps,
-                    figures.replacements, figures.launches, wall,
-                    wall > 0.0 ? figures.gameSeconds / wall : 0.0, visits.c_str(), actions.c_str());
+        std::printf(
+            "monkey seed %llu: %.2f game minutes, %ld steps, %d scene replacements, %d launches, "
+            "%.2f s wall, %.1fx real time\n  most replacements in one launch: %d; frames of spa fading "
+            "watched: %ld\n  settled visits:%s\n  actions:%s\n",
+            static_cast<unsigned long long>(seed_), figures.gameSeconds / 60.0, figures.steps,
+            figures.replacements, figures.launches, wall, wall > 0.0 ? figures.gameSeconds / wall : 0.0,
+            figures.mostReplacementsInOneLaunch, figures.blemishFades, visits.c_str(), actions.c_str());
         std::fflush(stdout);
         for (const std::string& failure : figures.failures) {
             ADD_FAILURE() << "seed " << seed_ << ", " << failure;

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct MonkeyOptions {
-    double minutes = 2.5;
-    std::vector<std::uint64_t> seeds{1, 2, 3};
+    double minutes = 3.0;
+    std::vector<std::uint64_t> seeds{1, 2, 3, 4};
 
     /// Takes the --monkey-* arguments out of argv (leaving the rest, e.g. for gtest). False with
     /// `error` set for a value that does not parse.

@@ -78,6 +78,9 @@ void RandomPlayer::launch() {
 void RandomPlayer::shutDown() {
     if (watch_) {
         figures_.replacements += watch_->replacements();
+        figures_.mostReplacementsInOneLaunch =
+            std::max(figures_.mostReplacementsInOneLaunch, watch_->replacements());
+        figures_.blemishFades += watch_->blemishFades();
         for (const auto& [screen, visits] : watch_->measuredVisits()) {
             figures_.screenVisits[screen] += visits;
         }
@@ -213,14 +216,24 @@ void RandomPlayer::tapTarget(const std::vector<Target>& targets) {
 }
 
 void RandomPlayer::dragSomething(const std::vector<Target>& targets) {
-    const Target* target = pick(targets, false);
+    // Most drags start where a drag does something: a spa tool, a pad, an item list.
+    std::vector<Target> draggable;
+    for (const Target& t : targets) {
+        if (t.name.rfind("toolIcon", 0) == 0 || t.name.rfind("panelItem", 0) == 0 || t.name == "secondPad" ||
+            t.name == "useTool[8]") {
+            draggable.push_back(t);
+        }
+    }
+    const bool aimed = !draggable.empty() && chance(0, 3) != 0;
+    const Target* target = aimed ? pick(draggable, false) : pick(targets, false);
     engine::Vec2 from = target != nullptr ? pointIn(target->box) : pointIn({0.0f, 0.0f, kWidth, kHeight});
     count("drag");
     down(from);
     const bool alongList = target != nullptr && (target->name.find("panelItem") != std::string::npos ||
                                                  target->name.find("itemScroll") != std::string::npos);
     const engine::Rect face = faceBox();
-    const int legs = chance(1, 5);
+    // A tool is rubbed over the face for a while; anything else is a quick swipe.
+    const int legs = aimed && !alongList ? chance(2, 10) : chance(1, 4);
     for (int leg = 0; leg < legs; ++leg) {
         engine::Vec2 to;
         if (alongList) {
@@ -282,6 +295,14 @@ void RandomPlayer::answerOverlay(const std::vector<Target>& targets) {
             wait();
         }
         return;
+    }
+    if (target->name == "exitQuit" && chance(0, 9) != 0) {
+        // Mostly the child stays: one run of the program then sees a hundred screens and more.
+        for (const Target& t : targets) {
+            if (t.name == "exitStay") {
+                target = &t;
+            }
+        }
     }
     count("answer");
     const engine::Vec2 p = pointIn(target->box);

@@ -27,6 +27,8 @@ public:
         double gameSeconds = 0.0;
         long steps = 0;
         int replacements = 0;
+        int mostReplacementsInOneLaunch = 0;
+        long blemishFades = 0;
         int launches = 0;
         int backgrounds = 0;
         std::map<std::string, int> screenVisits; ///< settled visits measured per screen
