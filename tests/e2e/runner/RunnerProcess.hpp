@@ -33,6 +33,8 @@ public:
     RunnerProcess& operator=(const RunnerProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    /// The child's process id while it runs (-1 before a start and after finish()).
+    pid_t pid() const { return pid_; }
     bool send(const std::string& line);
     /// The next line of standard output; nullopt when the program ended or `timeoutMs` passed.
     std::optional<std::string> readLine(int timeoutMs = 30000);
