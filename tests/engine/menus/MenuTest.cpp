@@ -22,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -424,7 +425,9 @@ TEST_F(MenuTest, ItemsAreHitWhereTheirActionsHaveTakenThem) {
 class MenuItemImageTest : public ::testing::Test {
 protected:
     static std::string makeAssets() {
-        const auto folder = std::filesystem::path(::testing::TempDir()) / "menu-item-image-assets";
+        // One folder per process: ctest runs the cases of this fixture side by side.
+        const auto folder = std::filesystem::path(::testing::TempDir()) /
+                            ("menu-item-image-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         writePng(solidImage(120, 40), (folder / "item_normal.png").string());
         writePng(solidImage(120, 40), (folder / "item_pressed.png").string());

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <unistd.h>
 // Small builders shared by the particle tests: property-list text, base64, gzip/zlib streams and
 // tiny pictures, all made in memory so the tests carry no fixture files.
 
@@ -98,8 +100,9 @@ inline std::vector<std::uint8_t> pngBytes(int width, int height, std::uint8_t r,
         image.pixels.insert(image.pixels.end(), {r, g, b, 255});
     }
     const auto path = std::filesystem::temp_directory_path() /
-                      ("lumirelle-particles-" + std::to_string(width) + "x" + std::to_string(height) + "-" +
-                       std::to_string(r) + "-" + std::to_string(g) + "-" + std::to_string(b) + ".png");
+                      ("lumirelle-particles-" + std::to_string(::getpid()) + "-" + std::to_string(width) +
+                       "x" + std::to_string(height) + "-" + std::to_string(r) + "-" + std::to_string(g) +
+                       "-" + std::to_string(b) + ".png");
     if (!engine::writePng(image, path.string())) {
         return {};
     }
