@@ -3,11 +3,13 @@
 # UndefinedBehaviorSanitizer, then lets the seeded monkey play every seed for a long stretch of
 # game time, one process per seed side by side, and prints a summary.
 #
-#   scripts/monkey.sh [--minutes N] [--seeds a,b,c] [--build DIR] [--jobs N]
+#   scripts/monkey.sh [--minutes N] [--seeds a,b,c] [--build DIR] [--jobs N] [--draw]
 #
-# Defaults: 30 game minutes for each of the seeds 1,2,3,4,5, in build/monkey-asan. Each seed's
-# full output is kept in DIR/monkey-logs/seed-N.log. Exits 0 when every seed played clean, 1 when
-# any seed found a fault (its log names the seed, the step and what failed), 2 for bad arguments.
+# Defaults: 30 game minutes for each of the seeds 1,2,3,4,5, in build/monkey-asan. --draw draws
+# every frame with the software renderer so that screenshots and shares succeed (some fifty times
+# slower; give it fewer minutes). Each seed's full output is kept in DIR/monkey-logs/seed-N.log.
+# Exits 0 when every seed played clean, 1 when any seed found a fault (its log names the seed, the
+# step and what failed), 2 for bad arguments.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,6 +17,7 @@ minutes=30
 seeds="1,2,3,4,5"
 build="$root/build/monkey-asan"
 jobs="$(nproc)"
+draw=()
 
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -22,7 +25,8 @@ while [ $# -gt 0 ]; do
         --seeds) seeds="${2:?}"; shift 2 ;;
         --build) build="${2:?}"; shift 2 ;;
         --jobs) jobs="${2:?}"; shift 2 ;;
-        -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --draw) draw=(--monkey-draw); shift ;;
+        -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "monkey.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -57,7 +61,7 @@ for seed in "${list[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
         sleep 1
     done
-    "$program" --gtest_filter="RandomPlayer.Seed$seed" --monkey-seeds="$seed" --monkey-minutes="$minutes" \
+    "$program" --gtest_filter="RandomPlayer.Seed$seed" --monkey-seeds="$seed" --monkey-minutes="$minutes" "${draw[@]}" \
         >"$logs/seed-$seed.log" 2>&1 &
     pids+=("$!")
 done

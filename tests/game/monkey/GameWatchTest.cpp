@@ -177,6 +177,7 @@ struct ArgsCase {
     double minutes;
     std::vector<std::uint64_t> seeds;
     int argsLeft;
+    bool draw = false;
 };
 
 class MonkeyArguments : public ::testing::TestWithParam<ArgsCase> {};
@@ -197,6 +198,7 @@ TEST_P(MonkeyArguments, AreTakenOutOfTheCommandLine) {
         EXPECT_DOUBLE_EQ(options.minutes, GetParam().minutes);
         EXPECT_EQ(options.seeds, GetParam().seeds);
         EXPECT_EQ(argc, GetParam().argsLeft);
+        EXPECT_EQ(options.drawPixels, GetParam().draw);
     } else {
         EXPECT_FALSE(error.empty());
     }
@@ -209,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgsCase{
                           "GtestFlagsStay", {"--gtest_filter=X*", "--monkey-seeds=5"}, true, 3.0, {5}, 2},
                       ArgsCase{"Fraction", {"--monkey-minutes=0.25"}, true, 0.25, {1, 2, 3, 4}, 1},
+                      ArgsCase{"Draw", {"--monkey-draw", "--monkey-seeds=4"}, true, 3.0, {4}, 1, true},
                       ArgsCase{"ZeroMinutes", {"--monkey-minutes=0"}, false, 0, {}, 0},
                       ArgsCase{"WordMinutes", {"--monkey-minutes=ten"}, false, 0, {}, 0},
                       ArgsCase{"EmptySeed", {"--monkey-seeds=1,,2"}, false, 0, {}, 0},

@@ -15,7 +15,7 @@ namespace {
 
 class SeedRun : public ::testing::Test {
 public:
-    SeedRun(std::uint64_t seed, double minutes) : seed_(seed), minutes_(minutes) {}
+    SeedRun(std::uint64_t seed, double minutes, bool draw) : seed_(seed), minutes_(minutes), draw_(draw) {}
 
     void TestBody() override {
         if (!rig::assetsPresent()) {
@@ -28,7 +28,7 @@ public:
         const auto start = std::chrono::steady_clock::now();
         RandomPlayer::Figures figures;
         {
-            RandomPlayer player(seed_, folder.string());
+            RandomPlayer player(seed_, folder.string(), draw_);
             figures = player.play(minutes_ * 60.0);
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -45,10 +45,11 @@ public:
         std::printf(
             "monkey seed %llu: %.2f game minutes, %ld steps, %d scene replacements, %d launches, "
             "%.2f s wall, %.1fx real time\n  most replacements in one launch: %d; frames of spa fading "
-            "watched: %ld\n  settled visits:%s\n  actions:%s\n",
+            "watched: %ld; pictures shared: %d\n  settled visits:%s\n  actions:%s\n",
             static_cast<unsigned long long>(seed_), figures.gameSeconds / 60.0, figures.steps,
             figures.replacements, figures.launches, wall, wall > 0.0 ? figures.gameSeconds / wall : 0.0,
-            figures.mostReplacementsInOneLaunch, figures.blemishFades, visits.c_str(), actions.c_str());
+            figures.mostReplacementsInOneLaunch, figures.blemishFades, figures.picturesShared, visits.c_str(),
+            actions.c_str());
         std::fflush(stdout);
         for (const std::string& failure : figures.failures) {
             ADD_FAILURE() << "seed " << seed_ << ", " << failure;
@@ -62,6 +63,7 @@ public:
 private:
     std::uint64_t seed_;
     double minutes_;
+    bool draw_;
 };
 
 } // namespace
@@ -76,9 +78,10 @@ int main(int argc, char** argv) {
     const MonkeyOptions& options = MonkeyOptions::current();
     for (std::uint64_t seed : options.seeds) {
         const double minutes = options.minutes;
-        ::testing::RegisterTest("RandomPlayer", ("Seed" + std::to_string(seed)).c_str(), nullptr, nullptr,
-                                __FILE__, __LINE__,
-                                [seed, minutes]() -> ::testing::Test* { return new SeedRun(seed, minutes); });
+        const bool draw = options.drawPixels;
+        ::testing::RegisterTest(
+            "RandomPlayer", ("Seed" + std::to_string(seed)).c_str(), nullptr, nullptr, __FILE__, __LINE__,
+            [seed, minutes, draw]() -> ::testing::Test* { return new SeedRun(seed, minutes, draw); });
     }
     return RUN_ALL_TESTS();
 }

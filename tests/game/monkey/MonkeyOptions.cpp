@@ -51,6 +51,8 @@ bool MonkeyOptions::parse(int& argc, char** argv, std::string& error) {
                 error = "bad --monkey-seeds (want a,b,c): " + value;
                 return false;
             }
+        } else if (arg == "--monkey-draw") {
+            drawPixels = true;
         } else {
             argv[kept++] = argv[i];
         }

@@ -37,8 +37,8 @@ engine::Vec2 clampToScreen(engine::Vec2 p) {
 
 } // namespace
 
-RandomPlayer::RandomPlayer(std::uint64_t seed, std::string dataFolder)
-    : seed_(seed), dataFolder_(std::move(dataFolder)), random_(seed) {
+RandomPlayer::RandomPlayer(std::uint64_t seed, std::string dataFolder, bool drawPixels)
+    : seed_(seed), dataFolder_(std::move(dataFolder)), drawPixels_(drawPixels), random_(seed) {
     std::filesystem::create_directories(dataFolder_);
 }
 
@@ -52,6 +52,9 @@ void RandomPlayer::launch() {
     options.assetRoot = rig::assetDir();
     options.writableDirectory = dataFolder_;
     options.seed = seed_ + static_cast<std::uint64_t>(figures_.launches);
+    if (drawPixels_) {
+        options.renderer = engine::sdl::SdlRenderer::create();
+    }
     options.wrapPlatform = [](std::unique_ptr<engine::Platform> inner) {
         return gateOutsideAddresses(std::move(inner));
     };
@@ -353,5 +356,10 @@ RandomPlayer::Figures RandomPlayer::play(double gameSeconds) {
     }
     shutDown();
     figures_.gameSeconds = static_cast<double>(frames_) / 60.0;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(dataFolder_ + "/Pictures", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        ++figures_.picturesShared;
+    }
     return figures_;
 }

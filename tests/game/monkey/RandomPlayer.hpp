@@ -29,6 +29,7 @@ public:
         int replacements = 0;
         int mostReplacementsInOneLaunch = 0;
         long blemishFades = 0;
+        int picturesShared = 0; ///< screenshots the host put in the pictures folder
         int launches = 0;
         int backgrounds = 0;
         std::map<std::string, int> screenVisits; ///< settled visits measured per screen
@@ -37,7 +38,8 @@ public:
     };
 
     /// Plays in `dataFolder` (settings, shares); it is made if needed and left for the caller.
-    RandomPlayer(std::uint64_t seed, std::string dataFolder);
+    /// With `drawPixels` every frame is drawn for real, so screenshots and shares succeed.
+    RandomPlayer(std::uint64_t seed, std::string dataFolder, bool drawPixels = false);
     ~RandomPlayer();
     RandomPlayer(const RandomPlayer&) = delete;
     RandomPlayer& operator=(const RandomPlayer&) = delete;
@@ -82,6 +84,7 @@ private:
 
     std::uint64_t seed_;
     std::string dataFolder_;
+    bool drawPixels_ = false;
     std::mt19937_64 random_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
     std::unique_ptr<engine::Application> app_;
