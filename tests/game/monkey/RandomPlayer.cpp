@@ -117,20 +117,20 @@ void RandomPlayer::frame(int count) {
     }
 }
 
-void RandomPlayer::down(engine::Vec2 p) {
-    driver_->touchDown(clampToScreen(p));
+void RandomPlayer::down(engine::Vec2 p, int finger) {
+    driver_->touchDown(clampToScreen(p), finger);
     ++frames_;
     watch_->afterFrame();
 }
 
-void RandomPlayer::move(engine::Vec2 p) {
-    driver_->touchMove(clampToScreen(p));
+void RandomPlayer::move(engine::Vec2 p, int finger) {
+    driver_->touchMove(clampToScreen(p), finger);
     ++frames_;
     watch_->afterFrame();
 }
 
-void RandomPlayer::up(engine::Vec2 p) {
-    driver_->touchUp(clampToScreen(p));
+void RandomPlayer::up(engine::Vec2 p, int finger) {
+    driver_->touchUp(clampToScreen(p), finger);
     ++frames_;
     watch_->afterFrame();
 }
@@ -267,6 +267,30 @@ void RandomPlayer::tapAnywhere() {
     up(p);
 }
 
+void RandomPlayer::twoFingers(const std::vector<Target>& targets) {
+    // A second finger lands while the first holds or rubs something, and they lift in either order.
+    count("twoFingers");
+    const Target* first = pick(targets, false);
+    const Target* second = pick(targets, false);
+    engine::Vec2 a = first != nullptr ? pointIn(first->box) : engine::Vec2{384.0f, 512.0f};
+    engine::Vec2 b = second != nullptr ? pointIn(second->box) : engine::Vec2{200.0f, 300.0f};
+    down(a, 0);
+    frame(chance(0, 10));
+    down(b, 1);
+    const engine::Rect face = faceBox();
+    for (int f = chance(0, 40); f > 0; --f) {
+        a = {a.x + static_cast<float>(uniform(-8.0, 8.0)), a.y + static_cast<float>(uniform(-8.0, 8.0))};
+        move(chance(0, 3) == 0 ? pointIn(face) : a, chance(0, 1));
+    }
+    if (chance(0, 1) == 0) {
+        up(a, 0);
+        up(b, 1);
+    } else {
+        up(b, 1);
+        up(a, 0);
+    }
+}
+
 void RandomPlayer::pressBack() {
     count("back");
     driver_->pressKey(engine::KeyCode::Back);
@@ -329,8 +353,10 @@ void RandomPlayer::oneStep() {
         tapTarget(all);
     } else if (roll <= 73) {
         dragSomething(all);
-    } else if (roll <= 80) {
+    } else if (roll <= 77) {
         tapAnywhere();
+    } else if (roll <= 80) {
+        twoFingers(all);
     } else if (roll <= 93) {
         wait();
     } else if (roll <= 98) {

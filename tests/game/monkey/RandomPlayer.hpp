@@ -60,15 +60,16 @@ private:
 
     // Input, one frame each, every frame watched.
     void frame(int count = 1);
-    void down(engine::Vec2 p);
-    void move(engine::Vec2 p);
-    void up(engine::Vec2 p);
+    void down(engine::Vec2 p, int finger = 0);
+    void move(engine::Vec2 p, int finger = 0);
+    void up(engine::Vec2 p, int finger = 0);
 
     void oneStep();
     void answerOverlay(const std::vector<Target>& targets);
     void tapTarget(const std::vector<Target>& targets);
     void dragSomething(const std::vector<Target>& targets);
     void tapAnywhere();
+    void twoFingers(const std::vector<Target>& targets);
     void pressBack();
     void backgroundAndBack();
     void wait();
