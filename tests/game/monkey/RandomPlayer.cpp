@@ -1,12 +1,10 @@
 #include "RandomPlayer.hpp"
 
 #include "engine/KeyCode.hpp"
-#include "engine/Sprite.hpp"
 #include "fakes/FreshGame.hpp"
 #include "fakes/ScreenRig.hpp"
 #include "platform/desktop/host/GameHostOptions.hpp"
 #include "platform/desktop/host/OverlayLayer.hpp"
-#include "platform/desktop/host/ParentalGatePlatform.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"
 
 #include <algorithm>
