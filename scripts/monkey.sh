@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
         --build) build="${2:?}"; shift 2 ;;
         --jobs) jobs="${2:?}"; shift 2 ;;
         --draw) draw=(--monkey-draw); shift ;;
-        -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "monkey.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
