@@ -124,6 +124,10 @@ bool Runner::startEngine(std::string& error) {
     engine::log("lumirelle %s: %s, assets %s, data %s, seed %llu", LUMI_VERSION,
                 options_.headless ? "headless" : "windowed", options_.assetDir.c_str(),
                 options_.dataDir.c_str(), static_cast<unsigned long long>(options_.seed));
+    if (!std::filesystem::is_directory(options_.assetDir, ignored)) {
+        engine::log("assets: no folder %s; every picture and sound will be missing",
+                    options_.assetDir.c_str());
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::sdl {
 
@@ -65,6 +66,15 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options, std::string
         return nullptr;
     }
     window->videoStarted_ = true;
+    // Without a display SDL falls back to drivers that show nothing; a window nobody can see is
+    // no window, unless those drivers were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || *asked == '\0')) {
+        error = std::string("only SDL's ") + driver + " video driver is available";
+        return nullptr;
+    }
 
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {

@@ -1,0 +1,396 @@
+// The game in bad surroundings: a broken settings file, a missing or damaged assets folder, a
+// data folder it cannot write or whose name is full of spaces and letters beyond ASCII, no sound
+// device, no display. Every case starts the built runner, says what is wrong in one clear log
+// line and goes on; nothing crashes.
+
+#include "GameSession.hpp"
+#include "VirtualDisplay.hpp"
+#include "e2e/runner/RunnerProcess.hpp"
+#include "engine/SettingsStore.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::GameSession;
+using e2e::RunnerProcess;
+using json = nlohmann::ordered_json;
+
+std::string readAll(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            bytes.append(chunk, n);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+bool settingsParse(const std::string& file) {
+    std::map<std::string, engine::SettingsStore::Value> values;
+    return fs::exists(file) && engine::SettingsStore::parse(readAll(file), values) &&
+           values.count("isMusicOn") == 1;
+}
+
+/// The built assets, where the build put them (beside the runner's folder).
+std::string builtAssets() {
+    return (fs::path(RunnerProcess::binary()).parent_path().parent_path() / "resources").string();
+}
+
+std::vector<std::string> headless(const std::string& data) {
+    return {"--headless", "--script", "-", "--data-dir", data};
+}
+
+/// From the home screen to the activity carousel, by the play button.
+bool playToCarousel(GameSession& session) {
+    return session.reachHome() && session.tap("playButton") &&
+           session.playUntil(
+               [](const json& state) {
+                   const json* card = GameSession::findIn(state["scene"], "levelCard[1]");
+                   return card != nullptr && state["transition"].is_null() && (*card)["x"] == 384.0;
+               },
+               10.0);
+}
+
+/// From the carousel into the spa, the settings panel open and its share item tapped; plays until
+/// the share is over (the panel shows again).
+bool shareFromTheSpa(GameSession& session) {
+    if (!session.tap("levelCard[1]") ||
+        !session.playUntil(
+            [](const json& state) {
+                return GameSession::findIn(state["scene"], "SettingPanel") != nullptr &&
+                       state["transition"].is_null();
+            },
+            5.0) ||
+        !session.command("wait 0.5") || !session.tap("settingItem[0]") || !session.command("wait 0.6") ||
+        !session.tap("settingItem[3]")) {
+        return false;
+    }
+    return session.playUntil(
+        [](const json& state) {
+            const json* panel = GameSession::findIn(state["scene"], "SettingPanel");
+            return panel != nullptr && panel->value("visible", false) &&
+                   !state["game"].value("isShareRunning", true);
+        },
+        10.0, 0.1);
+}
+
+class BadSurroundings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(RunnerProcess::binary())) {
+            GTEST_SKIP() << "no runner at " << RunnerProcess::binary()
+                         << ": build the lumirelle target first";
+        }
+        folder_ = RunnerProcess::makeTemporaryFolder();
+        ASSERT_FALSE(folder_.empty());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder_.empty()) {
+            fs::permissions(folder_ + "/data", fs::perms::owner_all, fs::perm_options::add, ignored);
+            fs::remove_all(folder_, ignored);
+        }
+    }
+
+    /// The built assets, where the build put them (next to the runner).
+    static std::string builtAssets() {
+        return (fs::path(RunnerProcess::binary()).parent_path().parent_path() / "resources").string();
+    }
+
+    std::string folder_;
+};
+
+// --- settings files the game did not write ----------------------------------------------------
+
+struct BrokenSettings {
+    const char* name;
+    std::string bytes;
+};
+
+class BrokenSettingsFile : public BadSurroundings, public ::testing::WithParamInterface<BrokenSettings> {};
+
+TEST_P(BrokenSettingsFile, IsReportedAndReplacedByAValidOneAtTheFirstFlush) {
+    const std::string data = folder_ + "/data";
+    fs::create_directories(data);
+    writeAll(data + "/settings.xml", GetParam().bytes);
+    GameSession session(headless(data));
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.reachHome()) << session.logText();
+    EXPECT_EQ(session.countLog("settings: unreadable settings file " + data + "/settings.xml"), 1)
+        << session.logText();
+    EXPECT_TRUE(settingsParse(data + "/settings.xml")) << readAll(data + "/settings.xml");
+    EXPECT_EQ(session.lastDump()["store"].value("isMusicOn", false), true) << "a fresh store plays music";
+    const RunnerProcess::Result end = session.quit();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSettingsFile,
+    ::testing::Values(BrokenSettings{"Garbage", randomBytes(777, 7)}, BrokenSettings{"Empty", ""},
+                      BrokenSettings{"CutShort", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings "
+                                                 "version=\"1\" count=\"5\">\n    <bool key=\"isMu"}),
+    [](const ::testing::TestParamInfo<BrokenSettings>& param) { return std::string(param.param.name); });
+
+// --- assets --------------------------------------------------------------------------------------
+
+// Every "missing asset" line names its file once, however often the game asks for it.
+void expectEachNamedOnce(const GameSession& session) {
+    std::map<std::string, int> seen;
+    for (const std::string& line : session.log()) {
+        if (line.rfind("missing asset: ", 0) == 0) {
+            ++seen[line];
+        }
+    }
+    for (const auto& [line, count] : seen) {
+        EXPECT_EQ(count, 1) << line;
+    }
+}
+
+TEST_F(BadSurroundings, MissingAssetsFolderStillPlaysToTheCarousel) {
+    const std::string assets = folder_ + "/no-such-assets";
+    GameSession session({"--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets});
+    ASSERT_TRUE(session.started());
+    EXPECT_TRUE(playToCarousel(session)) << session.logText();
+    EXPECT_EQ(session.countLog("assets: no folder " + assets), 1) << session.logText();
+    EXPECT_EQ(session.countLog("missing asset: main_background.png"), 1);
+    EXPECT_EQ(session.countLog("missing asset: play.png"), 1);
+    expectEachNamedOnce(session);
+    const RunnerProcess::Result end = session.quit();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+// A copy of the built assets with one picture replaced by random bytes and one sound cut off
+// inside its first frame.
+std::string damagedAssets(const std::string& folder) {
+    const std::string copy = folder + "/assets";
+    fs::copy(builtAssets(), copy, fs::copy_options::recursive);
+    writeAll(copy + "/main_background.png", randomBytes(20000, 11));
+    fs::resize_file(copy + "/tap button.mp3", 200);
+    return copy;
+}
+
+TEST_F(BadSurroundings, DamagedPictureIsNamedOnceAndTheGamePlaysToTheCarousel) {
+    const std::string assets = damagedAssets(folder_);
+    GameSession session({"--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.reachHome()) << session.logText();
+    ASSERT_TRUE(session.tap("soundButton"));
+    ASSERT_TRUE(session.command("wait 1"));
+    EXPECT_TRUE(playToCarousel(session)) << session.logText();
+    EXPECT_EQ(session.countLog("missing asset: main_background.png"), 1) << session.logText();
+    EXPECT_EQ(session.countLog("missing asset"), 1) << "nothing else is missing:\n" << session.logText();
+    // Headless, sounds go to the silent backend, which decodes nothing: the cut sound is the
+    // windowed case's to notice.
+    const RunnerProcess::Result end = session.quit();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+std::vector<std::string> windowedEnvironment(const e2e::VirtualDisplay& display, const char* audioDriver) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // The display libraries leave allocations behind at exit under AddressSanitizer; the game's
+    // own leaks are the headless runs' to find.
+    return {"DISPLAY=" + display.name(), std::string("SDL_AUDIODRIVER=") + audioDriver,
+            std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+                "detect_leaks=0"};
+}
+
+TEST_F(BadSurroundings, DamagedSoundIsNamedOnceByTheAudioBackendInAWindow) {
+    e2e::VirtualDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP()
+            << "no Xvfb: only a windowed run decodes sounds (headless plays them on the silent backend)";
+    }
+    const std::string assets = damagedAssets(folder_);
+    GameSession session(
+        {"--scale", "0.5", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets},
+        {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, windowedEnvironment(display, "dummy"));
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.reachHome()) << session.logText();
+    for (int tap = 0; tap < 2; ++tap) {
+        ASSERT_TRUE(session.tap("soundButton"));
+        ASSERT_TRUE(session.command("wait 1"));
+    }
+    EXPECT_TRUE(playToCarousel(session)) << session.logText();
+    EXPECT_EQ(session.countLog("audio: no sound device"), 0)
+        << "the dummy device plays: " << session.logText();
+    EXPECT_EQ(session.countLog("missing asset: " + assets + "/tap button.mp3"), 1) << session.logText();
+    EXPECT_EQ(session.countLog("missing asset: main_background.png"), 1) << session.logText();
+    EXPECT_EQ(session.countLog("missing asset"), 2) << session.logText();
+    const RunnerProcess::Result end = session.quit();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+TEST_F(BadSurroundings, NoSoundDevicePlaysSilently) {
+    e2e::VirtualDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << "no Xvfb: a headless run never opens a sound device (the audio backend's own tests "
+                        "cover a device that will not open)";
+    }
+    GameSession session({"--scale", "0.5", "--script", "-", "--data-dir", folder_ + "/data"},
+                        {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                        windowedEnvironment(display, "no-such-driver"));
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.reachHome()) << session.logText();
+    EXPECT_EQ(session.countLog("audio: no sound device"), 1) << session.logText();
+    EXPECT_EQ(session.countLog("playing silently"), 1) << session.logText();
+    EXPECT_EQ(session.lastDump()["audio"].value("music", ""), "bg_sound.mp3");
+    const RunnerProcess::Result end = session.quit();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+TEST_F(BadSurroundings, NoDisplayWithoutHeadlessSaysSoAndSuggestsHeadless) {
+    RunnerProcess runner({"--data-dir", folder_ + "/data"},
+                         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_TRUE(runner.started());
+    // A runner that found some window to open after all plays on in real time; it is stopped.
+    const RunnerProcess::Result end = runner.finish(20000);
+    EXPECT_NE(end.exitCode, 0);
+    EXPECT_NE(end.exitCode, -1) << "it ran on without a display:\n" << end.err;
+    EXPECT_NE(end.err.find("no display"), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("--headless"), std::string::npos) << end.err;
+}
+
+// --- data folders -------------------------------------------------------------------------------
+
+TEST_F(BadSurroundings, DataFolderWithSpacesAndLettersBeyondAsciiHoldsSettingsAndShares) {
+    const std::string data = folder_ + "/Données de Zoë ☂/jeu ñ";
+    GameSession session(headless(data), {}, {"XDG_PICTURES_DIR=" + folder_ + "/Bilder für Ämy"});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(playToCarousel(session)) << session.logText();
+    ASSERT_TRUE(shareFromTheSpa(session)) << session.logText();
+    EXPECT_TRUE(settingsParse(data + "/settings.xml"));
+    EXPECT_TRUE(fs::exists(data + "/Saved_Image.png"));
+    EXPECT_EQ(session.countLog(" screen shot" + data + "/Saved_Image.png"), 1) << session.logText();
+    EXPECT_EQ(session.countLog("cannot"), 0) << session.logText();
+    const RunnerProcess::Result end = session.quit();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+/// What a share in a read-only data folder came to, as the runner showed it.
+json shareInReadOnlyFolder(const std::string& data, const std::string& home) {
+    GameSession session(headless(data), {}, {"HOME=" + home, "XDG_PICTURES_DIR=" + home + "/pictures"});
+    json outcome = {{"started", session.started()}};
+    if (!session.started()) {
+        return outcome;
+    }
+    outcome["carousel"] = playToCarousel(session);
+    outcome["shared"] = outcome["carousel"].get<bool>() && shareFromTheSpa(session);
+    const RunnerProcess::Result end = session.quit();
+    outcome["exit"] = end.exitCode;
+    outcome["log"] = session.log();
+    outcome["savedImage"] = fs::exists(data + "/Saved_Image.png");
+    return outcome;
+}
+
+bool canWrite(const std::string& folder) {
+    const std::string probe = folder + "/.probe";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    std::remove(probe.c_str());
+    return true;
+}
+
+TEST_F(BadSurroundings, ReadOnlyDataFolderFailsTheCaptureAndThePanelComesBack) {
+    const std::string data = folder_ + "/data";
+    fs::create_directories(data);
+    // The game's first start fills the folder; then it is made read-only.
+    {
+        GameSession first(headless(data));
+        ASSERT_TRUE(first.command("wait 0.5"));
+        first.quit();
+    }
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    json outcome;
+    if (!canWrite(data)) {
+        outcome = shareInReadOnlyFolder(data, folder_);
+    } else {
+        // Root writes through any mode: the run goes to the "nobody" user, in a child process
+        // whose only job is to play the share and say how it went.
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            std::string text;
+            if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+                !canWrite(data)) {
+                text = shareInReadOnlyFolder(data, folder_).dump();
+            }
+            ::write(pipe[1], text.data(), text.size());
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        std::string text;
+        char chunk[4096];
+        ssize_t n = 0;
+        while ((n = ::read(pipe[0], chunk, sizeof chunk)) > 0) {
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (text.empty()) {
+            GTEST_SKIP() << "running as root, and the nobody user cannot be taken on to make the data folder "
+                            "read-only for the game";
+        }
+        outcome = json::parse(text, nullptr, false);
+    }
+    ASSERT_TRUE(outcome.is_object());
+    ASSERT_TRUE(outcome.value("started", false));
+    std::string log;
+    int captureFailed = 0, cannotSave = 0;
+    for (const auto& line : outcome["log"]) {
+        const std::string text = line.get<std::string>();
+        log += "  " + text + "\n";
+        captureFailed +=
+            text == "engine: screen capture could not be written to " + data + "/Saved_Image.png" ? 1 : 0;
+        cannotSave +=
+            text.rfind("settings: cannot save settings file " + data + "/settings.xml", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_TRUE(outcome.value("carousel", false)) << log;
+    EXPECT_TRUE(outcome.value("shared", false)) << "the panel did not come back after the share:\n" << log;
+    EXPECT_EQ(captureFailed, 1) << log;
+    EXPECT_GE(cannotSave, 1) << log;
+    EXPECT_FALSE(outcome.value("savedImage", true));
+    EXPECT_EQ(outcome.value("exit", -1), 0);
+}
+
+} // namespace
