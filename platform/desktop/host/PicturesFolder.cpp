@@ -76,9 +76,11 @@ std::string PicturesFolder::timestampedName(long long seconds, int attempt, cons
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
-    std::string name = std::string("Lumirelle_") + stamp;
+    std::string name = "Lumirelle_";
+    name.append(stamp);
     if (attempt > 1) {
-        name += "_" + std::to_string(attempt);
+        name.append("_").append(std::to_string(attempt));
     }
-    return name + extension;
+    name.append(extension);
+    return name;
 }
