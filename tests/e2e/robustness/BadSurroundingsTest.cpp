@@ -299,7 +299,16 @@ TEST_F(BadSurroundings, DataFolderWithSpacesAndLettersBeyondAsciiHoldsSettingsAn
 
 /// What a share in a read-only data folder came to, as the runner showed it.
 json shareInReadOnlyFolder(const std::string& data, const std::string& home) {
-    GameSession session(headless(data), {}, {"HOME=" + home, "XDG_PICTURES_DIR=" + home + "/pictures"});
+    // SDL keeps the text of an error raised on a thread it did not start (the capture writer's
+    // failed open) until the process ends; LeakSanitizer is told about SDL's own allocations
+    // only, so the game's are still checked.
+    const std::string suppressions = home + "/sdl-leaks.supp";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string lsanOptions =
+        "LSAN_OPTIONS=" + (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
+        "suppressions=" + suppressions;
+    GameSession session(headless(data), {},
+                        {"HOME=" + home, "XDG_PICTURES_DIR=" + home + "/pictures", lsanOptions});
     json outcome = {{"started", session.started()}};
     if (!session.started()) {
         return outcome;
@@ -308,6 +317,7 @@ json shareInReadOnlyFolder(const std::string& data, const std::string& home) {
     outcome["shared"] = outcome["carousel"].get<bool>() && shareFromTheSpa(session);
     const RunnerProcess::Result end = session.quit();
     outcome["exit"] = end.exitCode;
+    outcome["err"] = end.err;
     outcome["log"] = session.log();
     outcome["savedImage"] = fs::exists(data + "/Saved_Image.png");
     return outcome;
@@ -327,6 +337,7 @@ bool canWrite(const std::string& folder) {
 TEST_F(BadSurroundings, ReadOnlyDataFolderFailsTheCaptureAndThePanelComesBack) {
     const std::string data = folder_ + "/data";
     fs::create_directories(data);
+    writeAll(folder_ + "/sdl-leaks.supp", "leak:libSDL2\n");
     // The game's first start fills the folder; then it is made read-only.
     {
         GameSession first(headless(data));
@@ -390,7 +401,7 @@ TEST_F(BadSurroundings, ReadOnlyDataFolderFailsTheCaptureAndThePanelComesBack) {
     EXPECT_EQ(captureFailed, 1) << log;
     EXPECT_GE(cannotSave, 1) << log;
     EXPECT_FALSE(outcome.value("savedImage", true));
-    EXPECT_EQ(outcome.value("exit", -1), 0);
+    EXPECT_EQ(outcome.value("exit", -1), 0) << outcome.value("err", "");
 }
 
 } // namespace
