@@ -127,6 +127,7 @@ public:
     int startupKills() const { return startupKills_; }
     int toggleKills() const { return toggleKills_; }
     int toggles() const { return toggles_; }
+    int cutTaps() const { return cutTaps_; }
     double tapSeconds() const { return tapSeconds_; }
 
 private:
@@ -226,6 +227,8 @@ private:
         if (inFlight && end.out.find("ok") != std::string::npos) {
             before = after; // the tap had finished: its flush was done
             ++toggles_;
+        } else if (inFlight) {
+            ++cutTaps_;
         }
 
         const Stored stored = readStored(settings_);
@@ -269,6 +272,7 @@ private:
     int startupKills_ = 0;
     int toggleKills_ = 0;
     int toggles_ = 0;
+    int cutTaps_ = 0;
 };
 
 TEST(CrashSafety, KilledAtRandomMomentsTheSettingsStayWholeAndTheNextStartIsNormal) {
@@ -298,7 +302,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSettingsStayWholeAndTheNextStartIsNorm
     for (std::thread& thread : threads) {
         thread.join();
     }
-    int startupKills = 0, toggleKills = 0, toggles = 0;
+    int startupKills = 0, toggleKills = 0, toggles = 0, cutTaps = 0;
     for (int i = 0; i < lanes; ++i) {
         for (const std::string& failure : failures[static_cast<std::size_t>(i)]) {
             ADD_FAILURE() << failure;
@@ -306,13 +310,15 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSettingsStayWholeAndTheNextStartIsNorm
         startupKills += lane[static_cast<std::size_t>(i)]->startupKills();
         toggleKills += lane[static_cast<std::size_t>(i)]->toggleKills();
         toggles += lane[static_cast<std::size_t>(i)]->toggles();
+        cutTaps += lane[static_cast<std::size_t>(i)]->cutTaps();
     }
     EXPECT_EQ(startupKills + toggleKills, kills);
     EXPECT_GT(toggleKills, kills / 2) << "most kills land while the switch is being toggled";
     EXPECT_GT(toggles, kills / 2) << "the switch really changed along the way";
-    std::printf("crash safety: %d kills (%d during start-up, %d during a toggle), %d toggles done, %d lanes, "
-                "seed %lu, a tap answered in %.1f ms\n",
-                kills, startupKills, toggleKills, toggles, lanes, seed, 1000.0 * lane[0]->tapSeconds());
+    std::printf(
+        "crash safety: %d kills (%d during start-up, %d during a toggle, %d of them before its answer), "
+        "%d toggles done, %d lanes, seed %lu, a tap answered in %.1f ms\n",
+        kills, startupKills, toggleKills, cutTaps, toggles, lanes, seed, 1000.0 * lane[0]->tapSeconds());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
