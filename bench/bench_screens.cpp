@@ -406,27 +406,23 @@ void BM_FramePlainSdl(benchmark::State& state, const Screen& screen) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("BM_StartUp/game", BM_StartUpGame)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_StartUp/plainSdl", BM_StartUpPlainSdl)->Unit(benchmark::kMillisecond);
+    const auto add = [](const std::string& name, std::function<void(benchmark::State&)> run) {
+        benchmark::RegisterBenchmark(name.c_str(), std::move(run))->Unit(benchmark::kMillisecond);
+    };
+    add("BM_StartUp/game", BM_StartUpGame);
+    add("BM_StartUp/plainSdl", BM_StartUpPlainSdl);
     for (const Screen& screen : screens()) {
         const std::string name = screen.name;
-        benchmark::RegisterBenchmark(("BM_Build/" + name + "/warm").c_str(), [&screen](benchmark::State& s) {
-            BM_Build(s, screen, true);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_Build/" + name + "/cold").c_str(), [&screen](benchmark::State& s) {
-            BM_Build(s, screen, false);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_Load/" + name + "/plainSdl").c_str(), [&screen](
-                                                                                    benchmark::State& s) {
-            BM_LoadPlainSdl(s, screen);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_Frame/" + name + "/game").c_str(), [&screen](benchmark::State& s) {
-            BM_FrameGame(s, screen);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_Frame/" + name + "/plainSdl").c_str(), [&screen](
-                                                                                     benchmark::State& s) {
-            BM_FramePlainSdl(s, screen);
-        })->Unit(benchmark::kMillisecond);
+        // The settings panel opens over dress-up: its build is dress-up's.
+        if (name != "settings") {
+            add("BM_Build/" + name + "/warm", [&screen](benchmark::State& s) { BM_Build(s, screen, true); });
+            add("BM_Build/" + name + "/cold", [&screen](benchmark::State& s) { BM_Build(s, screen, false); });
+            add("BM_Load/" + name + "/plainSdl",
+                [&screen](benchmark::State& s) { BM_LoadPlainSdl(s, screen); });
+        }
+        add("BM_Frame/" + name + "/game", [&screen](benchmark::State& s) { BM_FrameGame(s, screen); });
+        add("BM_Frame/" + name + "/plainSdl",
+            [&screen](benchmark::State& s) { BM_FramePlainSdl(s, screen); });
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -93,10 +93,11 @@ row("start-up to the first drawn frame: the whole program, to its exit", fmt(sta
     "ms", "—", "—", "—")
 row("start-up to the first drawn frame: director, splash built and drawn (cold cache)",
     fmt(ms("BM_StartUp/game"), 1), "ms", "—", "—", ratio(ms("BM_StartUp/game"), ms("BM_StartUp/plainSdl")))
-for key, label in screens:
+built = [(key, label) for key, label in screens if key != "settings"]  # its build is dress-up's
+for key, label in built:
     warm = ms(f"BM_Build/{key}/warm")
     row(f"build {key.replace('dressup', 'dress-up')}, warm cache", fmt(warm, 3), "ms", "16 ms", verdict(warm, 16.0), "—")
-for key, label in screens:
+for key, label in built:
     cold = ms(f"BM_Build/{key}/cold")
     row(f"build {key.replace('dressup', 'dress-up')}, cold cache", fmt(cold, 1), "ms", "—", "—",
         ratio(cold, ms(f"BM_Load/{key}/plainSdl")))
@@ -119,7 +120,7 @@ speed = game_time / wall if game_time else None
 row(f"headless run through every screen, no shots ({fmt(game_time, 1)} s of play in {wall:.2f} s)",
     fmt(speed, 0), "x real time", "100 x", verdict(speed, 100.0, below=False), "—")
 
-print("| measure | figure | budget | | engine / plain SDL |")
+print("| measure | figure | budget | verdict | engine / plain SDL |")
 print("| --- | ---: | ---: | --- | ---: |")
 print("\n".join(rows))
 EOF
