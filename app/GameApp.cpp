@@ -43,12 +43,11 @@ bool GameApp::applicationDidFinishLaunching() {
     store.setFloatForKey(settingskey::kAdScaleRatio, 1.0f);
     store.flush();
     if (!store.getBoolForKey(settingskey::kIsGameLaunchFirstTime)) {
+        // One flush for the whole first-launch set: a file that says the first launch is done
+        // but lacks the switches would start every later run with the music off.
         store.setBoolForKey(settingskey::kIsGameLaunchFirstTime, true);
-        store.flush();
         store.setBoolForKey(settingskey::kIsMusicOn, true);
-        store.flush();
         store.setBoolForKey(settingskey::kIsSoundOn, true);
-        store.flush();
         store.setIntegerForKey(settingskey::kIsReviewCancle, 0);
         store.flush();
     }

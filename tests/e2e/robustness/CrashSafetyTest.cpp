@@ -128,6 +128,7 @@ public:
     int toggleKills() const { return toggleKills_; }
     int toggles() const { return toggles_; }
     int cutTaps() const { return cutTaps_; }
+    int firstLaunchKills() const { return firstLaunchKills_; }
     double tapSeconds() const { return tapSeconds_; }
 
 private:
@@ -167,16 +168,24 @@ private:
     }
 
     void playOnce(int kill) {
+        // Kill during the start-up (its own flushes of the settings) once in four, as soon as
+        // there is a measured start-up time to pick a moment within; half of those are a first
+        // launch into an empty folder, which writes the most.
+        const bool duringStartup =
+            startupSeconds_ > 0.0 && std::uniform_int_distribution<int>(0, 3)(random_) == 0;
+        if (duringStartup && std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove_all(data_, ignored);
+            everWritten_ = false;
+            knownOn_.reset();
+            ++firstLaunchKills_;
+        }
         const auto spawned = Clock::now();
         GameSession session(args());
         if (!session.started()) {
             fail(kill, "the runner did not start");
             return;
         }
-        // Kill during the start-up (its own flushes of the settings) once in five, as soon as
-        // there is a measured start-up time to pick a moment within.
-        const bool duringStartup =
-            startupSeconds_ > 0.0 && std::uniform_int_distribution<int>(0, 4)(random_) == 0;
         std::optional<bool> before = knownOn_;
         std::optional<bool> after = knownOn_;
         bool inFlight = false;
@@ -273,6 +282,7 @@ private:
     int toggleKills_ = 0;
     int toggles_ = 0;
     int cutTaps_ = 0;
+    int firstLaunchKills_ = 0;
 };
 
 TEST(CrashSafety, KilledAtRandomMomentsTheSettingsStayWholeAndTheNextStartIsNormal) {
@@ -302,7 +312,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSettingsStayWholeAndTheNextStartIsNorm
     for (std::thread& thread : threads) {
         thread.join();
     }
-    int startupKills = 0, toggleKills = 0, toggles = 0, cutTaps = 0;
+    int startupKills = 0, toggleKills = 0, toggles = 0, cutTaps = 0, firstLaunches = 0;
     for (int i = 0; i < lanes; ++i) {
         for (const std::string& failure : failures[static_cast<std::size_t>(i)]) {
             ADD_FAILURE() << failure;
@@ -311,14 +321,17 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSettingsStayWholeAndTheNextStartIsNorm
         toggleKills += lane[static_cast<std::size_t>(i)]->toggleKills();
         toggles += lane[static_cast<std::size_t>(i)]->toggles();
         cutTaps += lane[static_cast<std::size_t>(i)]->cutTaps();
+        firstLaunches += lane[static_cast<std::size_t>(i)]->firstLaunchKills();
     }
     EXPECT_EQ(startupKills + toggleKills, kills);
     EXPECT_GT(toggleKills, kills / 2) << "most kills land while the switch is being toggled";
     EXPECT_GT(toggles, kills / 2) << "the switch really changed along the way";
     std::printf(
-        "crash safety: %d kills (%d during start-up, %d during a toggle, %d of them before its answer), "
+        "crash safety: %d kills (%d during start-up, %d of them first launches; %d during a toggle, %d of "
+        "them before its answer), "
         "%d toggles done, %d lanes, seed %lu, a tap answered in %.1f ms\n",
-        kills, startupKills, toggleKills, cutTaps, toggles, lanes, seed, 1000.0 * lane[0]->tapSeconds());
+        kills, startupKills, firstLaunches, toggleKills, cutTaps, toggles, lanes, seed,
+        1000.0 * lane[0]->tapSeconds());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
