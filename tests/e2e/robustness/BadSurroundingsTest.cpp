@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -128,6 +129,10 @@ struct BrokenSettings {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const BrokenSettings& broken, std::ostream* out) {
+    *out << broken.name;
+}
 
 class BrokenSettingsFile : public BadSurroundings, public ::testing::WithParamInterface<BrokenSettings> {};
 
