@@ -98,6 +98,8 @@ bool Runner::startEngine(std::string& error) {
         return false;
     }
     renderer_ = renderer.get();
+    // Without a window nobody looks at the frames: pixels are made only for shots and captures.
+    renderer_->setDrawOnDemand(options_.headless);
 
     std::unique_ptr<engine::AudioBackend> audio;
     if (!options_.headless) {

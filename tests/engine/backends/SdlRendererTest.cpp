@@ -514,4 +514,33 @@ TEST(SdlRendererFrames, NothingToReadBeforeTheFirstFrameAndSurfaceFollowsTheDesi
     EXPECT_EQ(pixelAt(image, 31, 47).a, 255);
 }
 
+TEST(SdlRendererFrames, OnDemandDrawsOnlyWhenThePixelsAreAskedFor) {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::create({32.0f, 32.0f});
+    ASSERT_NE(renderer, nullptr);
+    renderer->setDrawOnDemand(true);
+    engine::FrameDrawList frame;
+    frame.designSize = {32.0f, 32.0f};
+    frame.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    engine::DrawQuad red;
+    red.size = {16.0f, 32.0f};
+    red.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    frame.quads.push_back(red);
+    renderer->render(frame);
+    EXPECT_EQ(renderer->lastFrameStats().copies, 0) << "nothing is drawn until someone looks";
+
+    // The list handed over may go away: the renderer keeps what it needs.
+    frame.quads.clear();
+    Image image;
+    ASSERT_TRUE(renderer->readPixels(image));
+    EXPECT_EQ(renderer->lastFrameStats().copies, 1);
+    EXPECT_EQ(pixelAt(image, 4, 4).r, 255);
+    EXPECT_EQ(pixelAt(image, 28, 4).b, 255);
+
+    // A texture going away drops a frame that still waits, rather than drawing a freed picture.
+    renderer->render(frame);
+    renderer->forgetTexture(12345);
+    ASSERT_TRUE(renderer->readPixels(image));
+    EXPECT_EQ(pixelAt(image, 4, 4).r, 255) << "the last picture actually drawn";
+}
+
 } // namespace

@@ -85,6 +85,11 @@ void SdlRenderer::releaseSurface() {
 }
 
 void SdlRenderer::forgetTexture(std::uint64_t textureId) {
+    // A frame waiting to be drawn may name the texture that goes; it is not drawn any more.
+    if (pending_) {
+        pending_ = false;
+        pendingFrame_.quads.clear();
+    }
     const auto it = textures_.find(textureId);
     if (it != textures_.end()) {
         if (it->second != nullptr) {
@@ -146,6 +151,24 @@ void SdlRenderer::applyClip(const DrawQuad& quad) {
 }
 
 void SdlRenderer::render(const FrameDrawList& frame) {
+    if (drawOnDemand_) {
+        pendingFrame_.designSize = frame.designSize;
+        pendingFrame_.clearColor = frame.clearColor;
+        pendingFrame_.quads.assign(frame.quads.begin(), frame.quads.end());
+        pending_ = true;
+        return;
+    }
+    draw(frame);
+}
+
+void SdlRenderer::drawPending() {
+    if (pending_) {
+        pending_ = false;
+        draw(pendingFrame_);
+    }
+}
+
+void SdlRenderer::draw(const FrameDrawList& frame) {
     const int width = static_cast<int>(std::lround(frame.designSize.width));
     const int height = static_cast<int>(std::lround(frame.designSize.height));
     if (surface_ == nullptr || surface_->w != width || surface_->h != height) {
@@ -271,6 +294,7 @@ void SdlRenderer::drawTriangles(const DrawQuad& quad, const QuadPlacement& place
 }
 
 bool SdlRenderer::readPixels(Image& out) {
+    drawPending();
     if (!drawn_ || renderer_ == nullptr) {
         return false;
     }

@@ -35,16 +35,31 @@ public:
     void render(const FrameDrawList& frame) override;
     /// The last frame as RGBA, top row first. False before the first frame.
     bool readPixels(Image& out) override;
+
+    /// Draws only when the pixels are asked for (readPixels or surface()), not on every frame.
+    /// A run nobody watches (headless without a shot) then pays for pixels only when it captures.
+    /// The frame's quads are kept until then; ask within the same frame, while its textures live.
+    void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    bool isDrawOnDemand() const { return drawOnDemand_; }
     void forgetTexture(std::uint64_t textureId) override;
 
     /// The drawn picture (ARGB8888, design size) for a window to present. Valid until the next
     /// render of another size.
-    SDL_Surface* surface() const { return surface_; }
+    SDL_Surface* surface() {
+        drawPending();
+        return surface_;
+    }
     const FrameStats& lastFrameStats() const { return stats_; }
     /// SDL copies of engine textures kept right now.
     std::size_t cachedTextureCount() const { return textures_.size(); }
 
 private:
+    void draw(const FrameDrawList& frame);
+    void drawPending();
+
+    bool drawOnDemand_ = false;
+    bool pending_ = false;
+    FrameDrawList pendingFrame_;
     SdlRenderer() = default;
     bool makeSurface(int width, int height);
     void releaseSurface();
