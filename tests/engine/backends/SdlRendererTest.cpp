@@ -543,4 +543,55 @@ TEST(SdlRendererFrames, OnDemandDrawsOnlyWhenThePixelsAreAskedFor) {
     EXPECT_EQ(pixelAt(image, 4, 4).r, 255) << "the last picture actually drawn";
 }
 
+TEST(SdlRendererFrames, AnOpaqueBackdropOverBlackIsCopiedDarkenedAndLooksBlended) {
+    // A full-screen opaque picture at opacity 100 first in the frame, as the carousel has it.
+    Image backdrop;
+    backdrop.width = 32;
+    backdrop.height = 32;
+    backdrop.pixels.resize(32 * 32 * 4);
+    for (std::size_t i = 0; i < backdrop.pixels.size(); i += 4) {
+        backdrop.pixels[i] = static_cast<std::uint8_t>(i % 251);
+        backdrop.pixels[i + 1] = 200;
+        backdrop.pixels[i + 2] = 40;
+        backdrop.pixels[i + 3] = 255;
+    }
+    const engine::RefPtr<engine::Texture> texture =
+        engine::Texture::createFromImage(backdrop, "backdrop", false);
+    engine::DrawQuad quad;
+    quad.texture = texture.get();
+    quad.source = {0.0f, 0.0f, 32.0f, 32.0f};
+    quad.size = {32.0f, 32.0f};
+    quad.color = {1.0f, 1.0f, 1.0f, 100.0f / 255.0f};
+
+    const auto draw = [&](bool blendedAfterAnEmptyQuad, SdlRenderer::FrameStats& stats) {
+        std::unique_ptr<SdlRenderer> renderer = SdlRenderer::create({32.0f, 32.0f});
+        engine::FrameDrawList frame;
+        frame.designSize = {32.0f, 32.0f};
+        if (blendedAfterAnEmptyQuad) {
+            engine::DrawQuad nothing;
+            nothing.size = {1.0f, 1.0f};
+            nothing.color = {0.0f, 0.0f, 0.0f, 0.0f};
+            frame.quads.push_back(nothing);
+        }
+        frame.quads.push_back(quad);
+        renderer->render(frame);
+        stats = renderer->lastFrameStats();
+        Image out;
+        EXPECT_TRUE(renderer->readPixels(out));
+        return out;
+    };
+    SdlRenderer::FrameStats fast;
+    SdlRenderer::FrameStats blended;
+    const Image a = draw(false, fast);
+    const Image b = draw(true, blended);
+    EXPECT_EQ(fast.copies, 1);
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        worst = std::max(worst, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    }
+    EXPECT_LE(worst, 1) << "the copy must look like the blend";
+    EXPECT_NEAR(pixelAt(a, 3, 3).g, 200 * 100 / 255, 1);
+}
+
 } // namespace

@@ -85,6 +85,7 @@ void SdlRenderer::releaseSurface() {
 }
 
 void SdlRenderer::forgetTexture(std::uint64_t textureId) {
+    opaque_.erase(textureId);
     // A frame waiting to be drawn may name the texture that goes; it is not drawn any more.
     if (pending_) {
         pending_ = false;
@@ -122,6 +123,13 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
                       image.width * 4, kSurfaceFormat, converted.data(), image.width * 4);
     SDL_UpdateTexture(copy, nullptr, converted.data(), image.width * 4);
     textures_[texture.id()] = copy;
+    bool opaque = true;
+    for (std::size_t i = 3; i < image.pixels.size() && opaque; i += 4) {
+        opaque = image.pixels[i] == 255;
+    }
+    if (opaque) {
+        opaque_.insert(texture.id());
+    }
     ++stats_.uploads;
     return copy;
 }
@@ -183,13 +191,48 @@ void SdlRenderer::draw(const FrameDrawList& frame) {
     SDL_SetRenderDrawColor(renderer_, toByte(frame.clearColor.r), toByte(frame.clearColor.g),
                            toByte(frame.clearColor.b), toByte(frame.clearColor.a));
     SDL_RenderClear(renderer_);
-    for (const DrawQuad& quad : frame.quads) {
-        drawQuad(quad);
+    std::size_t first = 0;
+    if (!frame.quads.empty() && copyOverBlack(frame.quads.front(), frame)) {
+        first = 1;
+    }
+    for (std::size_t i = first; i < frame.quads.size(); ++i) {
+        drawQuad(frame.quads[i]);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     SDL_RenderFlush(renderer_);
     drawn_ = true;
+}
+
+bool SdlRenderer::copyOverBlack(const DrawQuad& quad, const FrameDrawList& frame) {
+    const Color4F clear = frame.clearColor;
+    if (clear.r != 0.0f || clear.g != 0.0f || clear.b != 0.0f || clear.a != 1.0f || quad.texture == nullptr ||
+        quad.blend != BlendMode::Alpha || quad.clipped) {
+        return false;
+    }
+    const QuadPlacement placed = placeQuad(quad, static_cast<float>(surface_->h));
+    if (placed.path != QuadPath::Copy || placed.dst.x > 0.0f || placed.dst.y > 0.0f ||
+        placed.dst.x + placed.dst.w < static_cast<float>(surface_->w) ||
+        placed.dst.y + placed.dst.h < static_cast<float>(surface_->h)) {
+        return false;
+    }
+    SDL_Texture* texture = textureFor(*quad.texture);
+    if (texture == nullptr || opaque_.count(quad.texture->id()) == 0) {
+        return false;
+    }
+    applyClip(quad);
+    const float alpha = std::clamp(quad.color.a, 0.0f, 1.0f);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, toByte(quad.color.r * alpha), toByte(quad.color.g * alpha),
+                           toByte(quad.color.b * alpha));
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect source{static_cast<int>(std::lround(quad.source.origin.x)),
+                          static_cast<int>(std::lround(quad.source.origin.y)),
+                          static_cast<int>(std::lround(quad.source.size.width)),
+                          static_cast<int>(std::lround(quad.source.size.height))};
+    SDL_RenderCopyF(renderer_, texture, &source, &placed.dst);
+    ++stats_.copies;
+    return true;
 }
 
 void SdlRenderer::drawQuad(const DrawQuad& quad) {

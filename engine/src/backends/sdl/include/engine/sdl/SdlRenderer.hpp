@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::sdl {
 
@@ -55,6 +56,10 @@ public:
 
 private:
     void draw(const FrameDrawList& frame);
+    /// The first quad alone over a black clear colour: a fully opaque picture covering the
+    /// whole surface at some opacity is the picture darkened by that opacity, so it is copied
+    /// with its colour scaled instead of blended pixel by pixel. False when that does not hold.
+    bool copyOverBlack(const DrawQuad& quad, const FrameDrawList& frame);
     void drawPending();
 
     bool drawOnDemand_ = false;
@@ -71,6 +76,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<std::uint64_t, SDL_Texture*> textures_;
+    // Textures with no see-through texel, by id (filled when uploaded).
+    std::unordered_set<std::uint64_t> opaque_;
     FrameStats stats_;
     bool drawn_ = false;
     bool clipOn_ = false;
