@@ -276,6 +276,9 @@ void Director::updateScenes(double dt) {
 }
 
 void Director::mainLoop(double dt) {
+    if (capturesFinishNextFrame_) {
+        finishCaptures();
+    }
     mainThreadQueue_.drain();
     if (!animating_) {
         // A stopped loop (the app is in the background) hears nothing and draws nothing.

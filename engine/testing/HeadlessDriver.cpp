@@ -46,6 +46,8 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) {
     services.audio = std::move(options.audio);
     services.randomSeed = options.seed;
     Director* director = Director::start(std::move(services));
+    // Tests play on the fixed clock as fast as they can: a capture must not finish "later".
+    director->setCapturesFinishNextFrame(true);
     if (options.createView) {
         View* view = View::create("headless");
         view->setFrameSize(options.designSize);

@@ -122,7 +122,10 @@ bool Runner::startEngine(std::string& error) {
     services.renderer = std::move(renderer);
     services.audio = std::move(audio);
     services.randomSeed = options_.seed;
-    engine::Director::start(std::move(services));
+    engine::Director* director = engine::Director::start(std::move(services));
+    // Headless and scripted runs go at the speed of the fixed clock, not of the disk: a share's
+    // picture is reported on the frame after it is taken, every time.
+    director->setCapturesFinishNextFrame(options_.headless || !options_.script.empty());
     engine::log("lumirelle %s: %s, assets %s, data %s, seed %llu", LUMI_VERSION,
                 options_.headless ? "headless" : "windowed", options_.assetDir.c_str(),
                 options_.dataDir.c_str(), static_cast<unsigned long long>(options_.seed));

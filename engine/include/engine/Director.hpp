@@ -105,6 +105,10 @@ public:
     void captureScreen(CaptureCallback callback, const std::string& fileName);
     /// Waits for capture workers (tests and shutdown).
     void finishCaptures();
+    /// When on, each frame first waits for the captures written since the last one, so their
+    /// completions arrive on the frame after the capture whatever the machine's speed. Runs that
+    /// must repeat exactly (headless, scripted, tests) want it; a window plays on without waiting.
+    void setCapturesFinishNextFrame(bool on) { capturesFinishNextFrame_ = on; }
     /// Whether a capture waits for the frame being drawn (so what the host draws over the game,
     /// as a phone's native views, can stay out of the picture).
     bool hasPendingCapture() const { return !captureRequests_.empty(); }
@@ -141,6 +145,7 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     float contentScaleFactor_ = 1.0f;
     bool animating_ = true;
+    bool capturesFinishNextFrame_ = false;
     std::uint64_t frames_ = 0;
     double totalTime_ = 0.0;
 
