@@ -5,6 +5,7 @@
 #include "engine/Director.hpp"
 #include "engine/Log.hpp"
 #include "engine/ParticleSystem.hpp"
+#include "engine/Sprite.hpp"
 #include "engine/Touch.hpp"
 
 ScreenLayer::~ScreenLayer() = default;
@@ -128,4 +129,21 @@ void ScreenLayer::celebrateAt(engine::ParticleSystem* burst, engine::Vec2 positi
     }
     burst->setPosition(position);
     burst->resetSystem();
+}
+
+engine::Sprite* ScreenLayer::addPicture(const char* member, const std::string& file, engine::Vec2 designPoint,
+                                        bool ratioScale) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (sprite == nullptr) {
+        return nullptr;
+    }
+    sprite->setName(member);
+    sprite->setPosition(ScreenMetrics::point(designPoint));
+    if (ratioScale) {
+        ScreenMetrics::applyRatioScale(sprite);
+    } else {
+        ScreenMetrics::applyMeanScale(sprite);
+    }
+    addChild(sprite);
+    return sprite;
 }

@@ -26,6 +26,7 @@
 namespace engine {
 class Event;
 class ParticleSystem;
+class Sprite;
 class Touch;
 } // namespace engine
 
@@ -82,6 +83,12 @@ protected:
     static engine::ParticleSystem* createCelebrationBurst();
     /// Moves `burst` to `position` (in its parent's space) and starts it from the beginning.
     static void celebrateAt(engine::ParticleSystem* burst, engine::Vec2 position);
+
+    /// A sprite of `file` named `member` (the member that keeps it, so the dump reads like the
+    /// code), placed at the design point and given the ratio scale (or, with `ratioScale` false,
+    /// the mean ratio as a uniform scale), added to this layer.
+    engine::Sprite* addPicture(const char* member, const std::string& file, engine::Vec2 designPoint,
+                               bool ratioScale = true);
 
     /// The last touch of `touches` in this layer's space.
     engine::Vec2 lastTouchPoint(const std::vector<engine::Touch*>& touches) const;

@@ -64,18 +64,6 @@ const char* Main_Screen::moreAppsUrl() {
     return LUMI_MORE_APPS_URL;
 }
 
-engine::Sprite* Main_Screen::addPicture(const char* file, float x, float y, const char* name) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (sprite == nullptr) {
-        return nullptr;
-    }
-    sprite->setName(name);
-    ScreenMetrics::applyRatioScale(sprite);
-    sprite->setPosition(at(x, y));
-    addChild(sprite);
-    return sprite;
-}
-
 bool Main_Screen::init() {
     if (!ScreenLayer::init()) {
         return false;
@@ -89,20 +77,20 @@ bool Main_Screen::init() {
     listenForTouches();
 
     // The drawing order is the building order. Pictures that slide in start off screen.
-    background = addPicture("main_background.png", 384.0f, 512.0f, "background");
-    blinkingPicture[0] = addPicture("main_eye_bg.png", -500.0f, 383.0f, "blinkingPicture[0]");
+    background = addPicture("background", "main_background.png", {384.0f, 512.0f});
+    blinkingPicture[0] = addPicture("blinkingPicture[0]", "main_eye_bg.png", {-500.0f, 383.0f});
     addBackgroundSparkle();
-    blinkingPicture[2] = addPicture("main_eye_bg_2.png", -500.0f, 295.0f, "blinkingPicture[2]");
-    blinkingPicture[3] = addPicture("main_eye_bg_3.png", 1500.0f, 395.0f, "blinkingPicture[3]");
-    blinkingPicture[1] = addPicture("main_eye_bg_1.png", 1500.0f, 297.0f, "blinkingPicture[1]");
-    buttonPanel = addPicture("button_panle.png", 382.0f, 43.0f, "buttonPanel");
-    moreAppsButton = addPicture("moreapp.png", 186.0f, -530.0f, "moreAppsButton");
-    soundButton = addPicture(kSoundOnPicture, 555.0f, -530.0f, "soundButton");
+    blinkingPicture[2] = addPicture("blinkingPicture[2]", "main_eye_bg_2.png", {-500.0f, 295.0f});
+    blinkingPicture[3] = addPicture("blinkingPicture[3]", "main_eye_bg_3.png", {1500.0f, 395.0f});
+    blinkingPicture[1] = addPicture("blinkingPicture[1]", "main_eye_bg_1.png", {1500.0f, 297.0f});
+    buttonPanel = addPicture("buttonPanel", "button_panle.png", {382.0f, 43.0f});
+    moreAppsButton = addPicture("moreAppsButton", "moreapp.png", {186.0f, -530.0f});
+    soundButton = addPicture("soundButton", kSoundOnPicture, {555.0f, -530.0f});
     if (soundButton != nullptr) {
         soundButton->setTexture(isMusicOn ? kSoundOnPicture : kSoundOffPicture);
     }
-    playButton = addPicture("play.png", 385.0f, -530.0f, "playButton");
-    title = addPicture("main_title.png", 377.0f, 1925.0f, "title");
+    playButton = addPicture("playButton", "play.png", {385.0f, -530.0f});
+    title = addPicture("title", "main_title.png", {377.0f, 1925.0f});
 
     eventParticle = createCelebrationBurst();
     if (eventParticle != nullptr) {

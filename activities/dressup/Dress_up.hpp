@@ -100,8 +100,6 @@ private:
     friend class ScreenFactory;
     Dress_up() = default;
 
-    engine::Sprite* addPicture(const char* member, const std::string& file, engine::Vec2 designPoint,
-                               bool ratioScale);
     void addWornLayer(int categoryNumber);
     void buildCategories();
 

@@ -95,23 +95,6 @@ std::vector<std::pair<std::string, int>> Makup_up::dumpFields() const {
 
 // --- building ----------------------------------------------------------------------------------
 
-engine::Sprite* Makup_up::addPicture(const char* member, const std::string& file, engine::Vec2 designPoint,
-                                     bool ratioScale) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (sprite == nullptr) {
-        return nullptr;
-    }
-    sprite->setName(member);
-    sprite->setPosition(ScreenMetrics::point(designPoint));
-    if (ratioScale) {
-        ScreenMetrics::applyRatioScale(sprite);
-    } else {
-        ScreenMetrics::applyMeanScale(sprite);
-    }
-    addChild(sprite);
-    return sprite;
-}
-
 void Makup_up::addWornLayer(int n) {
     const std::string member = ItemList::indexed("useItem", n);
     useItem[n] =

@@ -108,8 +108,6 @@ private:
     friend class ScreenFactory;
     Makup_up() = default;
 
-    engine::Sprite* addPicture(const char* member, const std::string& file, engine::Vec2 designPoint,
-                               bool ratioScale);
     void addWornLayer(int categoryNumber);
     void buildPages();
     void buildCategories();

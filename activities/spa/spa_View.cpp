@@ -81,20 +81,6 @@ spa_View::~spa_View() = default;
 
 // --- building ----------------------------------------------------------------------------------
 
-engine::Sprite* spa_View::addSprite(const char* member, const std::string& file, engine::Vec2 designPoint,
-                                    bool ratioScale) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setName(member);
-    sprite->setPosition(ScreenMetrics::point(designPoint));
-    if (ratioScale) {
-        ScreenMetrics::applyRatioScale(sprite);
-    } else {
-        ScreenMetrics::applyMeanScale(sprite);
-    }
-    addChild(sprite);
-    return sprite;
-}
-
 bool spa_View::init() {
     if (!ScreenLayer::init()) {
         return false;
@@ -103,7 +89,7 @@ bool spa_View::init() {
     listenForTouches();
     const float mean = ScreenMetrics::mean();
 
-    background = addSprite("background", "spa_bg.png", {384.0f, 512.0f}, true);
+    background = addPicture("background", "spa_bg.png", {384.0f, 512.0f}, true);
     addBackgroundSparkle();
 
     pageContainer = engine::Layer::create();
@@ -113,17 +99,17 @@ bool spa_View::init() {
     addChild(pageContainer);
     buildPages();
 
-    bottomPanel = addSprite("bottomPanel", "Panel.png", {384.0f, -10.0f}, true);
+    bottomPanel = addPicture("bottomPanel", "Panel.png", {384.0f, -10.0f}, true);
     bottomPanel->setAnchorPoint({0.5f, 0.0f});
     bottomPanel->setGlobalZOrder(20.0f);
 
-    character = addSprite("character", "spa_char.png", {380.0f, 519.0f}, true);
+    character = addPicture("character", "spa_char.png", {380.0f, 519.0f}, true);
 
-    nextArrow = addSprite("nextArrow", kArrowPicture, {708.0f, 60.0f}, false);
+    nextArrow = addPicture("nextArrow", kArrowPicture, {708.0f, 60.0f}, false);
     nextArrow->setOpacity(kOnPage);
     nextArrow->setGlobalZOrder(300.0f);
 
-    prevArrow = addSprite("prevArrow", kArrowPicture, {60.0f, 60.0f}, false);
+    prevArrow = addPicture("prevArrow", kArrowPicture, {60.0f, 60.0f}, false);
     prevArrow->setFlippedX(true);
     prevArrow->setOpacity(kDimmed);
     prevArrow->setGlobalZOrder(300.0f);
@@ -144,26 +130,26 @@ bool spa_View::init() {
         pimple[k]->setPosition(ScreenMetrics::point(kPimplePoints[k - 1]));
     }
 
-    shadowLeft = addSprite("shadowLeft", "Left_eye_sedow.png", {269.0f, 614.0f}, true);
+    shadowLeft = addPicture("shadowLeft", "Left_eye_sedow.png", {269.0f, 614.0f}, true);
     shadowLeft->setGlobalZOrder(15.0f);
-    shadowRight = addSprite("shadowRight", "Rigth_eye_Sedow.png", {455.0f, 613.0f}, true);
+    shadowRight = addPicture("shadowRight", "Rigth_eye_Sedow.png", {455.0f, 613.0f}, true);
     shadowRight->setGlobalZOrder(15.0f);
-    browLeft = addSprite("browLeft", "brow_left.png", {469.0f, 715.0f}, true);
+    browLeft = addPicture("browLeft", "brow_left.png", {469.0f, 715.0f}, true);
     browLeft->setGlobalZOrder(15.0f);
-    browRight = addSprite("browRight", "brow_right.png", {263.0f, 715.0f}, true);
+    browRight = addPicture("browRight", "brow_right.png", {263.0f, 715.0f}, true);
     browRight->setGlobalZOrder(15.0f);
 
-    faceMask = addSprite("faceMask", "mask_1.png", {371.0f, 605.0f}, false);
+    faceMask = addPicture("faceMask", "mask_1.png", {371.0f, 605.0f}, false);
     faceMask->setOpacity(0);
     faceMask->setGlobalZOrder(30.0f);
 
-    towel = addSprite("towel", "spa_towel.png", {353.0f, 775.0f}, true);
+    towel = addPicture("towel", "spa_towel.png", {353.0f, 775.0f}, true);
     towel->setLocalZOrder(35);
 
     // Both water-drop sprites lie behind the background: their progress is felt, not seen.
-    waterDrops1 = addSprite("waterDrops1", "Water_Drops.png", {371.0f, 605.0f}, false);
+    waterDrops1 = addPicture("waterDrops1", "Water_Drops.png", {371.0f, 605.0f}, false);
     waterDrops1->setGlobalZOrder(-30.0f);
-    waterDrops2 = addSprite("waterDrops2", "Water_Drops.png", {371.0f, 605.0f}, false);
+    waterDrops2 = addPicture("waterDrops2", "Water_Drops.png", {371.0f, 605.0f}, false);
     waterDrops2->setGlobalZOrder(-30.0f);
 
     for (int d = 1; d <= 2; ++d) {

@@ -106,8 +106,6 @@ private:
     // Building.
     void buildPages();
     void buildTools();
-    engine::Sprite* addSprite(const char* member, const std::string& file, engine::Vec2 designPoint,
-                              bool ratioScale);
     void resetEyeSlots();
 
     // Touch began.
