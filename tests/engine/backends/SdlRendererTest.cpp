@@ -557,6 +557,7 @@ TEST(SdlRendererFrames, AnOpaqueBackdropOverBlackIsCopiedDarkenedAndLooksBlended
     }
     const engine::RefPtr<engine::Texture> texture =
         engine::Texture::createFromImage(backdrop, "backdrop", false);
+    engine::AutoreleasePool::instance().drain(); // no director runs a frame here: the RefPtr owns it
     engine::DrawQuad quad;
     quad.texture = texture.get();
     quad.source = {0.0f, 0.0f, 32.0f, 32.0f};
