@@ -804,33 +804,21 @@ void DressupArt::paintWorn(Canvas& c, int category, int variant) {
 }
 
 void DressupArt::paintVariantCard(Canvas& c, int category, int variant) {
-    cairo_t* cr = c.cr();
-    const double w = c.width();
-    const double h = c.height();
-    const Colour tint = kTints[category];
-    UiArt::cardFrame(cr, w, h, tint);
-    cairo_save(cr);
-    UiArt::cardWindow(cr, w, h);
-    cairo_clip(cr);
-    Draw::colour(cr, tint.lighter(0.75));
-    cairo_paint(cr);
     const Crop& crop = kCrops[category];
-    const double k = (w - 10.0) / crop.w;
-    cairo_scale(cr, k, k);
-    cairo_translate(cr, -crop.x, -crop.y);
-    if (category == 6) {
-        itemBeside(cr, variant);
-    } else {
-        Look look = defaultLook();
-        look[6] = 0;
-        look[static_cast<std::size_t>(category)] = variant;
-        body(cr);
-        for (int layer : {7, 1, 2, 3, 4, 5}) {
-            drawLayer(cr, layer, look[static_cast<std::size_t>(layer)]);
-        }
-    }
-    cairo_restore(cr);
-    UiArt::cardGloss(cr, w, h);
+    UiArt::variantCard(c.cr(), c.width(), c.height(), kTints[category], crop.x, crop.y, crop.w,
+                       [category, variant](cairo_t* cr) {
+                           if (category == 6) {
+                               itemBeside(cr, variant);
+                               return;
+                           }
+                           Look look = defaultLook();
+                           look[6] = 0;
+                           look[static_cast<std::size_t>(category)] = variant;
+                           body(cr);
+                           for (int layer : {7, 1, 2, 3, 4, 5}) {
+                               drawLayer(cr, layer, look[static_cast<std::size_t>(layer)]);
+                           }
+                       });
 }
 
 void DressupArt::paintCategoryButton(Canvas& c, int category) {

@@ -274,26 +274,13 @@ void MakeupArt::paintWorn(Canvas& c, int category, int variant) {
 }
 
 void MakeupArt::paintVariantCard(Canvas& c, int category, int variant) {
-    cairo_t* cr = c.cr();
-    const double w = c.width();
-    const double h = c.height();
-    const Colour tint = kTints[category];
-    UiArt::cardFrame(cr, w, h, tint);
-    cairo_save(cr);
-    UiArt::cardWindow(cr, w, h);
-    cairo_clip(cr);
-    Draw::colour(cr, tint.lighter(0.75));
-    cairo_paint(cr);
     const Crop& crop = kCrops[category];
-    const double innerW = w - 10.0;
-    const double k = innerW / crop.w;
-    cairo_scale(cr, k, k);
-    cairo_translate(cr, -crop.x, -crop.y);
-    Look look = defaultLook();
-    look[static_cast<std::size_t>(category)] = variant;
-    drawScene(cr, look, [category](int layer) { return cardShows(category, layer); });
-    cairo_restore(cr);
-    UiArt::cardGloss(cr, w, h);
+    UiArt::variantCard(c.cr(), c.width(), c.height(), kTints[category], crop.x, crop.y, crop.w,
+                       [category, variant](cairo_t* cr) {
+                           Look look = defaultLook();
+                           look[static_cast<std::size_t>(category)] = variant;
+                           drawScene(cr, look, [category](int layer) { return cardShows(category, layer); });
+                       });
 }
 
 void MakeupArt::paintCategoryButton(Canvas& c, int category) {

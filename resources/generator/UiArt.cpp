@@ -115,6 +115,22 @@ void UiArt::cardGloss(cairo_t* cr, double w, double h) {
     Draw::gleam(cr, -w * 0.26, h * 0.38, w * 0.12, h * 0.035, 25.0, 0.55);
 }
 
+void UiArt::variantCard(cairo_t* cr, double w, double h, const Colour& tint, double cropX, double cropY,
+                        double cropWidth, const std::function<void(cairo_t*)>& drawInside) {
+    cardFrame(cr, w, h, tint);
+    cairo_save(cr);
+    cardWindow(cr, w, h);
+    cairo_clip(cr);
+    Draw::colour(cr, tint.lighter(0.75));
+    cairo_paint(cr);
+    const double k = (w - 10.0) / cropWidth;
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -cropX, -cropY);
+    drawInside(cr);
+    cairo_restore(cr);
+    cardGloss(cr, w, h);
+}
+
 void UiArt::shelf(cairo_t* cr, double w, double h, const Colour& top, const Colour& edge) {
     const double x0 = -w / 2.0;
     cairo_new_path(cr);

@@ -5,6 +5,7 @@
 #include "Colour.hpp"
 
 #include <cairo.h>
+#include <functional>
 
 namespace lumi::assets {
 
@@ -14,11 +15,11 @@ public:
     /// A round button reaching `extent` from its centre: soft shadow, white rim, tinted face
     /// with a gleam.
     static void badge(cairo_t* cr, double extent, const Colour& tint);
-    /// A list picture's card: white with a tinted border.
-    static void cardFrame(cairo_t* cr, double w, double h, const Colour& tint);
-    /// Path of the card's picture window.
-    static void cardWindow(cairo_t* cr, double w, double h);
-    static void cardGloss(cairo_t* cr, double w, double h);
+    /// A list picture's card, `w` x `h`: white with a tinted border, a tinted window in which
+    /// `drawInside` paints in screen space, cropped so that the screen point (cropX, cropY) is the
+    /// window's top-left corner and `cropWidth` screen points fill its width, and a gloss on top.
+    static void variantCard(cairo_t* cr, double w, double h, const Colour& tint, double cropX, double cropY,
+                            double cropWidth, const std::function<void(cairo_t*)>& drawInside);
     /// A counter along the bottom of a screen, `w` x `h`, filling its picture.
     static void shelf(cairo_t* cr, double w, double h, const Colour& top, const Colour& edge);
     /// A tall rounded tray for a scroll list.
@@ -36,6 +37,11 @@ public:
     static void paintHome(Canvas& c);
     /// Settings-panel button n (1 settings, 2 level, 3 music, 4 share); `on` for the music switch.
     static void paintSetting(Canvas& c, int n, bool on);
+
+private:
+    static void cardFrame(cairo_t* cr, double w, double h, const Colour& tint);
+    static void cardWindow(cairo_t* cr, double w, double h);
+    static void cardGloss(cairo_t* cr, double w, double h);
 };
 
 } // namespace lumi::assets
