@@ -32,6 +32,15 @@ SettingPanel* SettingPanel::create() {
     return ScreenFactory::create<SettingPanel>();
 }
 
+SettingPanel* SettingPanel::createIn(engine::Node* host) {
+    SettingPanel* panel = create();
+    if (panel != nullptr && host != nullptr) {
+        host->addChild(panel, kHostZOrder);
+        panel->setPosition(ScreenMetrics::point(kHostX, kHostY));
+    }
+    return panel;
+}
+
 SettingPanel::~SettingPanel() = default;
 
 bool SettingPanel::init() {

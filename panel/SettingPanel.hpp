@@ -55,6 +55,10 @@ public:
     static constexpr int kHostZOrder = 100;
 
     static SettingPanel* create();
+    /// What every activity does with its panel: creates one, adds it to `host` at z-order
+    /// kHostZOrder and places it at the design point (kHostX, kHostY). Returns it (nullptr when it
+    /// cannot be made; the activity then plays without one).
+    static SettingPanel* createIn(engine::Node* host);
     bool init() override;
     ~SettingPanel() override;
 

@@ -169,11 +169,7 @@ bool Makup_up::init() {
         categoryButton[0]->runAction(ItemList::selectionPulseAfter(ItemList::kFirstPulseDelay));
     }
 
-    settingPanel = SettingPanel::create();
-    if (settingPanel != nullptr) {
-        addChild(settingPanel, SettingPanel::kHostZOrder);
-        settingPanel->setPosition(ScreenMetrics::point(SettingPanel::kHostX, SettingPanel::kHostY));
-    }
+    settingPanel = SettingPanel::createIn(this);
     return true;
 }
 

@@ -210,11 +210,7 @@ bool spa_View::init() {
     pageLayer[4]->addChild(secondPad);
     secondPad->setGlobalZOrder(250.0f);
 
-    settingPanel = SettingPanel::create();
-    if (settingPanel != nullptr) {
-        addChild(settingPanel, 100);
-        settingPanel->setPosition(ScreenMetrics::point(-320.0f, 450.0f));
-    }
+    settingPanel = SettingPanel::createIn(this);
 
     resetEyeSlots();
     return true;

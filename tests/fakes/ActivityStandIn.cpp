@@ -46,11 +46,7 @@ bool ActivityStandIn::init() {
     }
 
     // Exactly what each activity does with its panel.
-    settingPanel = SettingPanel::create();
-    if (settingPanel != nullptr) {
-        addChild(settingPanel, SettingPanel::kHostZOrder);
-        settingPanel->setPosition(ScreenMetrics::point(SettingPanel::kHostX, SettingPanel::kHostY));
-    }
+    settingPanel = SettingPanel::createIn(this);
     return true;
 }
 
