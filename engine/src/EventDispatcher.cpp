@@ -12,31 +12,8 @@
 #include "engine/Touch.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace engine {
-
-namespace {
-
-struct DrawRank {
-    std::size_t treeIndex;
-    float globalZ;
-};
-
-// Numbers the nodes of a tree in the order they are drawn before the global z-order sort.
-void rankTree(const Node* node, std::unordered_map<const Node*, DrawRank>& ranks, std::size_t& counter) {
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        rankTree(children[i].get(), ranks, counter);
-    }
-    ranks[node] = {counter++, node->getGlobalZOrder()};
-    for (; i < children.size(); ++i) {
-        rankTree(children[i].get(), ranks, counter);
-    }
-}
-
-} // namespace
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (listener == nullptr || node == nullptr) {
@@ -86,7 +63,32 @@ void EventDispatcher::removeAllEventListeners() {
     listeners_.clear();
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::listenersByPriority(int type) const {
+// Numbers the nodes of a tree in the order they are drawn before the global z-order sort.
+void EventDispatcher::rankTree(const Node* node, DrawRanks& ranks, std::size_t& counter) {
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        rankTree(children[i].get(), ranks, counter);
+    }
+    ranks[node] = {counter++, node->getGlobalZOrder()};
+    for (; i < children.size(); ++i) {
+        rankTree(children[i].get(), ranks, counter);
+    }
+}
+
+EventDispatcher::DrawRanks EventDispatcher::rankRunningScene() {
+    DrawRanks ranks;
+    std::size_t counter = 0;
+    if (Director* director = Director::peekInstance()) {
+        if (const Scene* scene = director->getRunningScene()) {
+            rankTree(scene, ranks, counter);
+        }
+    }
+    return ranks;
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::listenersByPriority(int type,
+                                                                        const DrawRanks& ranks) const {
     std::vector<RefPtr<EventListener>> out;
     for (const auto& l : listeners_) {
         if (static_cast<int>(l->getType()) == type && l->isEnabled() && l->node_ != nullptr &&
@@ -96,13 +98,6 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersByPriority(int type
     }
     if (out.size() < 2) {
         return out;
-    }
-    std::unordered_map<const Node*, DrawRank> ranks;
-    std::size_t counter = 0;
-    if (Director* director = Director::peekInstance()) {
-        if (const Scene* scene = director->getRunningScene()) {
-            rankTree(scene, ranks, counter);
-        }
     }
     const auto rankOf = [&ranks](const EventListener* l) {
         const auto it = ranks.find(l->getSceneGraphNode());
@@ -130,7 +125,8 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
     }
     Event event(Event::Type::Touch);
     std::vector<Touch*> remaining;
-    const auto oneByOne = listenersByPriority(static_cast<int>(EventListener::Type::TouchOneByOne));
+    const DrawRanks ranks = rankRunningScene();
+    const auto oneByOne = listenersByPriority(static_cast<int>(EventListener::Type::TouchOneByOne), ranks);
     for (Touch* touch : touches) {
         bool swallowed = false;
         if (phase == TouchPhase::Began) {
@@ -178,7 +174,8 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
     if (remaining.empty()) {
         return;
     }
-    for (const auto& listener : listenersByPriority(static_cast<int>(EventListener::Type::TouchAllAtOnce))) {
+    for (const auto& listener :
+         listenersByPriority(static_cast<int>(EventListener::Type::TouchAllAtOnce), ranks)) {
         auto* l = static_cast<EventListenerTouchAllAtOnce*>(listener.get());
         if (!l->isRegistered() || !l->isEnabled()) {
             continue;
@@ -201,7 +198,8 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         return;
     }
     Event event(Event::Type::Keyboard);
-    for (const auto& listener : listenersByPriority(static_cast<int>(EventListener::Type::Keyboard))) {
+    for (const auto& listener :
+         listenersByPriority(static_cast<int>(EventListener::Type::Keyboard), rankRunningScene())) {
         auto* l = static_cast<EventListenerKeyboard*>(listener.get());
         if (!l->isRegistered() || !l->isEnabled()) {
             continue;

@@ -4,6 +4,7 @@
 #include "engine/KeyCode.hpp"
 #include "engine/Ref.hpp"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -36,7 +37,15 @@ public:
     const std::vector<RefPtr<EventListener>>& listeners() const { return listeners_; }
 
 private:
-    std::vector<RefPtr<EventListener>> listenersByPriority(int type) const;
+    struct DrawRank {
+        std::size_t treeIndex;
+        float globalZ;
+    };
+    using DrawRanks = std::unordered_map<const Node*, DrawRank>;
+    /// Where each node of the running scene stands in the drawing order (one walk per event).
+    static DrawRanks rankRunningScene();
+    static void rankTree(const Node* node, DrawRanks& ranks, std::size_t& counter);
+    std::vector<RefPtr<EventListener>> listenersByPriority(int type, const DrawRanks& ranks) const;
 
     std::vector<RefPtr<EventListener>> listeners_;
     // Fingers claimed by one-by-one listeners, by touch id.
