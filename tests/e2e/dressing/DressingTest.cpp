@@ -7,33 +7,21 @@
 // The finger works from what the automation dump shows: variants are touched where their boxes
 // show on the screen, buttons and cards where they stand. The shots stay in the build folder
 // ("e2e-dressing-shots") for a person to look at.
-#include "e2e/runner/RunnerProcess.hpp"
-#include "engine/Texture.hpp"
-#include "engine/TextureCache.hpp"
+#include "e2e/runner/BuiltGameTest.hpp"
+#include "e2e/runner/ShotPicture.hpp"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 namespace {
 
-using e2e::RunnerProcess;
-using json = nlohmann::ordered_json;
-
-struct Point {
-    double x = 0.0, y = 0.0;
-};
-
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
+using e2e::RunnerSession;
+using e2e::ShotPicture;
+using json = RunnerSession::json;
+using Point = RunnerSession::Point;
+using Box = ShotPicture::Area;
 
 // The text under `key`, or "" when there is none.
 std::string textOf(const json& node, const char* key) {
@@ -47,23 +35,6 @@ std::string textOf(const json& node, const char* key) {
     return *it->get_ptr<const std::string*>();
 }
 
-const json* findNode(const json& node, const std::string& name) {
-    if (!node.is_object()) {
-        return nullptr;
-    }
-    if (textOf(node, "name") == name) {
-        return &node;
-    }
-    if (node.contains("children")) {
-        for (const json& child : node["children"]) {
-            if (const json* found = findNode(child, name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 std::string indexed(const char* member, int i) {
     return std::string(member) + "[" + std::to_string(i) + "]";
 }
@@ -72,102 +43,16 @@ std::string indexed(const char* member, int i, int j) {
     return indexed(member, i) + "[" + std::to_string(j) + "]";
 }
 
-// Decodes a shot; an empty image when it cannot be read.
-engine::Image readShot(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    engine::Image image;
-    if (bytes.empty() || !engine::decodeImage(bytes.data(), bytes.size(), image)) {
-        return {};
-    }
-    return image;
-}
-
-// Pixels that differ clearly inside a box of design points (origin bottom-left).
-int changedPixels(const engine::Image& a, const engine::Image& b, Box box) {
-    if (a.width != b.width || a.height != b.height || a.pixels.empty()) {
-        return -1;
-    }
-    int changed = 0;
-    for (int y = std::max(box.y0, 0); y < std::min(box.y1, a.height); ++y) {
-        const int row = a.height - 1 - y;
-        for (int x = std::max(box.x0, 0); x < std::min(box.x1, a.width); ++x) {
-            const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(a.width) +
-                                   static_cast<std::size_t>(x)) *
-                                  4;
-            int difference = 0;
-            for (int c = 0; c < 3; ++c) {
-                difference += std::abs(static_cast<int>(a.pixels[i + c]) - static_cast<int>(b.pixels[i + c]));
-            }
-            changed += difference > 48 ? 1 : 0;
-        }
-    }
-    return changed;
-}
-
-class Dressing : public ::testing::Test {
+class Dressing : public e2e::BuiltGameTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(RunnerProcess::binary()))
-            << RunnerProcess::binary() << " is not built: build the lumirelle target first";
-        ASSERT_TRUE(std::filesystem::exists(std::string(LUMI_BINARY_DIR) + "/resources/manifest.json"))
-            << "the generated art is missing: build the lumirelle_assets target first";
-        folder_ = RunnerProcess::makeTemporaryFolder();
-        ASSERT_FALSE(folder_.empty());
-        shots_ = std::string(LUMI_BINARY_DIR) + "/e2e-dressing-shots";
-        std::error_code ignored;
-        std::filesystem::remove_all(shots_, ignored);
-        std::filesystem::create_directories(shots_, ignored);
-        runner_ = std::make_unique<RunnerProcess>(
-            std::vector<std::string>{"--headless", "--script", "-", "--data-dir", folder_ + "/data",
-                                     "--assets", std::string(LUMI_BINARY_DIR) + "/resources", "--seed", "1"});
-        ASSERT_TRUE(runner_->started()) << RunnerProcess::binary();
-    }
+    Dressing() : BuiltGameTest("e2e-dressing-shots") {}
 
-    void TearDown() override {
-        if (runner_) {
-            runner_->send("quit");
-            const RunnerProcess::Result result = runner_->finish();
-            EXPECT_EQ(result.exitCode, 0) << result.err;
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    void ok(const std::string& command) {
-        const std::string answer = runner_->ask(command);
-        ASSERT_EQ(answer, "ok") << command;
-    }
-
-    json dump() {
-        const std::string line = runner_->ask("dump -");
-        json state = json::parse(line, nullptr, false);
-        EXPECT_FALSE(state.is_discarded()) << "not JSON: " << line.substr(0, 200);
-        return state;
-    }
-
-    static const json& scene(const json& state) { return state["scene"]; }
-
-    /// The node `name` of the running scene; a missing one fails the test.
-    static const json& node(const json& state, const std::string& name) {
-        static const json none = json::object();
-        const json* found = findNode(scene(state), name);
-        EXPECT_NE(found, nullptr) << name;
-        return found != nullptr ? *found : none;
-    }
+    static Point boxMiddle(const json& n) { return RunnerSession::boxMiddle(n); }
+    static bool boxContains(const json& n, Point p) { return RunnerSession::boxContains(n, p); }
+    bool waitFor(const std::string& name, double seconds) { return session_->waitForScreen(name, seconds); }
 
     static std::string picture(const json& state, const std::string& name) {
         return textOf(node(state, name), "picture");
-    }
-
-    static Point boxMiddle(const json& n) {
-        const json& box = n["box"];
-        if (!box.is_array()) {
-            return {};
-        }
-        return {box[0].get<double>() + box[2].get<double>() / 2.0,
-                box[1].get<double>() + box[3].get<double>() / 2.0};
     }
 
     static Box boxOf(const json& n) {
@@ -180,19 +65,10 @@ protected:
                 static_cast<int>(y + box[3].get<double>()) + 1};
     }
 
-    static bool boxContains(const json& n, Point p) {
-        const json& box = n["box"];
-        const double x = box[0].get<double>(), y = box[1].get<double>();
-        return p.x >= x && p.x <= x + box[2].get<double>() && p.y >= y && p.y <= y + box[3].get<double>();
-    }
-
+    /// Whether one of the log lines of `state` is exactly `line`.
     static bool logHas(const json& state, const std::string& line) {
-        for (const json& entry : state["log"]) {
-            if (entry.get<std::string>() == line) {
-                return true;
-            }
-        }
-        return false;
+        const json& log = state["log"];
+        return std::find(log.begin(), log.end(), line) != log.end();
     }
 
     static int effectsPlayed(const json& state, const std::string& file) {
@@ -203,12 +79,6 @@ protected:
         return count;
     }
 
-    static std::string at(const char* verb, Point p) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%s %.1f %.1f", verb, p.x, p.y);
-        return text;
-    }
-
     static std::string dragLine(Point from, Point to, double seconds) {
         char text[128];
         std::snprintf(text, sizeof text, "drag %.1f %.1f %.1f %.1f %.2f", from.x, from.y, to.x, to.y,
@@ -216,33 +86,17 @@ protected:
         return text;
     }
 
-    /// Waits (in game time) until `name` is in the running scene and no fade runs.
-    bool waitFor(const std::string& name, double seconds) {
-        for (double waited = 0.0; waited <= seconds; waited += 0.25) {
-            const json state = dump();
-            if (findNode(scene(state), name) != nullptr && state["transition"].is_null()) {
-                return true;
-            }
-            ok("wait 0.25");
-        }
-        return false;
-    }
-
     /// Waits until `name` runs no action (an entrance slide is over).
     void waitSettled(const std::string& name, double seconds) {
-        for (double waited = 0.0; waited <= seconds; waited += 0.25) {
-            if (node(dump(), name)["actions"].get<int>() == 0) {
-                return;
-            }
-            ok("wait 0.25");
+        const auto settled = [&name](const json& state) {
+            return node(state, name)["actions"].get<int>() == 0;
+        };
+        if (!session_->playUntil(settled, seconds)) {
+            ADD_FAILURE() << name << " never came to rest";
         }
-        ADD_FAILURE() << name << " never came to rest";
     }
 
-    void tap(const std::string& name) { ok(at("tap", boxMiddle(node(dump(), name)))); }
-
-    void shot(const std::string& name) { ok("shot " + shots_ + "/" + name + ".png"); }
-    engine::Image readBack(const std::string& name) { return readShot(shots_ + "/" + name + ".png"); }
+    engine::Image readBack(const std::string& name) { return ShotPicture::read(shotPath(name)); }
 
     /// Opens card `card` of the carousel (paging it to the middle first) and waits for the
     /// activity layer `layer`. False when it does not open.
@@ -255,20 +109,14 @@ protected:
             ok("wait 1.2");
         }
         tap(name);
-        for (int waited = 0; waited < 20; ++waited) {
-            const json state = dump();
-            if (findNode(scene(state), layer) != nullptr) {
-                break;
-            }
-            ok("wait 0.25");
-        }
+        session_->waitForNode(layer, 4.75); // the fade's end is waited for next
         return waitFor(layer, 3.0);
     }
 
     /// The card in the middle of the carousel (0 when none is).
     static int middleCard(const json& state) {
         for (int k = 1; k <= 3; ++k) {
-            const json* card = findNode(scene(state), indexed("levelCard", k));
+            const json* card = RunnerSession::findIn(state["scene"], indexed("levelCard", k));
             if (card != nullptr && boxContains(*card, {384.0, 512.0})) {
                 return k;
             }
@@ -279,9 +127,9 @@ protected:
     /// Answers what the host may put over the carousel: the rating prompt (later) or an ad (closed).
     void dismissOverlays() {
         const json state = dump();
-        if (findNode(scene(state), "ratingLater") != nullptr) {
+        if (RunnerSession::findIn(state["scene"], "ratingLater") != nullptr) {
             tap("ratingLater");
-        } else if (findNode(scene(state), "adClose") != nullptr) {
+        } else if (RunnerSession::findIn(state["scene"], "adClose") != nullptr) {
             tap("adClose");
         }
         ok("wait 0.3");
@@ -319,14 +167,10 @@ protected:
     /// The character changed inside `box` between two shots.
     void expectChanged(const std::string& before, const std::string& after, Box box,
                        const std::string& what) {
-        const int changed = changedPixels(readBack(before), readBack(after), box);
+        const int changed = ShotPicture::changedPixels(readBack(before), readBack(after), box);
         EXPECT_GT(changed, 40) << what << ": the shots " << before << " and " << after
                                << " hardly differ where the item is worn";
     }
-
-    std::unique_ptr<RunnerProcess> runner_;
-    std::string folder_;
-    std::string shots_;
 };
 
 TEST_F(Dressing, TheRoadOfOneChoiceAndEveryCategoryOfBothActivities) {

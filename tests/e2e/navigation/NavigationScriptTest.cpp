@@ -3,19 +3,19 @@
 // the settings panel and by the back key, and a shared picture that lands in the pictures folder.
 // Every tap aims at where the dump shows the thing on the screen, as a finger would.
 
-#include "e2e/runner/RunnerProcess.hpp"
+#include "e2e/runner/RunnerSession.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace {
 
 using e2e::RunnerProcess;
-using json = nlohmann::ordered_json;
+using e2e::RunnerSession;
+using json = RunnerSession::json;
 
 class Navigation : public ::testing::Test {
 protected:
@@ -27,17 +27,15 @@ protected:
         folder_ = RunnerProcess::makeTemporaryFolder();
         ASSERT_FALSE(folder_.empty());
         pictures_ = folder_ + "/pictures";
-        runner_ = std::make_unique<RunnerProcess>(
-            std::vector<std::string>{"--headless", "--script", "-", "--data-dir", folder_ + "/data"},
-            std::vector<std::string>{}, std::vector<std::string>{"XDG_PICTURES_DIR=" + pictures_});
-        ASSERT_TRUE(runner_->started()) << RunnerProcess::binary();
+        session_ = std::make_unique<RunnerSession>(RunnerSession::headless(folder_ + "/data"),
+                                                   std::vector<std::string>{},
+                                                   std::vector<std::string>{"XDG_PICTURES_DIR=" + pictures_});
+        ASSERT_TRUE(session_->started()) << RunnerProcess::binary();
     }
 
     void TearDown() override {
-        if (runner_) {
-            runner_->send("quit");
-            const RunnerProcess::Result result = runner_->finish();
-            EXPECT_EQ(result.exitCode, 0) << result.err;
+        if (session_) {
+            session_->quitCleanly();
         }
         std::error_code ignored;
         if (!folder_.empty()) {
@@ -45,57 +43,11 @@ protected:
         }
     }
 
-    void command(const std::string& line) { ASSERT_EQ(runner_->ask(line), "ok") << line; }
-    void wait(double seconds) { command("wait " + std::to_string(seconds)); }
-    void back() { command("key back"); }
-
-    /// The state now; its log lines are kept for the end of the run.
-    const json& dump() {
-        const std::string line = runner_->ask("dump -");
-        state_ = json::parse(line, nullptr, false);
-        EXPECT_FALSE(state_.is_discarded()) << "not JSON: " << line.substr(0, 200);
-        if (state_.is_object()) {
-            for (const json& entry : state_["log"]) {
-                log_.push_back(entry.get<std::string>());
-            }
-        }
-        return state_;
-    }
-
-    static const json* findIn(const json& node, const std::string& name) {
-        if (!node.is_object()) {
-            return nullptr;
-        }
-        if (node.value("name", "") == name) {
-            return &node;
-        }
-        if (node.contains("children")) {
-            for (const json& child : node["children"]) {
-                if (const json* found = findIn(child, name)) {
-                    return found;
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    /// The node named `name` in the running scene of a fresh dump.
-    const json* find(const std::string& name) {
-        dump();
-        return state_.is_object() ? findIn(state_["scene"], name) : nullptr;
-    }
-
+    void wait(double seconds) { session_->wait(seconds); }
+    void back() { session_->ok("key back"); }
+    const json* find(const std::string& name) { return session_->find(name); }
     bool showing(const std::string& layer) { return find(layer) != nullptr; }
-
-    /// Taps the middle of where the dump shows `name`.
-    void tap(const std::string& name) {
-        const json* node = find(name);
-        ASSERT_NE(node, nullptr) << name << " is not on the screen";
-        const json& box = (*node)["box"];
-        const double x = box[0].get<double>() + box[2].get<double>() / 2.0;
-        const double y = box[1].get<double>() + box[3].get<double>() / 2.0;
-        command("tap " + std::to_string(x) + " " + std::to_string(y));
-    }
+    void tap(const std::string& name) { session_->tap(name); }
 
     /// Every second visit of the carousel brings the rating prompt over it; a parent answers
     /// "later", which keeps it away for the rest of the run.
@@ -109,20 +61,9 @@ protected:
         EXPECT_EQ(find("ratingDialog"), nullptr);
     }
 
-    bool logHas(const std::string& fragment) const {
-        for (const std::string& line : log_) {
-            if (line.find(fragment) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     std::string folder_;
     std::string pictures_;
-    std::unique_ptr<RunnerProcess> runner_;
-    json state_;
-    std::vector<std::string> log_;
+    std::unique_ptr<RunnerSession> session_;
     int ratingPrompts_ = 0;
 };
 
@@ -132,27 +73,28 @@ TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
         GTEST_SKIP() << "the runner shows no Main_Screen after the splash: the game is not wired into "
                         "lumirelle yet (platform/desktop/main.cpp still starts its test scene)";
     }
-    EXPECT_EQ(state_["audio"]["music"], "bg_sound.mp3");
+    json state = session_->lastDump();
+    EXPECT_EQ(state["audio"]["music"], "bg_sound.mp3");
 
     // Home: everything slides in, then the music switch goes off and on again.
     wait(5.0);
     tap("soundButton");
-    dump();
-    EXPECT_EQ(state_["store"]["isMusicOn"], false);
-    EXPECT_EQ(state_["audio"]["musicVolume"], 0.0);
-    EXPECT_EQ(findIn(state_["scene"], "soundButton")->value("picture", ""), "soundof.png");
+    state = session_->dump();
+    EXPECT_EQ(state["store"]["isMusicOn"], false);
+    EXPECT_EQ(state["audio"]["musicVolume"], 0.0);
+    EXPECT_EQ(RunnerSession::findIn(state["scene"], "soundButton")->value("picture", ""), "soundof.png");
     wait(1.0);
     tap("soundButton");
-    dump();
-    EXPECT_EQ(state_["store"]["isMusicOn"], true);
-    EXPECT_EQ(state_["audio"]["musicVolume"], 0.1);
+    state = session_->dump();
+    EXPECT_EQ(state["store"]["isMusicOn"], true);
+    EXPECT_EQ(state["audio"]["musicVolume"], 0.1);
     wait(1.0);
 
     // Play: 0.8 s, then a 1.0 s fade.
     tap("playButton");
     wait(2.0);
     ASSERT_TRUE(showing("Level_Screen"));
-    EXPECT_TRUE(state_["transition"].is_null());
+    EXPECT_TRUE(session_->lastDump()["transition"].is_null());
     wait(2.1);
 
     const double fades[] = {0.0, 1.0, 1.0, 0.5};
@@ -205,9 +147,9 @@ TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
     }
     EXPECT_TRUE(landed) << "no picture in " << pictures_;
     EXPECT_TRUE(std::filesystem::exists(folder_ + "/data/Saved_Image.png"));
-    dump();
-    EXPECT_TRUE(logHas(" screen shot"));
-    EXPECT_TRUE(findIn(state_["scene"], "SettingPanel")->value("visible", false));
+    state = session_->dump();
+    EXPECT_GT(session_->countLog(" screen shot"), 0);
+    EXPECT_TRUE(RunnerSession::findIn(state["scene"], "SettingPanel")->value("visible", false));
 
     // And home from the carousel by the back key.
     back();
@@ -216,7 +158,7 @@ TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
     wait(0.8);
     EXPECT_TRUE(showing("Main_Screen"));
 
-    for (const std::string& line : log_) {
+    for (const std::string& line : session_->log()) {
         EXPECT_EQ(line.find("missing asset"), std::string::npos) << line;
     }
 }

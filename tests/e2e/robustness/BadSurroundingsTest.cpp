@@ -3,9 +3,10 @@
 // device, no display. Every case starts the built runner, says what is wrong in one clear log
 // line and goes on; nothing crashes.
 
-#include "GameSession.hpp"
+#include "FileBytes.hpp"
 #include "VirtualDisplay.hpp"
 #include "e2e/runner/RunnerProcess.hpp"
+#include "e2e/runner/RunnerSession.hpp"
 #include "engine/SettingsStore.hpp"
 
 #include <cstdio>
@@ -24,51 +25,23 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::GameSession;
+using e2e::FileBytes;
 using e2e::RunnerProcess;
-using json = nlohmann::ordered_json;
-
-std::string readAll(const std::string& path) {
-    std::string bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-            bytes.append(chunk, n);
-        }
-        std::fclose(file);
-    }
-    return bytes;
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
+using e2e::RunnerSession;
+using json = RunnerSession::json;
 
 bool settingsParse(const std::string& file) {
     std::map<std::string, engine::SettingsStore::Value> values;
-    return fs::exists(file) && engine::SettingsStore::parse(readAll(file), values) &&
+    return fs::exists(file) && engine::SettingsStore::parse(FileBytes::read(file).value_or(""), values) &&
            values.count("isMusicOn") == 1;
 }
 
-/// The built assets, where the build put them (beside the runner's folder).
-std::string builtAssets() {
-    return (fs::path(RunnerProcess::binary()).parent_path().parent_path() / "resources").string();
-}
-
-std::vector<std::string> headless(const std::string& data) {
-    return {"--headless", "--script", "-", "--data-dir", data};
-}
-
 /// From the home screen to the activity carousel, by the play button.
-bool playToCarousel(GameSession& session) {
+bool playToCarousel(RunnerSession& session) {
     return session.reachHome() && session.tap("playButton") &&
            session.playUntil(
                [](const json& state) {
-                   const json* card = GameSession::findIn(state["scene"], "levelCard[1]");
+                   const json* card = RunnerSession::findIn(state["scene"], "levelCard[1]");
                    return card != nullptr && state["transition"].is_null() && (*card)["x"] == 384.0;
                },
                10.0);
@@ -76,11 +49,11 @@ bool playToCarousel(GameSession& session) {
 
 /// From the carousel into the spa, the settings panel open and its share item tapped; plays until
 /// the share is over (the panel shows again).
-bool shareFromTheSpa(GameSession& session) {
+bool shareFromTheSpa(RunnerSession& session) {
     if (!session.tap("levelCard[1]") ||
         !session.playUntil(
             [](const json& state) {
-                return GameSession::findIn(state["scene"], "SettingPanel") != nullptr &&
+                return RunnerSession::findIn(state["scene"], "SettingPanel") != nullptr &&
                        state["transition"].is_null();
             },
             5.0) ||
@@ -90,7 +63,7 @@ bool shareFromTheSpa(GameSession& session) {
     }
     return session.playUntil(
         [](const json& state) {
-            const json* panel = GameSession::findIn(state["scene"], "SettingPanel");
+            const json* panel = RunnerSession::findIn(state["scene"], "SettingPanel");
             return panel != nullptr && panel->value("visible", false) &&
                    !state["game"].value("isShareRunning", true);
         },
@@ -115,11 +88,6 @@ protected:
         }
     }
 
-    /// The built assets, where the build put them (next to the runner).
-    static std::string builtAssets() {
-        return (fs::path(RunnerProcess::binary()).parent_path().parent_path() / "resources").string();
-    }
-
     std::string folder_;
 };
 
@@ -139,16 +107,16 @@ class BrokenSettingsFile : public BadSurroundings, public ::testing::WithParamIn
 TEST_P(BrokenSettingsFile, IsReportedAndReplacedByAValidOneAtTheFirstFlush) {
     const std::string data = folder_ + "/data";
     fs::create_directories(data);
-    writeAll(data + "/settings.xml", GetParam().bytes);
-    GameSession session(headless(data));
+    FileBytes::write(data + "/settings.xml", GetParam().bytes);
+    RunnerSession session(RunnerSession::headless(data));
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.reachHome()) << session.logText();
     EXPECT_EQ(session.countLog("settings: unreadable settings file " + data + "/settings.xml"), 1)
         << session.logText();
-    EXPECT_TRUE(settingsParse(data + "/settings.xml")) << readAll(data + "/settings.xml");
+    EXPECT_TRUE(settingsParse(data + "/settings.xml"))
+        << FileBytes::read(data + "/settings.xml").value_or("");
     EXPECT_EQ(session.lastDump()["store"].value("isMusicOn", false), true) << "a fresh store plays music";
-    const RunnerProcess::Result end = session.quit();
-    EXPECT_EQ(end.exitCode, 0) << end.err;
+    session.quitCleanly();
 }
 
 std::string randomBytes(std::size_t size, unsigned seed) {
@@ -170,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- assets --------------------------------------------------------------------------------------
 
 // Every "missing asset" line names its file once, however often the game asks for it.
-void expectEachNamedOnce(const GameSession& session) {
+void expectEachNamedOnce(const RunnerSession& session) {
     std::map<std::string, int> seen;
     for (const std::string& line : session.log()) {
         if (line.rfind("missing asset: ", 0) == 0) {
@@ -184,30 +152,31 @@ void expectEachNamedOnce(const GameSession& session) {
 
 TEST_F(BadSurroundings, MissingAssetsFolderStillPlaysToTheCarousel) {
     const std::string assets = folder_ + "/no-such-assets";
-    GameSession session({"--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets});
+    RunnerSession session(
+        {"--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets});
     ASSERT_TRUE(session.started());
     EXPECT_TRUE(playToCarousel(session)) << session.logText();
     EXPECT_EQ(session.countLog("assets: no folder " + assets), 1) << session.logText();
     EXPECT_EQ(session.countLog("missing asset: main_background.png"), 1);
     EXPECT_EQ(session.countLog("missing asset: play.png"), 1);
     expectEachNamedOnce(session);
-    const RunnerProcess::Result end = session.quit();
-    EXPECT_EQ(end.exitCode, 0) << end.err;
+    session.quitCleanly();
 }
 
 // A copy of the built assets with one picture replaced by random bytes and one sound cut off
 // inside its first frame.
 std::string damagedAssets(const std::string& folder) {
     const std::string copy = folder + "/assets";
-    fs::copy(builtAssets(), copy, fs::copy_options::recursive);
-    writeAll(copy + "/main_background.png", randomBytes(20000, 11));
+    fs::copy(RunnerSession::builtAssets(), copy, fs::copy_options::recursive);
+    FileBytes::write(copy + "/main_background.png", randomBytes(20000, 11));
     fs::resize_file(copy + "/tap button.mp3", 200);
     return copy;
 }
 
 TEST_F(BadSurroundings, DamagedPictureIsNamedOnceAndTheGamePlaysToTheCarousel) {
     const std::string assets = damagedAssets(folder_);
-    GameSession session({"--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets});
+    RunnerSession session(
+        {"--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.reachHome()) << session.logText();
     ASSERT_TRUE(session.tap("soundButton"));
@@ -217,8 +186,7 @@ TEST_F(BadSurroundings, DamagedPictureIsNamedOnceAndTheGamePlaysToTheCarousel) {
     EXPECT_EQ(session.countLog("missing asset"), 1) << "nothing else is missing:\n" << session.logText();
     // Headless, sounds go to the silent backend, which decodes nothing: the cut sound is the
     // windowed case's to notice.
-    const RunnerProcess::Result end = session.quit();
-    EXPECT_EQ(end.exitCode, 0) << end.err;
+    session.quitCleanly();
 }
 
 std::vector<std::string> windowedEnvironment(const e2e::VirtualDisplay& display, const char* audioDriver) {
@@ -237,7 +205,7 @@ TEST_F(BadSurroundings, DamagedSoundIsNamedOnceByTheAudioBackendInAWindow) {
             << "no Xvfb: only a windowed run decodes sounds (headless plays them on the silent backend)";
     }
     const std::string assets = damagedAssets(folder_);
-    GameSession session(
+    RunnerSession session(
         {"--scale", "0.5", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets},
         {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, windowedEnvironment(display, "dummy"));
     ASSERT_TRUE(session.started());
@@ -252,8 +220,7 @@ TEST_F(BadSurroundings, DamagedSoundIsNamedOnceByTheAudioBackendInAWindow) {
     EXPECT_EQ(session.countLog("missing asset: " + assets + "/tap button.mp3"), 1) << session.logText();
     EXPECT_EQ(session.countLog("missing asset: main_background.png"), 1) << session.logText();
     EXPECT_EQ(session.countLog("missing asset"), 2) << session.logText();
-    const RunnerProcess::Result end = session.quit();
-    EXPECT_EQ(end.exitCode, 0) << end.err;
+    session.quitCleanly();
 }
 
 TEST_F(BadSurroundings, NoSoundDevicePlaysSilently) {
@@ -262,16 +229,15 @@ TEST_F(BadSurroundings, NoSoundDevicePlaysSilently) {
         GTEST_SKIP() << "no Xvfb: a headless run never opens a sound device (the audio backend's own tests "
                         "cover a device that will not open)";
     }
-    GameSession session({"--scale", "0.5", "--script", "-", "--data-dir", folder_ + "/data"},
-                        {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
-                        windowedEnvironment(display, "no-such-driver"));
+    RunnerSession session({"--scale", "0.5", "--script", "-", "--data-dir", folder_ + "/data"},
+                          {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                          windowedEnvironment(display, "no-such-driver"));
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.reachHome()) << session.logText();
     EXPECT_EQ(session.countLog("audio: no sound device"), 1) << session.logText();
     EXPECT_EQ(session.countLog("playing silently"), 1) << session.logText();
     EXPECT_EQ(session.lastDump()["audio"].value("music", ""), "bg_sound.mp3");
-    const RunnerProcess::Result end = session.quit();
-    EXPECT_EQ(end.exitCode, 0) << end.err;
+    session.quitCleanly();
 }
 
 TEST_F(BadSurroundings, NoDisplayWithoutHeadlessSaysSoAndSuggestsHeadless) {
@@ -290,7 +256,8 @@ TEST_F(BadSurroundings, NoDisplayWithoutHeadlessSaysSoAndSuggestsHeadless) {
 
 TEST_F(BadSurroundings, DataFolderWithSpacesAndLettersBeyondAsciiHoldsSettingsAndShares) {
     const std::string data = folder_ + "/Données de Zoë ☂/jeu ñ";
-    GameSession session(headless(data), {}, {"XDG_PICTURES_DIR=" + folder_ + "/Bilder für Ämy"});
+    RunnerSession session(RunnerSession::headless(data), {},
+                          {"XDG_PICTURES_DIR=" + folder_ + "/Bilder für Ämy"});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(playToCarousel(session)) << session.logText();
     ASSERT_TRUE(shareFromTheSpa(session)) << session.logText();
@@ -298,8 +265,7 @@ TEST_F(BadSurroundings, DataFolderWithSpacesAndLettersBeyondAsciiHoldsSettingsAn
     EXPECT_TRUE(fs::exists(data + "/Saved_Image.png"));
     EXPECT_EQ(session.countLog(" screen shot" + data + "/Saved_Image.png"), 1) << session.logText();
     EXPECT_EQ(session.countLog("cannot"), 0) << session.logText();
-    const RunnerProcess::Result end = session.quit();
-    EXPECT_EQ(end.exitCode, 0) << end.err;
+    session.quitCleanly();
 }
 
 /// What a share in a read-only data folder came to, as the runner showed it.
@@ -312,8 +278,8 @@ json shareInReadOnlyFolder(const std::string& data, const std::string& home) {
     const std::string lsanOptions =
         "LSAN_OPTIONS=" + (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
         "suppressions=" + suppressions;
-    GameSession session(headless(data), {},
-                        {"HOME=" + home, "XDG_PICTURES_DIR=" + home + "/pictures", lsanOptions});
+    RunnerSession session(RunnerSession::headless(data), {},
+                          {"HOME=" + home, "XDG_PICTURES_DIR=" + home + "/pictures", lsanOptions});
     json outcome = {{"started", session.started()}};
     if (!session.started()) {
         return outcome;
@@ -342,10 +308,10 @@ bool canWrite(const std::string& folder) {
 TEST_F(BadSurroundings, ReadOnlyDataFolderFailsTheCaptureAndThePanelComesBack) {
     const std::string data = folder_ + "/data";
     fs::create_directories(data);
-    writeAll(folder_ + "/sdl-leaks.supp", "leak:libSDL2\n");
+    FileBytes::write(folder_ + "/sdl-leaks.supp", "leak:libSDL2\n");
     // The game's first start fills the folder; then it is made read-only.
     {
-        GameSession first(headless(data));
+        RunnerSession first(RunnerSession::headless(data));
         ASSERT_TRUE(first.command("wait 0.5"));
         first.quit();
     }

@@ -8,8 +8,9 @@
 // answer, measured in the same run, so a slow sanitizer build is killed at the same points of
 // its work. LUMI_CRASH_KILLS sets the number of kills (100 by default) for longer runs.
 
-#include "GameSession.hpp"
+#include "FileBytes.hpp"
 #include "e2e/runner/RunnerProcess.hpp"
+#include "e2e/runner/RunnerSession.hpp"
 #include "engine/SettingsStore.hpp"
 
 #include <algorithm>
@@ -29,9 +30,10 @@
 
 namespace {
 
-using e2e::GameSession;
+using e2e::FileBytes;
 using e2e::RunnerProcess;
-using json = nlohmann::ordered_json;
+using e2e::RunnerSession;
+using json = RunnerSession::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kSoundOn[] = "sounodn.png";
@@ -49,21 +51,6 @@ unsigned long envNumber(const char* name, unsigned long fallback) {
     return end != nullptr && *end == '\0' ? value : fallback;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char chunk[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.append(chunk, n);
-    }
-    std::fclose(file);
-    return bytes;
-}
-
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -78,7 +65,7 @@ struct Stored {
 
 Stored readStored(const std::string& file) {
     Stored stored;
-    const auto bytes = readFile(file);
+    const auto bytes = FileBytes::read(file);
     if (!bytes) {
         return stored;
     }
@@ -110,7 +97,7 @@ public:
         }
         if (failures_.empty()) {
             // The start after the last kill is as normal as every other.
-            GameSession session(args());
+            RunnerSession session(RunnerSession::headless(data_));
             if (!session.started()) {
                 fail(kills_, "the runner did not start");
             } else {
@@ -132,8 +119,6 @@ public:
     double tapSeconds() const { return tapSeconds_; }
 
 private:
-    std::vector<std::string> args() const { return {"--headless", "--script", "-", "--data-dir", data_}; }
-
     void fail(int kill, const std::string& what) {
         failures_.push_back("seed " + std::to_string(seed_) + ", kill " + std::to_string(kill) + ": " + what);
     }
@@ -141,7 +126,7 @@ private:
     double uniform(double high) { return std::uniform_real_distribution<double>(0.0, high)(random_); }
 
     /// The home screen is up and shows what the file holds.
-    bool checkNormalStart(GameSession& session, int kill) {
+    bool checkNormalStart(RunnerSession& session, int kill) {
         if (!session.reachHome()) {
             fail(kill, "the next start did not reach the home screen; log:\n" + session.logText());
             return false;
@@ -149,7 +134,7 @@ private:
         const json& state = session.lastDump();
         const Stored stored = readStored(settings_);
         const bool shownOn = state["store"].value("isMusicOn", !stored.musicOn.value_or(true));
-        const json* button = GameSession::findIn(state["scene"], "soundButton");
+        const json* button = RunnerSession::findIn(state["scene"], "soundButton");
         const std::string picture = button != nullptr ? button->value("picture", "") : "";
         if (picture != (shownOn ? kSoundOn : kSoundOff) ||
             state["game"].value("isMusicOn", !shownOn) != shownOn) {
@@ -181,7 +166,7 @@ private:
             ++firstLaunchKills_;
         }
         const auto spawned = Clock::now();
-        GameSession session(args());
+        RunnerSession session(RunnerSession::headless(data_));
         if (!session.started()) {
             fail(kill, "the runner did not start");
             return;
@@ -203,11 +188,8 @@ private:
             }
             before = after = knownOn_;
             ++toggleKills_;
-            const json* button = GameSession::findIn(session.lastDump()["scene"], "soundButton");
-            const json& box = (*button)["box"];
-            const std::string tap = "tap " +
-                                    std::to_string(box[0].get<double>() + box[2].get<double>() / 2.0) + " " +
-                                    std::to_string(box[1].get<double>() + box[3].get<double>() / 2.0);
+            const json* button = RunnerSession::findIn(session.lastDump()["scene"], "soundButton");
+            const std::string tap = RunnerSession::at("tap", RunnerSession::boxMiddle(*button));
             const int complete = std::uniform_int_distribution<int>(0, 2)(random_);
             for (int i = 0; i < complete; ++i) {
                 const auto sent = Clock::now();
@@ -250,13 +232,13 @@ private:
         }
         everWritten_ = true;
         if (!stored.parses) {
-            fail(kill, "the settings file does not parse:\n" + readFile(settings_).value_or(""));
+            fail(kill, "the settings file does not parse:\n" + FileBytes::read(settings_).value_or(""));
             return;
         }
         if (stored.firstLaunchDone && !stored.musicOn) {
             fail(kill, "the file marks the first launch done but holds no music switch (the next start "
                        "would play without music nobody turned off):\n" +
-                           readFile(settings_).value_or(""));
+                           FileBytes::read(settings_).value_or(""));
         }
         if (stored.musicOn && before && *stored.musicOn != *before && *stored.musicOn != *after) {
             fail(kill, std::string("the file holds music ") + (*stored.musicOn ? "on" : "off") +

@@ -117,18 +117,22 @@ bool RunnerProcess::send(const std::string& line) {
     return true;
 }
 
+bool RunnerProcess::readErrChunk() {
+    char chunk[4096];
+    const ssize_t n = ::read(err_, chunk, sizeof chunk);
+    if (n <= 0) {
+        ::close(err_);
+        err_ = -1;
+        return false;
+    }
+    errBuffer_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+}
+
 void RunnerProcess::drainErr() {
     // Keep the error pipe from filling up while the test reads standard output.
-    char chunk[4096];
     pollfd ready{err_, POLLIN, 0};
-    while (err_ >= 0 && ::poll(&ready, 1, 0) > 0) {
-        const ssize_t n = ::read(err_, chunk, sizeof chunk);
-        if (n <= 0) {
-            ::close(err_);
-            err_ = -1;
-            break;
-        }
-        errBuffer_.append(chunk, static_cast<std::size_t>(n));
+    while (err_ >= 0 && ::poll(&ready, 1, 0) > 0 && readErrChunk()) {
     }
 }
 
@@ -196,17 +200,9 @@ RunnerProcess::Result RunnerProcess::finish(int timeoutMs) {
         pollfd ready{err_, POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0 || !readErrChunk()) {
             break;
         }
-        char chunk[4096];
-        const ssize_t n = ::read(err_, chunk, sizeof chunk);
-        if (n <= 0) {
-            ::close(err_);
-            err_ = -1;
-            break;
-        }
-        errBuffer_.append(chunk, static_cast<std::size_t>(n));
     }
     if (pid_ > 0) {
         int status = 0;

@@ -49,6 +49,9 @@ public:
                       const std::vector<std::string>& setEnv = {});
 
 private:
+    /// Reads one chunk of the error pipe, which poll found ready, into the error text; false (and
+    /// the pipe closed) at its end.
+    bool readErrChunk();
     void drainErr();
 
     pid_t pid_ = -1;

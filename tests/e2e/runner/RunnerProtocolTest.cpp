@@ -2,71 +2,50 @@
 // answer, bad lines get "error: ..." and the run goes on, and the game state read back through
 // `dump -` follows the commands frame by frame.
 #include "RunnerProcess.hpp"
-#include "engine/Texture.hpp"
-#include "engine/TextureCache.hpp"
+#include "RunnerSession.hpp"
+#include "ShotPicture.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <nlohmann/json.hpp>
+#include <memory>
 
 namespace {
 
 using e2e::RunnerProcess;
-using json = nlohmann::ordered_json; // keeps the order the runner wrote
+using e2e::RunnerSession;
+using e2e::ShotPicture;
+using json = RunnerSession::json;
 
 class RunnerProtocol : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = RunnerProcess::makeTemporaryFolder();
         ASSERT_FALSE(folder_.empty());
-        runner_ = std::make_unique<RunnerProcess>(
+        runner_ = std::make_unique<RunnerSession>(
             std::vector<std::string>{"--headless", "--test-scene", "--script", "-", "--data-dir",
                                      folder_ + "/data", "--assets", folder_ + "/assets"});
         ASSERT_TRUE(runner_->started()) << RunnerProcess::binary();
     }
     void TearDown() override {
         if (runner_) {
-            const RunnerProcess::Result result = runner_->finish();
+            const RunnerProcess::Result result = runner_->process().finish();
             EXPECT_EQ(result.exitCode, 0) << result.err;
         }
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    json dump() {
-        const std::string line = runner_->ask("dump -");
-        json state = json::parse(line, nullptr, false);
-        EXPECT_FALSE(state.is_discarded()) << "not JSON: " << line.substr(0, 200);
-        return state;
-    }
-
+    json dump() { return runner_->dump(); }
     static const json* findNode(const json& node, const std::string& name) {
-        if (node.is_object() && node.value("name", "") == name) {
-            return &node;
-        }
-        if (node.is_object() && node.contains("children")) {
-            for (const json& child : node["children"]) {
-                if (const json* found = findNode(child, name)) {
-                    return found;
-                }
-            }
-        }
-        return nullptr;
+        return RunnerSession::findIn(node, name);
     }
-
     static bool logHas(const json& state, const std::string& fragment) {
-        for (const json& line : state["log"]) {
-            if (line.get<std::string>().find(fragment) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        return RunnerSession::dumpLogHas(state, fragment);
     }
 
     std::string folder_;
-    std::unique_ptr<RunnerProcess> runner_;
+    std::unique_ptr<RunnerSession> runner_;
 };
 
 struct LineCase {
@@ -242,15 +221,6 @@ TEST_F(RunnerProtocol, BackKeyReachesTheScene) {
     EXPECT_TRUE(logHas(state, "test scene: back key"));
 }
 
-engine::Image readPng(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
-    engine::Image image;
-    engine::decodeImage(bytes.data(), bytes.size(), image);
-    return image;
-}
-
 TEST_F(RunnerProtocol, ShotAndDumpWriteTheirFiles) {
     EXPECT_EQ(runner_->ask("wait 0.5"), "ok");
     const std::string shot = folder_ + "/frame.png";
@@ -258,7 +228,7 @@ TEST_F(RunnerProtocol, ShotAndDumpWriteTheirFiles) {
     EXPECT_EQ(runner_->ask("shot " + shot), "ok");
     EXPECT_EQ(runner_->ask("dump " + state), "ok");
 
-    const engine::Image image = readPng(shot);
+    const engine::Image image = ShotPicture::read(shot);
     ASSERT_EQ(image.width, 768);
     ASSERT_EQ(image.height, 1024);
     // The placeholder's top-left cell: design (628..636, 944..952) is screen rows 72..80.
@@ -282,7 +252,7 @@ TEST(RunnerDeterminism, SameScriptAndSeedGiveTheSamePicture) {
             {"--headless", "--test-scene", "--script", "-", "--seed", "7", "--data-dir", folder + "/data"},
             "wait 1\ntap 200 300\ndrag 100 100 600 900 0.3\nwait 0.7\nshot " + shot + "\nquit\n");
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        pictures.push_back(readPng(shot).pixels);
+        pictures.push_back(ShotPicture::read(shot).pixels);
     }
     ASSERT_FALSE(pictures[0].empty());
     EXPECT_TRUE(pictures[0] == pictures[1]);

@@ -6,30 +6,20 @@
 // The finger works from what the automation dump shows: icons and pads are touched where they
 // show on the screen, and each tool is held so that its working end lies on the target. The shots
 // stay in the build folder ("e2e-spa-shots") for a person to look at.
-#include "e2e/runner/RunnerProcess.hpp"
-#include "engine/Texture.hpp"
-#include "engine/TextureCache.hpp"
+#include "e2e/runner/BuiltGameTest.hpp"
+#include "e2e/runner/ShotPicture.hpp"
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 namespace {
 
-using e2e::RunnerProcess;
-using json = nlohmann::ordered_json;
-
-struct Point {
-    double x = 0.0, y = 0.0;
-};
+using e2e::RunnerSession;
+using e2e::ShotPicture;
+using json = RunnerSession::json;
+using Point = RunnerSession::Point;
 
 // How far the finger stands from where a tool works (its hit probe), at ratio 1.
 Point probeToFinger(int tool) {
@@ -51,120 +41,21 @@ Point probeToFinger(int tool) {
     }
 }
 
-const json* findNode(const json& node, const std::string& name) {
-    if (!node.is_object()) {
-        return nullptr;
-    }
-    if (node.value("name", "") == name) {
-        return &node;
-    }
-    if (node.contains("children")) {
-        for (const json& child : node["children"]) {
-            if (const json* found = findNode(child, name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 bool parkedAt(const json& node) {
     return node["x"].get<double>() >= 9000.0 && node["y"].get<double>() >= 9000.0;
 }
 
-class SpaFacial : public ::testing::Test {
+class SpaFacial : public e2e::BuiltGameTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(RunnerProcess::binary()))
-            << RunnerProcess::binary() << " is not built: build the lumirelle target first";
-        ASSERT_TRUE(std::filesystem::exists(std::string(LUMI_BINARY_DIR) + "/resources/manifest.json"))
-            << "the generated art is missing: build the lumirelle_assets target first";
-        folder_ = RunnerProcess::makeTemporaryFolder();
-        ASSERT_FALSE(folder_.empty());
-        shots_ = std::string(LUMI_BINARY_DIR) + "/e2e-spa-shots";
-        std::error_code ignored;
-        std::filesystem::remove_all(shots_, ignored);
-        std::filesystem::create_directories(shots_, ignored);
-        runner_ = std::make_unique<RunnerProcess>(
-            std::vector<std::string>{"--headless", "--script", "-", "--data-dir", folder_ + "/data",
-                                     "--assets", std::string(LUMI_BINARY_DIR) + "/resources", "--seed", "1"});
-        ASSERT_TRUE(runner_->started()) << RunnerProcess::binary();
-    }
-
-    void TearDown() override {
-        if (runner_) {
-            runner_->send("quit");
-            const RunnerProcess::Result result = runner_->finish();
-            EXPECT_EQ(result.exitCode, 0) << result.err;
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    void ok(const std::string& command) {
-        const std::string answer = runner_->ask(command);
-        ASSERT_EQ(answer, "ok") << command;
-    }
-
-    json dump() {
-        const std::string line = runner_->ask("dump -");
-        json state = json::parse(line, nullptr, false);
-        EXPECT_FALSE(state.is_discarded()) << "not JSON: " << line.substr(0, 200);
-        return state;
-    }
-
-    static const json& scene(const json& state) { return state["scene"]; }
-
-    /// The node `name` of the running scene; a missing one fails the test.
-    static const json& node(const json& state, const std::string& name) {
-        static const json none = json::object();
-        const json* found = findNode(scene(state), name);
-        EXPECT_NE(found, nullptr) << name;
-        return found != nullptr ? *found : none;
-    }
-
-    static Point boxMiddle(const json& n) {
-        const json& box = n["box"];
-        return {box[0].get<double>() + box[2].get<double>() / 2.0,
-                box[1].get<double>() + box[3].get<double>() / 2.0};
-    }
-
-    static bool boxContains(const json& n, Point p) {
-        const json& box = n["box"];
-        const double x = box[0].get<double>(), y = box[1].get<double>();
-        return p.x >= x && p.x <= x + box[2].get<double>() && p.y >= y && p.y <= y + box[3].get<double>();
-    }
+    SpaFacial() : BuiltGameTest("e2e-spa-shots") {}
 
     /// A point of the spa layer on the screen. The scene may be squeezed for the banner about the
     /// middle of its top edge; the layer stands at the scene's origin.
     static Point toScreen(const json& state, Point layer) {
-        const json& s = scene(state);
+        const json& s = state["scene"];
         const double sx = s["scaleX"].get<double>(), sy = s["scaleY"].get<double>();
         return {s["x"].get<double>() + 384.0 + sx * (layer.x - 384.0),
                 s["y"].get<double>() + 1024.0 + sy * (layer.y - 1024.0)};
-    }
-
-    static std::string at(const char* verb, Point p) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%s %.1f %.1f", verb, p.x, p.y);
-        return text;
-    }
-
-    /// Waits (in game time) until `name` is in the running scene and no fade runs.
-    bool waitFor(const std::string& name, double seconds) {
-        for (double waited = 0.0; waited <= seconds; waited += 0.25) {
-            const json state = dump();
-            if (findNode(scene(state), name) != nullptr && state["transition"].is_null()) {
-                return true;
-            }
-            ok("wait 0.25");
-        }
-        return false;
-    }
-
-    void tap(const std::string& name) {
-        const json state = dump();
-        ok(at("tap", boxMiddle(node(state, name))));
     }
 
     void turnPages(int count) {
@@ -175,13 +66,8 @@ protected:
         }
     }
 
-    void shot(const std::string& name) { ok("shot " + shots_ + "/" + name + ".png"); }
-
     /// Touches where `name` shows (an icon or a pad) and keeps the finger down.
-    void pickUp(const std::string& name) {
-        const json state = dump();
-        ok(at("down", boxMiddle(node(state, name))));
-    }
+    void pickUp(const std::string& name) { ok(at("down", RunnerSession::boxMiddle(node(dump(), name)))); }
 
     /// Moves the held tool, its working end on the middle of `target`, until `done` holds; moves
     /// come in batches between dumps. Returns the moves made, or -1 when `limit` ran out.
@@ -200,7 +86,7 @@ protected:
             for (int i = 0; i < batch; ++i) {
                 wiggle = !wiggle;
                 const std::string line = at("move", {finger.x + (wiggle ? 0.5 : 0.0), finger.y});
-                if (runner_->ask(line) != "ok") {
+                if (!session_->command(line)) {
                     ADD_FAILURE() << line;
                     return -1;
                 }
@@ -233,64 +119,26 @@ protected:
         EXPECT_GE(workUntil(off, "faceMask", tagIs("faceMask", 100), 50, 400), 100) << "shower " << off;
         release();
     }
-
-    std::unique_ptr<RunnerProcess> runner_;
-    std::string folder_;
-    std::string shots_;
 };
-
-// Decodes a shot; an empty image when it cannot be read.
-engine::Image readShot(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    engine::Image image;
-    if (bytes.empty() || !engine::decodeImage(bytes.data(), bytes.size(), image)) {
-        return {};
-    }
-    return image;
-}
-
-// Pixels that differ clearly inside a rectangle of design points (origin bottom-left).
-int changedPixels(const engine::Image& a, const engine::Image& b, int x0, int y0, int x1, int y1) {
-    int changed = 0;
-    for (int y = y0; y < y1; ++y) {
-        const int row = a.height - 1 - y;
-        for (int x = x0; x < x1; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(a.width) + x) * 4;
-            int difference = 0;
-            for (int c = 0; c < 3; ++c) {
-                difference += std::abs(static_cast<int>(a.pixels[i + c]) - static_cast<int>(b.pixels[i + c]));
-            }
-            changed += difference > 48 ? 1 : 0;
-        }
-    }
-    return changed;
-}
 
 TEST_F(SpaFacial, TheWholeFacialPlaysToItsEnd) {
     // Splash, home (everything slides in), play: 0.8 s and a 1.0 s fade to the carousel, whose
     // cards take 2 s to come in with the spa's in the middle.
-    if (!waitFor("Main_Screen", 15.0)) {
+    if (!session_->waitForScreen("Main_Screen", 15.0)) {
         GTEST_SKIP() << "the runner does not start the game yet: no home screen (Main_Screen) after 15 s";
     }
     ok("wait 5.0");
     tap("playButton");
-    ASSERT_TRUE(waitFor("Level_Screen", 5.0)) << "the play button did not open the activity carousel";
+    ASSERT_TRUE(session_->waitForScreen("Level_Screen", 5.0))
+        << "the play button did not open the activity carousel";
     ok("wait 2.1");
-    ASSERT_TRUE(boxContains(node(dump(), "levelCard[1]"), {384.0, 512.0}))
+    ASSERT_TRUE(RunnerSession::boxContains(node(dump(), "levelCard[1]"), {384.0, 512.0}))
         << "the spa card is not in the middle";
     tap("levelCard[1]");
-    for (int waited = 0; waited < 20; ++waited) {
-        const json state = dump();
-        if (findNode(scene(state), "spa_View") != nullptr) {
-            break;
-        }
-        ok("wait 0.25");
-    }
-    ASSERT_TRUE(waitFor("spa_View", 3.0)) << "the spa card did not open the spa";
+    session_->waitForNode("spa_View", 4.75); // the fade's end is waited for next
+    ASSERT_TRUE(session_->waitForScreen("spa_View", 3.0)) << "the spa card did not open the spa";
     shot("00_before");
-    const std::string before = shots_ + "/00_before.png";
+    const std::string before = shotPath("00_before");
 
     // Page 1: mask 1 on, the shower takes it off and dirt[1] with it.
     maskOnAndOff(1, 2);
@@ -385,13 +233,13 @@ TEST_F(SpaFacial, TheWholeFacialPlaysToItsEnd) {
     }
 
     // The shots show it: the face before and after differ where the blemishes were.
-    const engine::Image start = readShot(before);
-    const engine::Image end = readShot(shots_ + "/06_after.png");
+    const engine::Image start = ShotPicture::read(before);
+    const engine::Image end = ShotPicture::read(shotPath("06_after"));
     ASSERT_EQ(start.width, 768);
     ASSERT_EQ(start.height, 1024);
     ASSERT_EQ(end.width, 768);
     ASSERT_EQ(end.height, 1024);
-    EXPECT_GT(changedPixels(start, end, 240, 420, 520, 800), 2000)
+    EXPECT_GT(ShotPicture::changedPixels(start, end, {240, 420, 520, 800}), 2000)
         << "the face looks the same after the facial";
 }
 
