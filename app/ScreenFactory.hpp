@@ -4,7 +4,8 @@
 // init(), and hands it to the autorelease pool; `scene<T>()` puts a new one alone in a new scene.
 // A screen whose initialisation fails is destroyed and yields nullptr; so does a failed
 // allocation. A scene factory whose layer cannot be made returns nullptr, and the director
-// ignores a null scene, so the game stays on the screen it shows.
+// ignores a null scene, so the game stays on the screen it shows. While a banner is showing, a new
+// scene is made already squeezed clear of it, before its first frame and its fade.
 
 #include "engine/Scene.hpp"
 
@@ -52,6 +53,10 @@ public:
             return nullptr;
         }
         scene->addChild(layer);
+        fitUnderBanner(scene);
         return scene;
     }
+
+private:
+    static void fitUnderBanner(engine::Scene* scene);
 };

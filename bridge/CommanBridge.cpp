@@ -204,6 +204,19 @@ void CommanBridge::resetViewScale() {
     scene->runAction(scale);
 }
 
+float CommanBridge::bannerSqueeze() {
+    engine::Director* director = engine::Director::getInstance();
+    const float ratio = director->getSettings().getFloatForKey(settingskey::kAdScaleRatio);
+    return ratio > 0.0f && ratio < 1.0f ? ratio : 1.0f;
+}
+
+void CommanBridge::fitUnderBanner(engine::Scene* scene) {
+    if (scene != nullptr) {
+        // The scene's own pivot is the middle of its top edge, as for the animated squeeze.
+        scene->setScale(1.0f, bannerSqueeze());
+    }
+}
+
 // --- host activity ---------------------------------------------------------------------------
 
 bool CommanBridge::callHost(const char* method, const char* signature, const char* argument) {

@@ -17,6 +17,10 @@
 #include "engine/Layer.hpp"
 #include "engine/Ref.hpp"
 
+namespace engine {
+class Scene;
+}
+
 #include <cstdint>
 #include <string>
 
@@ -71,6 +75,13 @@ public:
     /// Scales the running scene in 1.0 s to horizontal 1.0 and vertical "AdScaleRatio", about the
     /// middle of its top edge.
     void resetViewScale();
+    /// The vertical scale a scene stands at while a banner is showing: the stored "AdScaleRatio"
+    /// when it squeezes (between 0 and 1), else 1.0. A store never normalised reads 0.0, which
+    /// would squeeze a scene to nothing, so it counts as no banner.
+    static float bannerSqueeze();
+    /// Gives a scene that is being made the banner's squeeze at once, so that it comes in already
+    /// clear of the banner strip instead of under it.
+    static void fitUnderBanner(engine::Scene* scene);
 
     /// The host's exit dialog ("showExitPop").
     void showExitDialog();

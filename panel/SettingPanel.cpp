@@ -16,6 +16,8 @@
 #include "engine/Sprite.hpp"
 #include "screens/Level_Screen.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -196,6 +198,8 @@ void SettingPanel::openRow() {
     playEffect(kTapSound);
     isOpen = 1;
     busyFor(kOpenWait);
+    const engine::Vec2 home =
+        settingItem[0] != nullptr ? settingItem[0]->getPosition() : ScreenMetrics::point(384.0f, 512.0f);
     const double rx = static_cast<double>(ScreenMetrics::rx());
     for (int i = 1; i < kButtonCount; ++i) {
         engine::MenuItemSprite* item = settingItem[i];
@@ -203,13 +207,17 @@ void SettingPanel::openRow() {
             continue;
         }
         item->stopAllActions();
-        // From where the button is now, which is the settings button's spot after a whole closing
-        // move but anywhere along the way after a reversal.
-        const engine::Vec2 from = item->getPosition();
+        // Each button has one resting spot, measured from the settings button: a tap that
+        // reverses a close sends a button caught half way back to that spot, not one step further
+        // on from where it was caught (which spread the row off the screen).
         const double width = static_cast<double>(item->getContentSize().width);
-        const float x = static_cast<float>(static_cast<double>(from.x) + 1.2 * i * width * rx);
-        item->runAction(engine::Sequence::create(
-            {engine::Show::create(), engine::MoveTo::create(0.1 * i, engine::Vec2{x, from.y})}));
+        const double reach = 1.2 * i * width * rx;
+        const engine::Vec2 rest{static_cast<float>(static_cast<double>(home.x) + reach), home.y};
+        // At the speed of a whole opening: a button already part way out arrives sooner.
+        const double left = std::abs(static_cast<double>(rest.x - item->getPosition().x));
+        const double seconds = reach > 0.0 ? 0.1 * i * std::min(1.0, left / reach) : 0.0;
+        item->runAction(
+            engine::Sequence::create({engine::Show::create(), engine::MoveTo::create(seconds, rest)}));
     }
 }
 
@@ -265,12 +273,10 @@ void SettingPanel::unsqueezeScene() {
 }
 
 void SettingPanel::resqueezeScene() {
-    const float ratio = director().getSettings().getFloatForKey(settingskey::kAdScaleRatio);
-    // A store start-up never normalised reads 0.0; a scene squeezed to nothing could not be seen
-    // or touched again, so only a real banner scale is put back.
-    if (ratio > 0.0f && ratio < 1.0f) {
+    const float squeeze = CommanBridge::bannerSqueeze();
+    if (squeeze < 1.0f) {
         if (engine::Scene* scene = director().getRunningScene()) {
-            scene->setScaleY(ratio);
+            scene->setScaleY(squeeze);
         }
     }
 }

@@ -2,7 +2,9 @@
 // 1.0 s while the "home" banner shows, and comes back when it fails.
 
 #include "BridgeFixture.hpp"
+#include "app/ScreenFactory.hpp"
 #include "engine/Action.hpp"
+#include "engine/Layer.hpp"
 
 #include <cmath>
 #include <ostream>
@@ -121,13 +123,52 @@ TEST_F(Banner, ShowAndHideOnlyWhenTheBannerIsAvailable) {
     EXPECT_FLOAT_EQ(scene->getScaleY(), 1.0f);
 }
 
-TEST_F(Banner, OnlyTheSceneRunningThenIsSqueezed) {
+/// The least a screen can be: a layer made by the game's factories.
+class PlainScreen : public engine::Layer {
+public:
+    static PlainScreen* create() { return ScreenFactory::create<PlainScreen>(); }
+};
+
+TEST_F(Banner, AScreenMadeWhileTheBannerShowsStandsSqueezedFromItsFirstFrame) {
     ads.receive("home");
     driver.advance(1.1);
-    engine::Scene* later = engine::Scene::create();
-    driver.runScene(later);
+    engine::Scene* later = ScreenFactory::scene<PlainScreen>();
+    ASSERT_NE(later, nullptr);
+    EXPECT_FLOAT_EQ(later->getScaleY(), 0.914f) << "before it is even shown";
+    EXPECT_FLOAT_EQ(later->getScaleX(), 1.0f);
+    driver.director().replaceSceneWithFade(later, 1.0);
+    driver.step();
+    EXPECT_FLOAT_EQ(later->getScaleY(), 0.914f) << "during the fade that brings it in";
+    driver.advance(1.0);
+    EXPECT_FLOAT_EQ(later->getScaleY(), 0.914f);
+    EXPECT_EQ(later->getNumberOfRunningActions(), 0u) << "nothing to animate";
+    const Edges edges = edgesOf(later);
+    EXPECT_NEAR(edges.top.y, 1024.0f, 1e-3f);
+    EXPECT_NEAR(edges.bottom.y, 88.064f, 1e-2f);
+
+    // The banner goes away: the scene running then grows back, and later ones start whole.
+    ads.fail("home", "gone");
     driver.advance(1.0);
     EXPECT_FLOAT_EQ(later->getScaleY(), 1.0f);
+    engine::Scene* afterwards = ScreenFactory::scene<PlainScreen>();
+    ASSERT_NE(afterwards, nullptr);
+    EXPECT_FLOAT_EQ(afterwards->getScaleY(), 1.0f);
+}
+
+TEST_F(Banner, AScreenMadeMidSqueezeTakesTheStoredScaleNotTheHalfWayOne) {
+    ads.receive("home");
+    driver.advance(0.5);
+    ASSERT_GT(scene->getScaleY(), 0.914f);
+    engine::Scene* later = ScreenFactory::scene<PlainScreen>();
+    ASSERT_NE(later, nullptr);
+    EXPECT_FLOAT_EQ(later->getScaleY(), 0.914f);
+}
+
+TEST_F(Banner, AStoreThatNeverHeldABannerScaleMakesWholeScreens) {
+    // Before start-up has normalised the store, the scale reads 0.0: no banner, not a flat scene.
+    engine::Scene* made = ScreenFactory::scene<PlainScreen>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FLOAT_EQ(made->getScaleY(), 1.0f);
 }
 
 TEST_F(Banner, ALaterEventTakesOverFromTheSqueezeInProgress) {

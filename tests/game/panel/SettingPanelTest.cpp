@@ -5,7 +5,6 @@
 
 #include "panel/SettingPanel.hpp"
 
-#include "fakes/ActivityStandIn.hpp"
 #include "app/GameApp.hpp"
 #include "app/GameState.hpp"
 #include "app/SettingsKeys.hpp"
@@ -14,6 +13,7 @@
 #include "engine/MenuItemSprite.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/TextureCache.hpp"
+#include "fakes/ActivityStandIn.hpp"
 #include "fakes/ScreenRig.hpp"
 #include "screens/Level_Screen.hpp"
 
@@ -220,7 +220,7 @@ TEST_F(Panel, ATapMidMoveSendsTheButtonsBackFromWhereTheyAre) {
         EXPECT_FLOAT_EQ(item(i)->getPositionX(), item(0)->getPositionX()) << i;
     }
 
-    // Opening while closing: the move starts where the button is, so it ends that much further.
+    // Opening while closing: turned round from where it is (its resting spots: RowReversalTest).
     openRow();
     tapSettings();
     driver().advance(0.1);
@@ -229,11 +229,8 @@ TEST_F(Panel, ATapMidMoveSendsTheButtonsBackFromWhereTheyAre) {
     ASSERT_LT(back, openX(3));
     EXPECT_EQ(panel_->isOpen, 1);
     EXPECT_TRUE(item(3)->isVisible());
-    driver().advance(0.4);
-    const float expected = static_cast<float>(static_cast<double>(back) +
-                                              3.6 * static_cast<double>(item(3)->getContentSize().width));
-    EXPECT_FLOAT_EQ(item(3)->getPositionX(), expected);
-    EXPECT_TRUE(item(3)->isVisible());
+    driver().step();
+    EXPECT_GT(item(3)->getPositionX(), back) << "on its way out again";
 }
 
 TEST_F(Panel, ALevelSoundOrShareTapKeepsTheRowBusyForAThirdOfASecond) {
