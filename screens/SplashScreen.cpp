@@ -24,6 +24,7 @@ bool SplashScreen::init() {
     if (!ScreenLayer::init()) {
         return false;
     }
+    setName("SplashScreen");
     engine::Sprite* picture = engine::Sprite::create(kPicture);
     ScreenMetrics::applyFillScale(picture);
     picture->setPosition(ScreenMetrics::point(384.0f, 512.0f));

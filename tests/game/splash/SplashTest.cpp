@@ -12,8 +12,8 @@
 #include "fakes/FakeHost.hpp"
 #include "fakes/FakeRatingPrompt.hpp"
 #include "fakes/FreshGame.hpp"
-#include "screens/SplashScreen.hpp"
 #include "screens/Main_Screen.hpp"
+#include "screens/SplashScreen.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -111,6 +111,16 @@ TEST_P(SplashPicture, FillsTheScreenExactlyWhateverItsSize) {
 INSTANTIATE_TEST_SUITE_P(Sizes, SplashPicture,
                          ::testing::Values(PictureCase{768, 1024}, PictureCase{300, 500},
                                            PictureCase{1000, 100}, PictureCase{1, 1}));
+
+TEST_F(Splash, ItsLayerIsNamedAfterItsClassLikeEveryOtherScreen) {
+    // Automation tells which screen is showing by the layer's name in the state dump.
+    const engine::Node* named = driver.find("SplashScreen");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named, driver.runningScene()->getChildren()[0].get());
+    driver.step(150);
+    EXPECT_EQ(driver.find("SplashScreen"), nullptr);
+    EXPECT_NE(driver.find("Main_Screen"), nullptr);
+}
 
 TEST_F(Splash, HandsOverToTheHomeAfterTwoAndAHalfSecondsWithoutAFade) {
     driver.step(149);
