@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -124,9 +125,9 @@ protected:
 TEST_F(SpaFacial, TheWholeFacialPlaysToItsEnd) {
     // Splash, home (everything slides in), play: 0.8 s and a 1.0 s fade to the carousel, whose
     // cards take 2 s to come in with the spa's in the middle.
-    if (!session_->waitForScreen("Main_Screen", 15.0)) {
-        GTEST_SKIP() << "the runner does not start the game yet: no home screen (Main_Screen) after 15 s";
-    }
+    ASSERT_TRUE(session_->waitForScreen("Main_Screen", 15.0))
+        << "no home screen (Main_Screen) 15 s of game time after the start; log:\n"
+        << session_->logText();
     ok("wait 5.0");
     tap("playButton");
     ASSERT_TRUE(session_->waitForScreen("Level_Screen", 5.0))
@@ -224,12 +225,13 @@ TEST_F(SpaFacial, TheWholeFacialPlaysToItsEnd) {
     EXPECT_EQ(second["y"], 642.0);
     EXPECT_EQ(first["x"], 461.0);
     EXPECT_EQ(first["y"], 642.0);
+    // The spa's own counters, each of which the dump must carry.
     const json& spa = node(state, "spa_View");
-    if (spa.contains("activeTool")) {
-        EXPECT_EQ(spa["activeTool"], 0);
-        EXPECT_EQ(spa["pimplesRemoved"], 8);
-        EXPECT_EQ(spa["browProgress"], 11);
-        EXPECT_EQ(spa["padsPlaced"], 2);
+    const std::pair<const char*, int> counters[] = {
+        {"activeTool", 0}, {"pimplesRemoved", 8}, {"browProgress", 11}, {"padsPlaced", 2}};
+    for (const auto& [field, expected] : counters) {
+        ASSERT_TRUE(spa.contains(field)) << "the spa's dump has no " << field;
+        EXPECT_EQ(spa[field], expected) << field;
     }
 
     // The shots show it: the face before and after differ where the blemishes were.
