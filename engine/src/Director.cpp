@@ -63,7 +63,9 @@ Director* Director::start(EngineServices services) {
     director->textureCache_ = std::make_unique<TextureCache>(director->platform_.get());
     director->audio_ = std::make_unique<AudioEngine>(std::move(services.audio), director->platform_.get());
     director->settings_ = std::make_unique<SettingsStore>(
-        joinPath(director->platform_->writableDirectory(), services.settingsFileName));
+        services.settingsInMemoryOnly
+            ? std::string()
+            : joinPath(director->platform_->writableDirectory(), services.settingsFileName));
     director->random_.reseed(services.randomSeed);
     return director;
 }

@@ -259,6 +259,9 @@ void appendEntry(std::string& out, const std::string& key, const SettingsStore::
 } // namespace
 
 SettingsStore::SettingsStore(std::string filePath) : filePath_(std::move(filePath)) {
+    if (isInMemoryOnly()) {
+        return;
+    }
     AtomicFile::removeStaleTemporaries(filePath_);
     std::string bytes;
     std::string error;
@@ -325,6 +328,9 @@ void SettingsStore::setFloatForKey(const std::string& key, float value) {
 }
 
 bool SettingsStore::flush() {
+    if (isInMemoryOnly()) {
+        return false;
+    }
     std::string error;
     if (!AtomicFile::replace(filePath_, serialize(values_), error)) {
         log("settings: cannot save settings file %s: %s", filePath_.c_str(), error.c_str());

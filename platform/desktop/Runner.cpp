@@ -38,6 +38,19 @@ extern "C" void requestStop(int) {
     gStopRequested = 1;
 }
 
+/// Makes `folder` and its parents; false with the system's reason when it is not a folder after.
+bool makeDataFolder(const std::string& folder, std::string& reason) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(folder, ignored)) {
+        return true;
+    }
+    // A regular file where the folder should be reports no error of its own.
+    reason = error ? error.message() : std::string("Not a directory");
+    return false;
+}
+
 } // namespace
 
 int Runner::main(int argc, const char* const* argv, const RunnerHooks& hooks) {
@@ -75,10 +88,14 @@ Runner::~Runner() {
 
 bool Runner::startEngine(std::string& error) {
     std::error_code ignored;
-    std::filesystem::create_directories(options_.dataDir, ignored);
-    if (!std::filesystem::is_directory(options_.dataDir, ignored)) {
-        error = "cannot make the data folder " + options_.dataDir;
-        return false;
+    // A data folder that cannot be made must not keep a child from playing: the game runs with
+    // its settings in memory, and a share then fails as a capture that could not be written.
+    std::string dataFolderProblem;
+    if (!makeDataFolder(options_.dataDir, dataFolderProblem)) {
+        dataFolderProblem = engine::formatString(
+            "cannot make the data folder %s: %s; settings will not be kept this time", options_.dataDir.c_str(),
+            dataFolderProblem.c_str());
+        std::fprintf(stderr, "lumirelle: %s\n", dataFolderProblem.c_str());
     }
     if (!options_.headless) {
         engine::sdl::SdlWindow::Options windowOptions;
@@ -122,6 +139,7 @@ bool Runner::startEngine(std::string& error) {
     services.renderer = std::move(renderer);
     services.audio = std::move(audio);
     services.randomSeed = options_.seed;
+    services.settingsInMemoryOnly = !dataFolderProblem.empty();
     engine::Director* director = engine::Director::start(std::move(services));
     // Headless and scripted runs go at the speed of the fixed clock, not of the disk: a share's
     // picture is reported on the frame after it is taken, every time.
@@ -129,6 +147,9 @@ bool Runner::startEngine(std::string& error) {
     engine::log("lumirelle %s: %s, assets %s, data %s, seed %llu", LUMI_VERSION,
                 options_.headless ? "headless" : "windowed", options_.assetDir.c_str(),
                 options_.dataDir.c_str(), static_cast<unsigned long long>(options_.seed));
+    if (!dataFolderProblem.empty()) {
+        engine::log("%s", dataFolderProblem.c_str());
+    }
     if (!std::filesystem::is_directory(options_.assetDir, ignored)) {
         engine::log("assets: no folder %s; every picture and sound will be missing",
                     options_.assetDir.c_str());

@@ -36,6 +36,8 @@ struct EngineServices {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioBackend> audio;
     std::string settingsFileName = "settings.xml";
+    /// Keeps the settings in memory for this run only (the writable folder cannot hold them).
+    bool settingsInMemoryOnly = false;
     std::uint64_t randomSeed = 1;
 };
 

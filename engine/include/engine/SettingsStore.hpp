@@ -36,7 +36,8 @@ class SettingsStore {
 public:
     using Value = std::variant<bool, int, float>;
 
-    /// Opens (reads) the file at `filePath`.
+    /// Opens (reads) the file at `filePath`. An empty path makes a store kept in memory only, for
+    /// a run whose data folder cannot be used: it starts empty and its flushes save nothing.
     explicit SettingsStore(std::string filePath);
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
@@ -47,8 +48,10 @@ public:
     void setFloatForKey(const std::string& key, float value);
 
     /// Writes every key to disk atomically. Returns false (with a log line) when the file cannot
-    /// be written; the values stay in memory.
+    /// be written; the values stay in memory. A store kept in memory returns false without a
+    /// line: its run said once at start-up that settings are not kept.
     bool flush();
+    bool isInMemoryOnly() const { return filePath_.empty(); }
 
     const std::map<std::string, Value>& entries() const { return values_; }
     const std::string& filePath() const { return filePath_; }

@@ -40,7 +40,10 @@ void JsonLinesAnalytics::append(const nlohmann::ordered_json& entry) {
     }
     std::ofstream out(filePath_, std::ios::app);
     if (!out) {
-        engine::log("analytics: cannot write %s", filePath_.c_str());
+        if (!reportedUnwritable_) {
+            engine::log("analytics: cannot write %s", filePath_.c_str());
+            reportedUnwritable_ = true;
+        }
         return;
     }
     // Replacement of bad UTF-8 keeps one odd path from breaking the whole file.

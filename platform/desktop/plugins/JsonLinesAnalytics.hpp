@@ -37,4 +37,6 @@ private:
     void append(const nlohmann::ordered_json& line);
 
     std::string filePath_;
+    // One line for a file that cannot be written, not one for every event of the run.
+    bool reportedUnwritable_ = false;
 };

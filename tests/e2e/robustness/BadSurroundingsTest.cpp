@@ -74,8 +74,7 @@ class BadSurroundings : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(RunnerProcess::binary())) {
-            GTEST_SKIP() << "no runner at " << RunnerProcess::binary()
-                         << ": build the lumirelle target first";
+            FAIL() << "no runner at " << RunnerProcess::binary() << ": build the lumirelle target first";
         }
         folder_ = RunnerProcess::makeTemporaryFolder();
         ASSERT_FALSE(folder_.empty());
@@ -374,5 +373,81 @@ TEST_F(BadSurroundings, ReadOnlyDataFolderFailsTheCaptureAndThePanelComesBack) {
     EXPECT_FALSE(outcome.value("savedImage", true));
     EXPECT_EQ(outcome.value("exit", -1), 0) << outcome.value("err", "");
 }
+
+struct UnusableFolderCase {
+    const char* name;
+    /// The data folder asked for, under the test's folder; a regular file "blocker" stands in its way.
+    const char* folder;
+    /// Whether it is asked for by --data-dir, or found through $XDG_DATA_HOME.
+    bool byOption;
+};
+
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const UnusableFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnusableDataFolder : public BadSurroundings,
+                           public ::testing::WithParamInterface<UnusableFolderCase> {};
+
+TEST_P(UnusableDataFolder, ThePlayGoesOnWithSettingsInMemoryAndSaysSoOnce) {
+    const std::string blocker = folder_ + "/blocker";
+    FileBytes::write(blocker, "a file, not a folder");
+    FileBytes::write(folder_ + "/sdl-leaks.supp", "leak:libSDL2\n");
+    const std::string data = folder_ + "/" + GetParam().folder;
+    // What the game looks for under $XDG_DATA_HOME is a folder of its own name.
+    const std::string expected = GetParam().byOption ? data : data + "/lumirelle";
+    std::vector<std::string> args{"--headless", "--script", "-"};
+    if (GetParam().byOption) {
+        args.insert(args.end(), {"--data-dir", data});
+    }
+    // The capture writer's thread leaves SDL's own error text behind (see the read-only case).
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string lsanOptions =
+        "LSAN_OPTIONS=" + (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
+        "suppressions=" + folder_ + "/sdl-leaks.supp";
+    RunnerSession session(args, {},
+                          {"HOME=" + folder_, "XDG_DATA_HOME=" + data,
+                           "XDG_PICTURES_DIR=" + folder_ + "/pictures", lsanOptions});
+    ASSERT_TRUE(session.started());
+    // A share fails as a capture that cannot be written, and the panel comes back.
+    ASSERT_TRUE(playToCarousel(session)) << session.logText();
+    EXPECT_TRUE(shareFromTheSpa(session)) << "the panel did not come back after the share:\n"
+                                          << session.logText();
+    EXPECT_EQ(
+        session.countLog("engine: screen capture could not be written to " + expected + "/Saved_Image.png"),
+        1)
+        << session.logText();
+
+    // The music switch holds for the run although nothing can keep it.
+    ASSERT_TRUE(session.dump()["game"].value("isMusicOn", false));
+    session.wait(0.5); // the row is busy for a moment after the share tap
+    ASSERT_TRUE(session.tap("settingItem[2]"));
+    session.wait(0.5);
+    EXPECT_FALSE(session.dump()["game"].value("isMusicOn", true)) << session.logText();
+
+    const RunnerProcess::Result end = session.quit();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    const std::string said =
+        "cannot make the data folder " + expected + ": Not a directory; settings will not be kept this time";
+    EXPECT_EQ(session.countLog(said), 1) << session.logText();
+    EXPECT_EQ(session.countLog("settings: cannot save"), 0) << "said once, not at every change";
+    EXPECT_EQ(session.countLog("analytics: cannot write"), 1) << "said once, not at every event";
+    std::size_t onStandardError = 0;
+    for (std::size_t at = end.err.find("lumirelle: " + said); at != std::string::npos;
+         at = end.err.find("lumirelle: " + said, at + 1)) {
+        ++onStandardError;
+    }
+    EXPECT_EQ(onStandardError, 1u) << end.err;
+    EXPECT_EQ(FileBytes::read(blocker).value_or(""), "a file, not a folder");
+    EXPECT_FALSE(fs::exists(folder_ + "/pictures")) << "nothing was shared";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnusableDataFolder,
+    ::testing::Values(UnusableFolderCase{"UnderARegularFile", "blocker/data", true},
+                      UnusableFolderCase{"ARegularFileItself", "blocker", true},
+                      UnusableFolderCase{"XdgDataHomeUnderARegularFile", "blocker/share", false}),
+    [](const ::testing::TestParamInfo<UnusableFolderCase>& param) { return std::string(param.param.name); });
 
 } // namespace

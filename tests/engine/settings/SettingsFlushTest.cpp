@@ -109,6 +109,24 @@ TEST_F(SettingsFlushTest, FileInPlaceOfTheFolderMakesFlushFailAndKeepsTheValues)
     EXPECT_EQ(readBytes(folder.path("blocker")), "not a folder");
 }
 
+TEST_F(SettingsFlushTest, AStoreKeptInMemoryHoldsItsValuesWritesNothingAndSaysNothing) {
+    const std::string cwdBefore = std::filesystem::current_path().string();
+    const std::size_t before = Log::lineCount();
+    SettingsStore store("");
+    EXPECT_TRUE(store.isInMemoryOnly());
+    EXPECT_TRUE(store.entries().empty());
+    store.setBoolForKey("isMusicOn", false);
+    store.setIntegerForKey("isReviewCancle", 2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(store.flush()) << "nothing was saved, and it says so";
+    }
+    EXPECT_FALSE(store.getBoolForKey("isMusicOn", true));
+    EXPECT_EQ(store.getIntegerForKey("isReviewCancle"), 2);
+    EXPECT_TRUE(logSince(before).empty()) << "the run says once, at start-up, that settings are not kept";
+    EXPECT_FALSE(std::filesystem::exists("settings.xml"));
+    EXPECT_EQ(std::filesystem::current_path().string(), cwdBefore);
+}
+
 // A pid that no process holds right now: a child's, once it has been waited for.
 pid_t deadPid() {
     const pid_t child = ::fork();
