@@ -174,9 +174,7 @@ protected:
 };
 
 TEST_F(Dressing, TheRoadOfOneChoiceAndEveryCategoryOfBothActivities) {
-    if (!waitFor("Main_Screen", 15.0)) {
-        GTEST_SKIP() << "the runner does not start the game yet: no home screen (Main_Screen) after 15 s";
-    }
+    ASSERT_TRUE(waitFor("Main_Screen", 15.0)) << "no home screen (Main_Screen) after 15 s";
     ok("wait 5.0"); // everything of the home screen has slid in
     tap("playButton");
     ASSERT_TRUE(waitFor("Level_Screen", 5.0)) << "the play button did not open the activity carousel";

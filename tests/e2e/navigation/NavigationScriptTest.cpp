@@ -21,8 +21,7 @@ class Navigation : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(RunnerProcess::binary())) {
-            GTEST_SKIP() << "no runner at " << RunnerProcess::binary()
-                         << ": build the lumirelle target first";
+            FAIL() << "no runner at " << RunnerProcess::binary() << ": build the lumirelle target first";
         }
         folder_ = RunnerProcess::makeTemporaryFolder();
         ASSERT_FALSE(folder_.empty());
@@ -68,11 +67,10 @@ protected:
 };
 
 TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
-    wait(2.7);
-    if (!showing("Main_Screen")) {
-        GTEST_SKIP() << "the runner shows no Main_Screen after the splash: the game is not wired into "
-                        "lumirelle yet (platform/desktop/main.cpp still starts its test scene)";
-    }
+    wait(0.5);
+    EXPECT_TRUE(showing("SplashScreen")) << "automation tells the splash by its layer's name";
+    wait(2.2);
+    ASSERT_TRUE(showing("Main_Screen")) << "no home screen (Main_Screen) after the splash";
     json state = session_->lastDump();
     EXPECT_EQ(state["audio"]["music"], "bg_sound.mp3");
 

@@ -269,7 +269,7 @@ private:
 
 TEST(CrashSafety, KilledAtRandomMomentsTheSettingsStayWholeAndTheNextStartIsNormal) {
     if (!std::filesystem::exists(RunnerProcess::binary())) {
-        GTEST_SKIP() << "no runner at " << RunnerProcess::binary() << ": build the lumirelle target first";
+        FAIL() << "no runner at " << RunnerProcess::binary() << ": build the lumirelle target first";
     }
     const std::string folder = RunnerProcess::makeTemporaryFolder();
     ASSERT_FALSE(folder.empty());
