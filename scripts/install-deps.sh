@@ -9,6 +9,7 @@ packages=(
     libpugixml-dev nlohmann-json3-dev zlib1g-dev
     libcairo2-dev libmp3lame-dev
     xvfb xauth imagemagick
+    dpkg-dev file    # cpack -G DEB: dpkg-shlibdeps and file work out the package's Depends line
 )
 
 missing=()
