@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
@@ -81,15 +82,69 @@ bool parseTemporarySuffix(std::string_view suffix, long& pid) {
     return ec == std::errc() && end == suffix.data() + dash && pid > 0;
 }
 
+// What stands at a path that is not a regular file, in words for the log.
+std::string kindName(mode_t mode) {
+    if (S_ISLNK(mode)) {
+        return "a symbolic link";
+    }
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "something other than a file";
+}
+
+// Only a regular file of at most `maxBytes` is read: anything else could block the reader
+// or never end.
+bool isReadableKind(const struct stat& info, std::size_t maxBytes, std::string& error) {
+    if (!S_ISREG(info.st_mode)) {
+        error = kindName(info.st_mode) + ", not a regular file";
+        return false;
+    }
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        error = std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " it may hold";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string AtomicFile::temporaryPrefix(const std::string& path) {
     return fs::path(path).filename().string() + ".tmp-";
 }
 
-AtomicFile::ReadStatus AtomicFile::read(const std::string& path, std::string& bytes, std::string& error) {
+AtomicFile::ReadStatus AtomicFile::read(const std::string& path, std::string& bytes, std::string& error,
+                                        std::size_t maxBytes) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Look before opening: opening a FIFO waits for a writer, and opening a device may do
+    // something of its own.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return ReadStatus::Missing;
+        }
+        error = errnoText(errno);
+        return ReadStatus::Failed;
+    }
+    if (!isReadableKind(info, maxBytes, error)) {
+        return ReadStatus::Failed;
+    }
+    // O_NONBLOCK in case a FIFO took the file's place since the look above: its open then returns
+    // at once instead of waiting, and the second look refuses it. Regular files ignore the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
             return ReadStatus::Missing;
@@ -97,6 +152,14 @@ AtomicFile::ReadStatus AtomicFile::read(const std::string& path, std::string& by
         error = errnoText(errno);
         return ReadStatus::Failed;
     }
+    if (::fstat(fd, &info) != 0 || !isReadableKind(info, maxBytes, error)) {
+        if (error.empty()) {
+            error = errnoText(errno);
+        }
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -112,10 +175,26 @@ AtomicFile::ReadStatus AtomicFile::read(const std::string& path, std::string& by
             bytes.clear();
             return ReadStatus::Failed;
         }
+        // A file that grows while it is read is held to the same limit.
+        if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
+            error = "grew beyond " + std::to_string(maxBytes) + " bytes while being read";
+            ::close(fd);
+            bytes.clear();
+            return ReadStatus::Failed;
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return ReadStatus::Ok;
+}
+
+bool AtomicFile::holdsReplaceableFile(const std::string& path, std::string& reason) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        return true;
+    }
+    reason = kindName(info.st_mode);
+    return false;
 }
 
 bool AtomicFile::replace(const std::string& path, const std::string& bytes, std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -13,10 +14,21 @@ namespace engine {
 class AtomicFile {
 public:
     enum class ReadStatus { Ok, Missing, Failed };
+    static constexpr std::size_t kNoReadLimit = static_cast<std::size_t>(-1);
 
-    /// Reads the whole file into `bytes`. Missing when there is no file at `path`; Failed (with a
-    /// reason in `error`) for any other failure.
-    static ReadStatus read(const std::string& path, std::string& bytes, std::string& error);
+    /// Reads the whole regular file at `path` (a symbolic link to one is followed) into `bytes`.
+    /// Missing when there is no file at `path`; Failed (with a reason in `error`) for any other
+    /// failure, and for anything that is not a regular file or holds more than `maxBytes`: those
+    /// are refused without blocking and without reading a byte, so a FIFO that no one writes, a
+    /// device that never ends or a stray huge file cannot stall or swamp the reader.
+    static ReadStatus read(const std::string& path, std::string& bytes, std::string& error,
+                           std::size_t maxBytes = kNoReadLimit);
+
+    /// False (with what stands there in `reason`, e.g. "a FIFO") when something other than a
+    /// regular file stands at `path` itself: a folder, a FIFO, a device, a socket or a symbolic
+    /// link, which a replacement would remove or fail on. True when nothing or a regular file does
+    /// (or when it cannot be looked at; replace() then says why it cannot write).
+    static bool holdsReplaceableFile(const std::string& path, std::string& reason);
 
     /// Replaces the file at `path` by `bytes`, creating missing parent folders. False (with a
     /// reason in `error`) when it cannot; no temporary is left behind then. The old file is

@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kRootName = "settings";
 constexpr const char* kVersion = "1";
+// The game's own file is a few hundred bytes; anything near this is not one of ours, and reading
+// it whole would only cost memory.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 // Every NaN is kept as the one quiet NaN: the file spells it "nan", so this is what reads back.
 float canonicalFloat(float value) {
@@ -265,7 +268,7 @@ SettingsStore::SettingsStore(std::string filePath) : filePath_(std::move(filePat
     AtomicFile::removeStaleTemporaries(filePath_);
     std::string bytes;
     std::string error;
-    switch (AtomicFile::read(filePath_, bytes, error)) {
+    switch (AtomicFile::read(filePath_, bytes, error, kMaxFileBytes)) {
     case AtomicFile::ReadStatus::Missing:
         return;
     case AtomicFile::ReadStatus::Failed:
@@ -331,8 +334,27 @@ bool SettingsStore::flush() {
     if (isInMemoryOnly()) {
         return false;
     }
+    // A rename would put our file in place of whatever the player or another program put at the
+    // path (or fail on a folder at every flush); the values stay in memory instead, said once.
+    std::string standing;
+    if (!AtomicFile::holdsReplaceableFile(filePath_, standing)) {
+        if (!keptInMemoryReported_) {
+            keptInMemoryReported_ = true;
+            log("settings: %s is %s, not a settings file; settings are kept in memory only and not saved",
+                filePath_.c_str(), standing.c_str());
+        }
+        return false;
+    }
+    keptInMemoryReported_ = false;
+    const std::string bytes = serialize(values_);
+    // The next start would refuse a file this large and lose every value in it.
+    if (bytes.size() > kMaxFileBytes) {
+        log("settings: cannot save settings file %s: %zu bytes, more than the %zu a settings file may hold",
+            filePath_.c_str(), bytes.size(), kMaxFileBytes);
+        return false;
+    }
     std::string error;
-    if (!AtomicFile::replace(filePath_, serialize(values_), error)) {
+    if (!AtomicFile::replace(filePath_, bytes, error)) {
         log("settings: cannot save settings file %s: %s", filePath_.c_str(), error.c_str());
         return false;
     }

@@ -13,6 +13,12 @@ namespace engine {
 /// syncs it and renames it over the old one, so a crash at any moment leaves either the old or the
 /// new settings on disk, never a broken file.
 ///
+/// Only a regular file of at most 1 MiB is read (a symbolic link to one is followed): a FIFO, a
+/// device, a folder or a larger file at the path reads as empty with one log line, without
+/// blocking and without reading it. Only a regular file at the path itself is ever replaced: with
+/// a folder, FIFO, device, socket or symbolic link there, flushes save nothing and keep the values
+/// in memory, said once in the log; a flush that would write more than 1 MiB is refused too.
+///
 /// Types are strict: a key holding a value of another type reads as the default of the type asked
 /// for (an int 1 is not a bool true), and a set replaces both the value and its type. Keys are any
 /// UTF-8 text (U+0000 included); a set with a key that is not UTF-8 is refused with a log line.
@@ -49,7 +55,8 @@ public:
 
     /// Writes every key to disk atomically. Returns false (with a log line) when the file cannot
     /// be written; the values stay in memory. A store kept in memory returns false without a
-    /// line: its run said once at start-up that settings are not kept.
+    /// line: its run said once at start-up that settings are not kept. A path held by something
+    /// that is not a regular file returns false with one line until a flush gets through again.
     bool flush();
     bool isInMemoryOnly() const { return filePath_.empty(); }
 
@@ -68,6 +75,8 @@ private:
 
     std::string filePath_;
     std::map<std::string, Value> values_;
+    /// The log has said that what stands at the path keeps the values in memory.
+    bool keptInMemoryReported_ = false;
 };
 
 } // namespace engine

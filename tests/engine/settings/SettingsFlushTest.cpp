@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,15 +59,14 @@ TEST_F(SettingsFlushTest, FlushedFileStaysReadableAndWritableByItsOwner) {
     EXPECT_EQ(info.st_mode & (S_IRUSR | S_IWUSR), static_cast<mode_t>(S_IRUSR | S_IWUSR));
 }
 
-TEST_F(SettingsFlushTest, ReadOnlyFolderMakesFlushFailAndKeepsTheValues) {
+// The checks of a flush into a folder its user may not write into.
+void expectReadOnlyFolderMakesFlushFailAndKeepsTheValues(const TempFolder& folder) {
     const std::string file = folder.path("settings.xml");
     SettingsStore store(file);
     store.setIntegerForKey("isReviewCancle", 1);
     ASSERT_TRUE(store.flush());
     ASSERT_EQ(::chmod(folder.root().c_str(), 0555), 0);
-    if (::access(folder.root().c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "this user may write into read-only folders (root)";
-    }
+    ASSERT_NE(::access(folder.root().c_str(), W_OK), 0) << "this user writes into read-only folders";
 
     store.setIntegerForKey("isReviewCancle", 2);
     store.setBoolForKey("isMusicOn", true);
@@ -89,6 +90,44 @@ TEST_F(SettingsFlushTest, ReadOnlyFolderMakesFlushFailAndKeepsTheValues) {
     ASSERT_EQ(::chmod(folder.root().c_str(), 0755), 0);
     EXPECT_TRUE(store.flush()) << "once the folder is writable again the kept values are written";
     EXPECT_EQ(SettingsStore(file).getIntegerForKey("isReviewCancle"), 2);
+}
+
+// Root writes through any mode, so as root the checks run as the nobody user, in a child that owns
+// the folder; the child's failures are printed where they happen and reported by its exit status.
+TEST_F(SettingsFlushTest, ReadOnlyFolderMakesFlushFailAndKeepsTheValues) {
+    if (::geteuid() != 0) {
+        expectReadOnlyFolderMakesFlushFailAndKeepsTheValues(folder);
+        return;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    ASSERT_EQ(::chown(folder.root().c_str(), uid, gid), 0);
+    constexpr int kCannotBecomeNobody = 2;
+    constexpr int kChecksFailed = 1;
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            ::_exit(kCannotBecomeNobody);
+        }
+        int code = kChecksFailed;
+        try {
+            expectReadOnlyFolderMakesFlushFailAndKeepsTheValues(folder);
+            code = ::testing::Test::HasFailure() ? kChecksFailed : 0;
+        } catch (...) {
+        }
+        std::fflush(stdout);
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child running as nobody was killed by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == kCannotBecomeNobody) {
+        GTEST_SKIP() << "running as root, and this machine does not let the test become the nobody user";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks run as the nobody user failed (see above)";
 }
 
 // Works for every user, root included: a plain file where a folder should be.
