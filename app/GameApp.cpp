@@ -56,9 +56,11 @@ bool GameApp::applicationDidFinishLaunching() {
         store.setIntegerForKey(settingskey::kIsReviewCancle, 0);
         store.flush();
     }
-    isMusicOn = store.getBoolForKey(settingskey::kIsMusicOn);
+    // A switch the file lacks (one edited by hand, or written before the first-launch set was
+    // flushed together) was never turned off: it reads on, and the status call below stores it.
+    isMusicOn = store.getBoolForKey(settingskey::kIsMusicOn, true);
     setMusicStatus(isMusicOn ? 1.0f : 0.0f);
-    isSoundOn = store.getBoolForKey(settingskey::kIsSoundOn);
+    isSoundOn = store.getBoolForKey(settingskey::kIsSoundOn, true);
     setSoundStatus(isSoundOn ? 1.0f : 0.0f);
 
     director->runWithScene(SplashScreen::scene());

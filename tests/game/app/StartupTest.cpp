@@ -12,6 +12,7 @@
 #include "screens/SplashScreen.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -127,6 +128,31 @@ INSTANTIATE_TEST_SUITE_P(
                                       s.setFloatForKey(settingskey::kAdScaleRatio, 0.914f);
                                   },
                                   true, true, 0},
+                      // A switch the file lacks was never turned off; the one it holds is kept.
+                      StartupCase{"FirstLaunchDoneWithoutTheSoundSwitch",
+                                  [](engine::SettingsStore& s) {
+                                      s.setBoolForKey(settingskey::kIsGameLaunchFirstTime, true);
+                                      s.setBoolForKey(settingskey::kIsMusicOn, true);
+                                  },
+                                  true, true, 0},
+                      StartupCase{"FirstLaunchDoneWithoutEitherSwitch",
+                                  [](engine::SettingsStore& s) {
+                                      s.setBoolForKey(settingskey::kIsGameLaunchFirstTime, true);
+                                  },
+                                  true, true, 0},
+                      StartupCase{"MusicOffKeptWithoutTheSoundSwitch",
+                                  [](engine::SettingsStore& s) {
+                                      s.setBoolForKey(settingskey::kIsGameLaunchFirstTime, true);
+                                      s.setBoolForKey(settingskey::kIsMusicOn, false);
+                                  },
+                                  false, true, 0},
+                      StartupCase{"SoundOffKeptWithoutTheMusicSwitch",
+                                  [](engine::SettingsStore& s) {
+                                      s.setBoolForKey(settingskey::kIsGameLaunchFirstTime, true);
+                                      s.setBoolForKey(settingskey::kIsSoundOn, false);
+                                      s.setIntegerForKey(settingskey::kIsReviewCancle, 1);
+                                  },
+                                  true, false, 1},
                       // Without the first-launch flag the switches and the rating state start over.
                       StartupCase{"NoFirstLaunchFlagStartsOver",
                                   [](engine::SettingsStore& s) {
@@ -191,6 +217,38 @@ TEST(Startup, AskedForSurfaceBitsAnswersEightEightEightEightDepth24Stencil8) {
     EXPECT_EQ(a.alpha, 8);
     EXPECT_EQ(a.depth, 24);
     EXPECT_EQ(a.stencil, 8);
+}
+
+// The file as a hand edit leaves it: the first launch is done, the sound switch is gone.
+TEST(Startup, AFileWithoutTheSoundSwitchStartsWithSoundEffectsOn) {
+    FreshGame fresh;
+    std::string folder;
+    {
+        engine::HeadlessDriver first(withoutView());
+        folder = first.writableDirectory() + "-edited";
+    }
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/settings.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                               "<settings version=\"1\" count=\"3\">\n"
+                                               "    <bool key=\"isGameLaunchFirstTime\" value=\"true\"/>\n"
+                                               "    <bool key=\"isMusicOn\" value=\"false\"/>\n"
+                                               "    <int key=\"isReviewCancle\" value=\"1\"/>\n"
+                                               "</settings>\n";
+    {
+        engine::HeadlessDriver driver(withoutView(folder));
+        ASSERT_EQ(driver.settings().entries().size(), 3u) << "the file reads as written";
+        GameApp app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_TRUE(isSoundOn);
+        EXPECT_FLOAT_EQ(driver.audio().getEffectsVolume(), 1.0f);
+        EXPECT_FALSE(isMusicOn) << "the switch that is there is kept";
+        EXPECT_FLOAT_EQ(driver.audio().getBackgroundMusicVolume(), 0.0f);
+        const engine::SettingsStore disk(folder + "/settings.xml");
+        EXPECT_TRUE(disk.getBoolForKey(settingskey::kIsSoundOn));
+        EXPECT_FALSE(disk.getBoolForKey(settingskey::kIsMusicOn, true));
+        EXPECT_EQ(disk.getIntegerForKey(settingskey::kIsReviewCancle), 1);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Across restarts: "declined" lasts one run, "rated" for good.
