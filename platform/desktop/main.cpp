@@ -5,6 +5,7 @@
 #include "platform/desktop/host/GameHostOptions.hpp"
 #include "platform/desktop/host/GameStateJson.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"
+#include "platform/desktop/host/TextSprite.hpp"
 
 #include <memory>
 
@@ -18,12 +19,16 @@ int main(int argc, char** argv) {
         GameHostOptions host;
         host.ads = GameHostOptions::parseAds(options.ads).value_or(GameHostOptions::Ads::Off);
         dump.addSection("game", [] { return gameStateJson(); });
-        // Each screen layer adds its own flags and counters to its node.
+        // Each screen layer adds its own flags and counters to its node; the host's painted words
+        // (the parental gate's instruction) show what they say.
         dump.addNodeFields([](const engine::Node& node, runner::StateDump::Json& out) {
             if (const auto* screen = dynamic_cast<const ScreenLayer*>(&node)) {
                 for (const auto& [name, value] : screen->dumpFields()) {
                     out[name] = value;
                 }
+            }
+            if (const auto* words = dynamic_cast<const TextSprite*>(&node)) {
+                out["text"] = words->text();
             }
         });
         return startLumirelle(host);

@@ -1,6 +1,7 @@
 #include "platform/desktop/host/OverlayPictures.hpp"
 
 #include "platform/desktop/host/PixelCanvas.hpp"
+#include "platform/desktop/host/PixelFont.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -47,14 +48,6 @@ void drawIcon(PixelCanvas& c, OverlayPictures::Icon icon, float cx, float cy, fl
     case Icon::Door:
         c.fillRoundedRect(cx - r * 0.55f, cy - r * 0.9f, r * 1.1f, r * 1.8f, r * 0.15f, kWhite);
         c.fillCircle(cx + r * 0.3f, cy, r * 0.12f, kInk);
-        return;
-    case Icon::Hand:
-        c.fillRoundedRect(cx - r * 0.55f, cy - r * 0.1f, r * 1.1f, r * 0.95f, r * 0.3f, kWhite);
-        for (int i = 0; i < 4; ++i) {
-            const float fx = cx - r * 0.45f + static_cast<float>(i) * r * 0.3f;
-            c.fillRoundedRect(fx, cy - r * 0.9f, r * 0.24f, r * 1.0f, r * 0.12f, kWhite);
-        }
-        c.fillRoundedRect(cx - r * 0.95f, cy - r * 0.05f, r * 0.5f, r * 0.24f, r * 0.12f, kWhite);
         return;
     }
 }
@@ -176,8 +169,71 @@ unsigned OverlayPictures::darker(unsigned rgb) {
     return out;
 }
 
-engine::Texture* OverlayPictures::bar(float width, float height, unsigned rgb) {
+engine::Texture* OverlayPictures::keypadKey(float width, float height, unsigned rgb) {
     PixelCanvas c(px(width), px(height));
-    c.fillRect(0.0f, 0.0f, static_cast<float>(c.width()), static_cast<float>(c.height()), fromRgb(rgb));
-    return c.toTexture("overlay:bar");
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.fillRoundedRect(0.0f, 0.0f, w, h, h * 0.2f, fromRgb(rgb));
+    c.fillRoundedRect(0.0f, 0.0f, w, h * 0.3f, h * 0.2f, {255, 255, 255, 40});
+    return c.toTexture("overlay:key");
+}
+
+engine::Texture* OverlayPictures::progressDots(int filled, int total, float diameter) {
+    const int count = std::max(1, total);
+    const float gap = diameter * 0.6f;
+    PixelCanvas c(px(static_cast<float>(count) * diameter + static_cast<float>(count - 1) * gap),
+                  px(diameter));
+    const float r = static_cast<float>(c.height()) / 2.0f;
+    for (int i = 0; i < count; ++i) {
+        const float cx = r + static_cast<float>(i) * (diameter + gap);
+        if (i < filled) {
+            c.fillCircle(cx, r, r, {122, 79, 208, 255});
+        } else {
+            c.fillRing(cx, r, r * 0.7f, r, {190, 170, 220, 255});
+        }
+    }
+    return c.toTexture("overlay:dots:" + std::to_string(filled) + "/" + std::to_string(count));
+}
+
+std::vector<std::string> OverlayPictures::wrapWords(const std::string& text, int scale, float maxWidth) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        const std::size_t end = space == std::string::npos ? text.size() : space;
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) {
+            continue;
+        }
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && static_cast<float>(PixelCanvas::textWidth(longer, scale)) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+engine::Texture* OverlayPictures::words(const std::string& text, int scale, float maxWidth, unsigned rgb) {
+    const std::vector<std::string> lines = wrapWords(text, scale, maxWidth);
+    int widest = 1;
+    for (const std::string& line : lines) {
+        widest = std::max(widest, PixelCanvas::textWidth(line, scale));
+    }
+    // Lines are set with three font pixels of lead between them.
+    const int pitch = (PixelFont::kGlyphHeight + 3) * scale;
+    const int rows = std::max(1, static_cast<int>(lines.size()));
+    PixelCanvas c(widest, rows * pitch - 3 * scale);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        c.drawText(lines[i], static_cast<float>(widest) / 2.0f,
+                   static_cast<float>(static_cast<int>(i) * pitch), scale, fromRgb(rgb));
+    }
+    return c.toTexture("overlay:words:" + text);
 }

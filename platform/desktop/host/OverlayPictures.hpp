@@ -5,10 +5,11 @@
 #include "engine/Texture.hpp"
 
 #include <string>
+#include <vector>
 
 class OverlayPictures {
 public:
-    enum class Icon { None, Star, Clock, Cross, Tick, Door, Hand };
+    enum class Icon { None, Star, Clock, Cross, Tick, Door };
 
     /// The house interstitial: a full-screen advert for the game itself.
     static engine::Texture* houseInterstitial(float width, float height);
@@ -28,6 +29,13 @@ public:
     static engine::Texture* spinner(float diameter);
     /// `rgb` a little darker (a pressed button), each channel on its own.
     static unsigned darker(unsigned rgb);
-    /// A flat bar (the gate's hold progress).
-    static engine::Texture* bar(float width, float height, unsigned rgb);
+    /// A blank rounded keypad key (what it stands for is drawn over it).
+    static engine::Texture* keypadKey(float width, float height, unsigned rgb);
+    /// `total` dots in a row, the first `filled` of them coloured in (how far an answer has come).
+    static engine::Texture* progressDots(int filled, int total, float diameter);
+    /// Lines of block text at `scale`, centred, `text` broken at spaces so no line is wider than
+    /// `maxWidth` (a single longer word stands on a line of its own).
+    static engine::Texture* words(const std::string& text, int scale, float maxWidth, unsigned rgb);
+    /// The lines words() draws `text` in.
+    static std::vector<std::string> wrapWords(const std::string& text, int scale, float maxWidth);
 };

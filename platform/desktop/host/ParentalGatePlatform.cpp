@@ -29,6 +29,11 @@ bool ParentalGatePlatform::isOpenableAddress(const std::string& url) {
 }
 
 bool ParentalGatePlatform::openUrl(const std::string& url) {
+    openAfterGate(url, nullptr);
+    return false;
+}
+
+bool ParentalGatePlatform::openAfterGate(const std::string& url, ParentalGate::Answer onAnswer) {
     if (!isOpenableAddress(url)) {
         engine::log("gate: refused to open %s (not a web address)", url.c_str());
         return false;
@@ -38,15 +43,18 @@ bool ParentalGatePlatform::openUrl(const std::string& url) {
         engine::log("gate: no grown-up check available; %s not opened", url.c_str());
         return false;
     }
-    host->gate().ask(url, [url] {
-        // The platform is looked up again: the gate may outlive the engine that asked.
-        engine::Director* director = engine::Director::peekInstance();
-        if (director == nullptr) {
-            return;
+    return host->gate().ask(url, [url, onAnswer = std::move(onAnswer)](ParentalGate::Outcome outcome) {
+        if (outcome == ParentalGate::Outcome::Passed) {
+            // The platform is looked up again: the gate may outlive the engine that asked.
+            engine::Director* director = engine::Director::peekInstance();
+            auto* gated =
+                director != nullptr ? dynamic_cast<ParentalGatePlatform*>(&director->getPlatform()) : nullptr;
+            if (gated != nullptr) {
+                gated->inner().openUrl(url);
+            }
         }
-        if (auto* gated = dynamic_cast<ParentalGatePlatform*>(&director->getPlatform())) {
-            gated->inner().openUrl(url);
+        if (onAnswer) {
+            onAnswer(outcome);
         }
     });
-    return false;
 }

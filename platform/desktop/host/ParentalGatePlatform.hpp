@@ -5,9 +5,13 @@
 // directly, never through a shell; headless ones only log the address). Anything that is not an
 // http or https address is refused outright, and without a desktop host to ask, nothing opens.
 //
+// Whoever needs to know how the check ended (the rating dialog: only a passed check is a rating)
+// asks through openAfterGate().
+//
 // Everything else is the wrapped platform's.
 
 #include "engine/Platform.hpp"
+#include "platform/desktop/host/ParentalGate.hpp"
 
 #include <memory>
 #include <string>
@@ -26,6 +30,11 @@ public:
     }
     /// Puts the grown-up check up; returns false (nothing is open yet).
     bool openUrl(const std::string& url) override;
+    /// As openUrl, and `onAnswer` hears how the check ended once it has (after the address was
+    /// handed on, when it passed). Returns whether a check was put up at all: false for an address
+    /// that is not a web address, without a desktop host, or while another check is up; then
+    /// `onAnswer` is never called.
+    bool openAfterGate(const std::string& url, ParentalGate::Answer onAnswer);
 
     /// Whether `url` is an address the gate may hand on at all (http or https, no control bytes).
     static bool isOpenableAddress(const std::string& url);

@@ -1,7 +1,8 @@
 #pragma once
 // A headless engine with the real desktop host (house ads, rating dialog, analytics file, host
 // activity, parental gate in front of the platform) and a game screen under it that records the
-// touches and back presses that reach it.
+// touches and back presses that reach it. The gate is answered as a grown-up does: by reading its
+// words.
 
 #include "app/GameState.hpp"
 #include "app/ScreenFactory.hpp"
@@ -15,9 +16,14 @@
 #include "fakes/FreshGame.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
 #include "platform/desktop/host/ParentalGatePlatform.hpp"
+#include "platform/desktop/host/TextSprite.hpp"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,5 +122,73 @@ protected:
         driver.touchDown(point);
         driver.advance(seconds - engine::HeadlessDriver::kFrame);
         driver.touchUp(point);
+    }
+
+    /// The names of the screens the analytics file has logged, oldest first.
+    std::vector<std::string> loggedScreens() {
+        std::vector<std::string> names;
+        std::ifstream in(host->analytics().filePath());
+        std::string line;
+        while (std::getline(in, line)) {
+            const nlohmann::json call = nlohmann::json::parse(line);
+            if (call.value("call", "") == "screen") {
+                names.push_back(call.value("name", ""));
+            }
+        }
+        return names;
+    }
+
+    /// The words of the parental gate's instruction ("" when no gate is up).
+    std::string gateInstruction() {
+        const auto* words = dynamic_cast<const TextSprite*>(driver.find("gateInstruction"));
+        return words != nullptr ? words->text() : std::string();
+    }
+
+    /// The digits the gate asks for, read from its words ("TAP SEVEN, THEN TWO, THEN FIVE" gives
+    /// 7, 2, 5); empty when no gate is up or a word is not understood.
+    std::vector<int> gateAnswer() {
+        static const char* const kWords[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
+                                             "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+        std::string text = gateInstruction();
+        std::replace(text.begin(), text.end(), ',', ' ');
+        std::istringstream in(text);
+        std::string word;
+        std::vector<int> digits;
+        bool first = true;
+        while (in >> word) {
+            const bool joiner = first ? word == "TAP" : word == "THEN";
+            first = false;
+            if (joiner) {
+                continue;
+            }
+            const auto it = std::find(std::begin(kWords), std::end(kWords), word);
+            if (it == std::end(kWords)) {
+                return {};
+            }
+            digits.push_back(static_cast<int>(it - std::begin(kWords)));
+        }
+        return digits;
+    }
+
+    /// A digit the gate does not ask for: a tap on its key is wrong wherever the answer stands.
+    int digitNotAsked() {
+        const std::vector<int> answer = gateAnswer();
+        for (int digit = 0; digit < 10; ++digit) {
+            if (std::find(answer.begin(), answer.end(), digit) == answer.end()) {
+                return digit;
+            }
+        }
+        return -1;
+    }
+
+    void tapGateKey(int digit) { driver.tap(centreOf("gateKey" + std::to_string(digit))); }
+
+    /// Taps the digits the gate asks for, in order.
+    void passGate() {
+        const std::vector<int> answer = gateAnswer();
+        ASSERT_EQ(answer.size(), 3u) << "the gate says \"" << gateInstruction() << "\"";
+        for (const int digit : answer) {
+            tapGateKey(digit);
+        }
     }
 };

@@ -329,12 +329,22 @@ void RandomPlayer::answerOverlay(const std::vector<Target>& targets) {
             }
         }
     }
+    std::vector<const Target*> keys;
+    for (const Target& t : targets) {
+        if (t.name.rfind("gateKey", 0) == 0) {
+            keys.push_back(&t);
+        }
+    }
+    if (!keys.empty() && chance(0, 3) != 0) {
+        // The grown-up check: mostly a key of its keypad, any one, as a child who cannot read taps.
+        target = keys[static_cast<std::size_t>(chance(0, static_cast<int>(keys.size()) - 1))];
+    }
     count("answer");
     const engine::Vec2 p = pointIn(target->box);
     down(p);
-    if (target->name == "gateHold" && chance(0, 2) != 0) {
-        // A grown-up holds for the whole three seconds, or lets go early.
-        frame(chance(0, 3) == 0 ? chance(10, 170) : 190);
+    if (target->name.rfind("gateKey", 0) == 0 && chance(0, 4) == 0) {
+        // Now and then a finger stays on a key for a while, up to four seconds.
+        frame(chance(10, 240));
     }
     up(p);
 }

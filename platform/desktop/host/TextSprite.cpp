@@ -1,0 +1,15 @@
+#include "platform/desktop/host/TextSprite.hpp"
+
+#include "platform/desktop/host/OverlayPictures.hpp"
+
+TextSprite* TextSprite::create(const std::string& text, int scale, float maxWidth, unsigned rgb) {
+    return engine::createAutoreleasedWith(&TextSprite::initText, text, scale, maxWidth, rgb);
+}
+
+bool TextSprite::initText(const std::string& text, int scale, float maxWidth, unsigned rgb) {
+    if (!initWithTexture(OverlayPictures::words(text, scale, maxWidth, rgb))) {
+        return false;
+    }
+    text_ = text;
+    return true;
+}

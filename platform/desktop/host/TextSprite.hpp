@@ -1,0 +1,21 @@
+#pragma once
+// A line or a few lines of words painted in the host's pixel font, for the grown-up who reads a
+// desktop overlay. It keeps the words it shows, so automation can read them in the state dump
+// (field "text") as a person reads them on the screen.
+
+#include "engine/Sprite.hpp"
+
+#include <string>
+
+class TextSprite : public engine::Sprite {
+public:
+    /// `text` at `scale` font pixels a font pixel, broken into centred lines at most `maxWidth` wide.
+    static TextSprite* create(const std::string& text, int scale, float maxWidth, unsigned rgb);
+    bool initText(const std::string& text, int scale, float maxWidth, unsigned rgb);
+    const char* typeName() const override { return "text"; }
+
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
