@@ -7,6 +7,7 @@
 #include "platform/desktop/host/OverlayKit.hpp"
 #include "platform/desktop/host/OverlayLayer.hpp"
 #include "platform/desktop/host/OverlayStage.hpp"
+#include "platform/desktop/host/ParentalGatePlatform.hpp"
 
 DesktopRatingPrompt::DesktopRatingPrompt(OverlayStage& stage, std::string storeUrl)
     : stage_(stage), storeUrl_(std::move(storeUrl)) {}
@@ -37,8 +38,7 @@ void DesktopRatingPrompt::doShow(bool forced) {
     OverlayKit::addPanel(dialog, 640.0f, 640.0f, "LIKE THE GAME?", "PLEASE RATE IT");
     auto* rate = OverlayKit::button("ratingRate", OverlayPictures::Icon::Star, "RATE", 0xF0A020, [this] {
         close();
-        deliverRate();
-        openStorePage();
+        rateThroughGate();
     });
     rate->setPosition(384.0f, 590.0f);
     auto* later = OverlayKit::button("ratingLater", OverlayPictures::Icon::Clock, "LATER", 0x4A90D9, [this] {
@@ -63,6 +63,29 @@ void DesktopRatingPrompt::doShow(bool forced) {
 
 void DesktopRatingPrompt::doRate() {
     openStorePage();
+}
+
+void DesktopRatingPrompt::rateThroughGate() {
+    engine::Director* director = engine::Director::getInstance();
+    auto* gated = dynamic_cast<ParentalGatePlatform*>(&director->getPlatform());
+    if (gated == nullptr) {
+        // Nothing stands in front of this platform: the page opens at once, and that is the answer.
+        openStorePage();
+        deliverRate();
+        return;
+    }
+    engine::log("rating: opening the store page %s once a grown-up agrees", storeUrl_.c_str());
+    const bool asked = gated->openAfterGate(storeUrl_, [](ParentalGate::Outcome outcome) {
+        if (outcome == ParentalGate::Outcome::Passed) {
+            deliverRate();
+        } else {
+            deliverRemindLater();
+        }
+    });
+    if (!asked) {
+        // Nobody could be asked, so nothing was rated; the prompt may come back next launch.
+        deliverRemindLater();
+    }
 }
 
 void DesktopRatingPrompt::openStorePage() {

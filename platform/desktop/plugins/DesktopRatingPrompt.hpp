@@ -1,8 +1,10 @@
 #pragma once
 // The desktop rating prompt: an in-game dialog "ratingDialog" with three large buttons,
 // "ratingRate", "ratingLater" and "ratingNever", that answer the matching callbacks (back answers
-// "remind me later", as on a phone). Rating opens the store's rating page through the engine's
-// URL opening, which puts the parental gate in front of it.
+// "remind me later", as on a phone). RATE puts the parental gate in front of the store's rating
+// page, and the answer waits for it: a passed gate answers "rated" (the grown-up chose to rate,
+// whether the page then opens or not); a gate that is cancelled or times out answers "remind me
+// later", so a child who tapped RATE and could not pass has not silenced the prompt for good.
 //
 // Its own condition for an unforced prompt: at most one per run. A forced prompt always shows
 // (unless one is on the screen already).
@@ -32,6 +34,7 @@ protected:
 
 private:
     void close();
+    void rateThroughGate();
     void openStorePage();
 
     OverlayStage& stage_;

@@ -51,9 +51,116 @@ TEST_P(RatingDialog, EachAnswerReachesTheBridge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RatingDialog,
-    ::testing::Values(RatingCase{"Rate", "ratingRate", 1, true}, RatingCase{"Later", "ratingLater", 2, false},
+    // RATE stores nothing yet: the answer waits for the parental gate (RatingThroughTheGate).
+    ::testing::Values(RatingCase{"Rate", "ratingRate", 0, true}, RatingCase{"Later", "ratingLater", 2, false},
                       RatingCase{"Never", "ratingNever", 2, false}, RatingCase{"Back", nullptr, 2, false}),
     [](const ::testing::TestParamInfo<RatingCase>& param) { return std::string(param.param.name); });
+
+// How the gate in front of the store page ends, and what the rating answer then is.
+enum class GateEnd { Passed, Cross, Back, ThreeWrongTaps, NoAnswerForAMinute };
+
+struct GateEndCase {
+    const char* name;
+    GateEnd end;
+    int stored;
+    const char* screenLogged;
+    std::size_t pagesOpened;
+};
+
+void PrintTo(const GateEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RatingThroughTheGate : public DesktopTest, public ::testing::WithParamInterface<GateEndCase> {
+protected:
+    int stored() { return driver.settings().getIntegerForKey(settingskey::kIsReviewCancle); }
+    bool answerLogged() {
+        for (const std::string& screen : loggedScreens()) {
+            if (screen.find("onRate") != std::string::npos ||
+                screen.find("onRemindLater") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_P(RatingThroughTheGate, TheAnswerWaitsForTheGate) {
+    CommanBridge::getInstance()->loadPlugins();
+    driver.settings().setIntegerForKey(settingskey::kIsReviewCancle, 0);
+    CommanBridge::getInstance()->showReviewPopUp();
+    driver.step();
+    driver.tap(centreOf("ratingRate"));
+    driver.step();
+    ASSERT_TRUE(host->gate().isShowing());
+    EXPECT_EQ(host->gate().pendingUrl(), host->rating().storeUrl());
+    // However long the grown-up takes to read, nothing is answered, stored or opened before the
+    // gate is.
+    driver.advance(30.0);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_FALSE(answerLogged());
+    EXPECT_TRUE(opened().empty());
+
+    switch (GetParam().end) {
+    case GateEnd::Passed:
+        passGate();
+        break;
+    case GateEnd::Cross:
+        driver.tap(centreOf("gateCancel"));
+        break;
+    case GateEnd::Back:
+        driver.pressKey(engine::KeyCode::Back);
+        break;
+    case GateEnd::ThreeWrongTaps:
+        for (int tap = 0; tap < 3; ++tap) {
+            tapGateKey(digitNotAsked());
+        }
+        break;
+    case GateEnd::NoAnswerForAMinute:
+        driver.advance(30.0);
+        break;
+    }
+    driver.advance(0.5);
+    EXPECT_FALSE(host->gate().isShowing());
+    EXPECT_EQ(driver.find("ratingDialog"), nullptr) << "the dialog does not come back in this run";
+    EXPECT_EQ(stored(), GetParam().stored);
+    const std::vector<std::string> screens = loggedScreens();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens.back(), GetParam().screenLogged);
+    EXPECT_EQ(opened().size(), GetParam().pagesOpened);
+    if (GetParam().pagesOpened > 0) {
+        EXPECT_EQ(opened().front(), host->rating().storeUrl());
+    }
+    EXPECT_TRUE(game->touches.empty());
+    EXPECT_EQ(game->backPresses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GateEnds, RatingThroughTheGate,
+    ::testing::Values(
+        GateEndCase{"Passed", GateEnd::Passed, 1, "Lumirelle_Android_onRate", 1},
+        GateEndCase{"Cross", GateEnd::Cross, 2, "Lumirelle_Android_onRemindLater", 0},
+        GateEndCase{"Back", GateEnd::Back, 2, "Lumirelle_Android_onRemindLater", 0},
+        GateEndCase{"ThreeWrongTaps", GateEnd::ThreeWrongTaps, 2, "Lumirelle_Android_onRemindLater", 0},
+        GateEndCase{"TimedOut", GateEnd::NoAnswerForAMinute, 2, "Lumirelle_Android_onRemindLater", 0}),
+    [](const ::testing::TestParamInfo<GateEndCase>& param) { return std::string(param.param.name); });
+
+TEST_F(DesktopTest, RateWhileAnotherGateIsUpAnswersRemindLater) {
+    CommanBridge::getInstance()->loadPlugins();
+    driver.settings().setIntegerForKey(settingskey::kIsReviewCancle, 0);
+    driver.director().openURL("https://lumirelle.example/apps");
+    CommanBridge::getInstance()->showReviewPopUp();
+    driver.step();
+    driver.tap(centreOf("ratingRate"));
+    driver.advance(0.5);
+    EXPECT_EQ(host->gate().pendingUrl(), "https://lumirelle.example/apps") << "one address at a time";
+    EXPECT_EQ(driver.settings().getIntegerForKey(settingskey::kIsReviewCancle), 2) << "nothing was rated";
+    passGate();
+    driver.advance(0.5);
+    EXPECT_EQ(opened(), (std::vector<std::string>{"https://lumirelle.example/apps"}));
+    EXPECT_EQ(driver.settings().getIntegerForKey(settingskey::kIsReviewCancle), 2)
+        << "the other address's gate is no rating";
+}
 
 TEST_F(DesktopTest, AnUnforcedPromptShowsOncePerRunAForcedOneAlways) {
     RatingPromptPlugin::show(false);
