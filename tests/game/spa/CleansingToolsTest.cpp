@@ -27,7 +27,7 @@ TEST_F(SpaTest, EachMaskToolRubsItsMaskOnInTwoHundredFiftyOneStepsFromZero) {
     engine::ParticleSystem* burst = particles("eventParticle");
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.tool);
-        goToPage(SpaToolTable::tool(c.tool).page - 1);
+        goToPage(spatest::trayTool(c.tool).page - 1);
         const engine::Vec2 maskBefore = mask->getPosition();
         pick(c.tool);
         // The pick moves the burst to where the mask stood, then swaps the mask at once.
@@ -39,25 +39,25 @@ TEST_F(SpaTest, EachMaskToolRubsItsMaskOnInTwoHundredFiftyOneStepsFromZero) {
 
         work(c.tool, middle(mask), 250);
         EXPECT_EQ(mask->getOpacity(), 250);
-        EXPECT_NE(mask->getTag(), spa_View::kTagFinished);
+        EXPECT_NE(mask->getTag(), spatest::kTagFinished);
         EXPECT_EQ(spa().getActiveTool(), c.tool);
         EXPECT_FALSE(parked(tool(c.tool)));
-        EXPECT_NE(tool(c.tool)->getPosition(), SpaToolTable::tool(c.tool).traySpot);
+        EXPECT_NE(tool(c.tool)->getPosition(), spatest::trayTool(c.tool).spot);
 
         const std::size_t before = mark();
         work(c.tool, middle(mask));
         EXPECT_EQ(mask->getOpacity(), 255);
-        EXPECT_EQ(mask->getTag(), spa_View::kTagFinished);
+        EXPECT_EQ(mask->getTag(), spatest::kTagFinished);
         EXPECT_EQ(spa().getActiveTool(), 0);
-        EXPECT_EQ(tool(c.tool)->getPosition(), SpaToolTable::tool(c.tool).traySpot);
+        EXPECT_EQ(tool(c.tool)->getPosition(), spatest::trayTool(c.tool).spot);
         EXPECT_GE(stopsSince(before), 1);
-        EXPECT_EQ(playsSince(spa_View::kSparkleSound, before), 1);
+        EXPECT_EQ(playsSince(spatest::kSparkleSound, before), 1);
         EXPECT_TRUE(burst->isActive());
         EXPECT_EQ(burst->getPosition(), maskBefore);
 
         // The finger is still down but the hand is empty: the tool stays in the tray.
         work(c.tool, middle(mask), 5);
-        EXPECT_EQ(tool(c.tool)->getPosition(), SpaToolTable::tool(c.tool).traySpot);
+        EXPECT_EQ(tool(c.tool)->getPosition(), spatest::trayTool(c.tool).spot);
         lift();
     }
 }
@@ -69,7 +69,7 @@ TEST_F(SpaTest, TheRubbingSoundStartsAtMostOncePerHalfSecondAndOnlyOnTheTarget) 
     for (int frame = 0; frame < 120; ++frame) {
         const std::size_t before = mark();
         work(1, middle(mask));
-        if (playsSince(spa_View::kRubSound, before) > 0) {
+        if (playsSince(spatest::kRubSound, before) > 0) {
             frames.push_back(frame);
         }
     }
@@ -85,7 +85,7 @@ TEST_F(SpaTest, TheRubbingSoundStartsAtMostOncePerHalfSecondAndOnlyOnTheTarget) 
     const std::size_t before = mark();
     moveAway();
     moveAway();
-    EXPECT_EQ(playsSince(spa_View::kRubSound, before), 0);
+    EXPECT_EQ(playsSince(spatest::kRubSound, before), 0);
     EXPECT_FALSE(spa().isRubSoundBusy());
 }
 
@@ -107,7 +107,7 @@ TEST_F(SpaTest, AFullMaskWashesOffInTwoHundredThirtyOneStepsTakingOnlyItsOwnDirt
         std::size_t before = mark();
         pick(c.tool);
         // The shower runs from the touch on its icon, before the finger moves.
-        EXPECT_EQ(playsSince(spa_View::kShowerSound, before), 1);
+        EXPECT_EQ(playsSince(spatest::kShowerSound, before), 1);
         ASSERT_FALSE(calls().empty());
         EXPECT_TRUE(calls().back().loop);
         EXPECT_EQ(driver().audio().loopingEffects().size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(SpaTest, AFullMaskWashesOffInTwoHundredThirtyOneStepsTakingOnlyItsOwnDirt
         const engine::Vec2 target = middle(mask);
         work(c.tool, target, 230);
         EXPECT_EQ(mask->getOpacity(), 25);
-        EXPECT_EQ(mask->getTag(), spa_View::kTagFinished);
+        EXPECT_EQ(mask->getTag(), spatest::kTagFinished);
         EXPECT_FALSE(icon(c.tool)->isVisible());
         EXPECT_FLOAT_EQ(tool(c.tool)->getGlobalZOrder(), 300.0f);
         for (int d = 1; d <= 2; ++d) {
@@ -126,14 +126,14 @@ TEST_F(SpaTest, AFullMaskWashesOffInTwoHundredThirtyOneStepsTakingOnlyItsOwnDirt
         before = mark();
         work(c.tool, target);
         EXPECT_EQ(mask->getOpacity(), 0);
-        EXPECT_EQ(mask->getTag(), spa_View::kTagOff);
+        EXPECT_EQ(mask->getTag(), spatest::kTagOff);
         EXPECT_EQ(spa().getActiveTool(), 0);
         EXPECT_TRUE(parked(tool(c.tool)));
         EXPECT_TRUE(parked(node("showerParticle")));
         EXPECT_TRUE(icon(c.tool)->isVisible());
         EXPECT_GE(stopsSince(before), 1);
         EXPECT_TRUE(driver().audio().loopingEffects().empty()) << "the celebration must silence the shower";
-        EXPECT_EQ(playsSince(spa_View::kSparkleSound, before), 1);
+        EXPECT_EQ(playsSince(spatest::kSparkleSound, before), 1);
         for (int d = 1; d <= 2; ++d) {
             EXPECT_EQ(parked(dirt(d)), d == c.dirtWashed || parkedBefore[d]) << "dirt " << d;
         }
@@ -172,7 +172,7 @@ TEST_F(SpaTest, OnlyAFullMaskCanBeWashedAndAFullMaskCannotBeRubbed) {
     work(1, middle(mask), 150);
     EXPECT_EQ(mask->getOpacity(), 250);
     work(1, middle(mask));
-    EXPECT_EQ(mask->getTag(), spa_View::kTagFinished);
+    EXPECT_EQ(mask->getTag(), spatest::kTagFinished);
     lift();
 
     // Fully on: the mask tool is held but rubs nothing and makes no sound.
@@ -182,7 +182,7 @@ TEST_F(SpaTest, OnlyAFullMaskCanBeWashedAndAFullMaskCannotBeRubbed) {
     work(1, middle(mask), 40);
     EXPECT_EQ(mask->getOpacity(), 255);
     EXPECT_EQ(spa().getActiveTool(), 1);
-    EXPECT_EQ(playsSince(spa_View::kRubSound, before), 0);
+    EXPECT_EQ(playsSince(spatest::kRubSound, before), 0);
     lift();
 }
 
@@ -213,7 +213,7 @@ TEST_F(SpaTest, ADirtPatchWashedPastZeroStaysAtZeroUntilItsMaskIsOff) {
     EXPECT_EQ(mask->getOpacity(), 26);
     work(2, middle(mask));
     work(2, middle(mask));
-    EXPECT_EQ(mask->getTag(), spa_View::kTagOff);
+    EXPECT_EQ(mask->getTag(), spatest::kTagOff);
     EXPECT_TRUE(parked(dirt(1)));
     EXPECT_EQ(dirt(1)->getOpacity(), 0);
     lift();
@@ -275,12 +275,12 @@ TEST_F(SpaTest, SteamerAndDryerTakeTheirWaterDropsInTwoHundredThirtyOneSteps) {
         const std::size_t before = mark();
         work(c.tool, target);
         EXPECT_EQ(drops->getOpacity(), 0);
-        EXPECT_EQ(drops->getTag(), spa_View::kTagFinished);
+        EXPECT_EQ(drops->getTag(), spatest::kTagFinished);
         EXPECT_EQ(sprite(c.other)->getOpacity(), otherBefore);
         EXPECT_EQ(spa().getActiveTool(), 0);
         EXPECT_TRUE(icon(c.tool)->isVisible());
         EXPECT_GE(stopsSince(before), 1);
-        EXPECT_EQ(playsSince(spa_View::kSparkleSound, before), 1);
+        EXPECT_EQ(playsSince(spatest::kSparkleSound, before), 1);
         if (c.tool == 5) {
             EXPECT_TRUE(parked(tool(5)));
             EXPECT_TRUE(parked(node("steamParticle")));

@@ -3,6 +3,8 @@
 // the plucking tool with its lock, falling hair and two-frame picture, and the shadow remover.
 #include "SpaTestSupport.hpp"
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,9 +18,9 @@ TEST_F(SpaTest, ThePimpleSweepTakesEachWithItsOwnPopAndFinishesOnceAtEight) {
         const std::size_t before = mark();
         work(6, middle(pimple(k)));
         EXPECT_EQ(pimple(k)->getOpacity(), 0) << k;
-        EXPECT_EQ(pimple(k)->getTag(), spa_View::kTagFinished) << k;
+        EXPECT_EQ(pimple(k)->getTag(), spatest::kTagFinished) << k;
         EXPECT_EQ(spa().getPimplesRemoved(), k);
-        EXPECT_EQ(playsSince(spa_View::kSparkleSound, before), 1) << k;
+        EXPECT_EQ(playsSince(spatest::kSparkleSound, before), 1) << k;
         EXPECT_EQ(stopsSince(before), 0) << "a pimple's pop silences nothing";
         EXPECT_EQ(pop->getPosition(), pimple(k)->getPosition());
         EXPECT_TRUE(pop->isActive());
@@ -32,7 +34,7 @@ TEST_F(SpaTest, ThePimpleSweepTakesEachWithItsOwnPopAndFinishesOnceAtEight) {
     EXPECT_EQ(spa().getActiveTool(), 0);
     EXPECT_TRUE(parked(tool(6)));
     EXPECT_TRUE(icon(6)->isVisible());
-    EXPECT_EQ(playsSince(spa_View::kSparkleSound, before), 2); // the pop and the celebration
+    EXPECT_EQ(playsSince(spatest::kSparkleSound, before), 2); // the pop and the celebration
     EXPECT_GE(stopsSince(before), 1);
     EXPECT_TRUE(particles("eventParticle")->isActive());
     lift();
@@ -46,7 +48,7 @@ TEST_F(SpaTest, ThePimpleSweepTakesEachWithItsOwnPopAndFinishesOnceAtEight) {
     }
     EXPECT_EQ(spa().getPimplesRemoved(), 8);
     EXPECT_EQ(spa().getActiveTool(), 6);
-    EXPECT_EQ(playsSince(spa_View::kSparkleSound, again), 0);
+    EXPECT_EQ(playsSince(spatest::kSparkleSound, again), 0);
     lift();
 }
 
@@ -59,9 +61,9 @@ TEST_F(SpaTest, OneMoveTakesEveryPimpleItsProbeMeets) {
     const std::size_t before = mark();
     work(6, middle(pimple(1)));
     EXPECT_EQ(spa().getPimplesRemoved(), 3);
-    EXPECT_EQ(playsSince(spa_View::kSparkleSound, before), 3);
+    EXPECT_EQ(playsSince(spatest::kSparkleSound, before), 3);
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(pimple(k)->getTag(), spa_View::kTagFinished) << k;
+        EXPECT_EQ(pimple(k)->getTag(), spatest::kTagFinished) << k;
     }
     EXPECT_EQ(pimple(4)->getOpacity(), 255);
     lift();
@@ -75,25 +77,25 @@ TEST_F(SpaTest, PadsTakeSlotOneFirstAndNeverTwoOnOneSlot) {
     const engine::Vec2 slot2 = spa().getEyeSlot(2) + engine::Vec2(5.0f, 5.0f);
 
     driver().touchDown(onScreen(second));
-    ASSERT_EQ(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    ASSERT_EQ(spa().getActiveTool(), spatest::kSecondPad);
     const std::size_t before = mark();
     work(8, slot1);
     EXPECT_EQ(second->getPosition(), engine::Vec2(262.0f, 642.0f));
-    EXPECT_EQ(second->getTag(), spa_View::kTagFinished);
+    EXPECT_EQ(second->getTag(), spatest::kTagFinished);
     EXPECT_EQ(second->getOpacity(), 254);
     EXPECT_EQ(spa().getPadsPlaced(), 1);
     EXPECT_EQ(spa().getActiveTool(), 0);
     EXPECT_GE(spa().getEyeSlot(1).x, 9000.0f);
     EXPECT_EQ(particles("eventParticle")->getPosition(), engine::Vec2(262.0f, 642.0f));
     EXPECT_GE(stopsSince(before), 1);
-    EXPECT_EQ(playsSince(spa_View::kSparkleSound, before), 1);
+    EXPECT_EQ(playsSince(spatest::kSparkleSound, before), 1);
     work(8, {600.0f, 600.0f});
     EXPECT_EQ(second->getPosition(), engine::Vec2(262.0f, 642.0f)) << "a laid pad stays on the eye";
     lift();
 
     // A laid pad cannot be picked up.
     driver().touchDown(onScreen(second));
-    EXPECT_NE(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    EXPECT_NE(spa().getActiveTool(), spatest::kSecondPad);
     lift();
 
     // The other pad over the taken slot does not land; let go, it slides home in 0.2 s.
@@ -118,6 +120,42 @@ TEST_F(SpaTest, PadsTakeSlotOneFirstAndNeverTwoOnOneSlot) {
     lift();
 }
 
+TEST_F(SpaTest, NeitherLaidPadCanBePickedUpOrDraggedOffItsEye) {
+    struct Layout {
+        int onSlot1, onSlot2;
+    };
+    for (const Layout layout : {Layout{8, spatest::kSecondPad}, Layout{spatest::kSecondPad, 8}}) {
+        SCOPED_TRACE(testing::Message() << "pad " << layout.onSlot1 << " on slot 1");
+        start();
+        goToPage(3);
+        ASSERT_NO_FATAL_FAILURE(layPad(layout.onSlot1, 1));
+        ASSERT_NO_FATAL_FAILURE(layPad(layout.onSlot2, 2));
+        for (const int padNumber : {layout.onSlot1, layout.onSlot2}) {
+            SCOPED_TRACE(testing::Message() << "touching pad " << padNumber);
+            engine::Sprite* piece = pad(padNumber);
+            engine::Sprite* other = pad(padNumber == 8 ? spatest::kSecondPad : 8);
+            const engine::Vec2 laidAt = piece->getPosition();
+            ASSERT_EQ(laidAt, padNumber == layout.onSlot1 ? engine::Vec2(262.0f, 642.0f)
+                                                          : engine::Vec2(461.0f, 642.0f));
+            const engine::Vec2 touch = onScreen(piece);
+            ASSERT_TRUE(piece->getBoundingBox().containsPoint(touch));
+            ASSERT_FALSE(other->getBoundingBox().containsPoint(touch))
+                << "the two laid pads overlap in the art";
+
+            driver().touchDown(touch);
+            EXPECT_EQ(spa().getActiveTool(), 0);
+            work(8, {600.0f, 600.0f}, 3);
+            EXPECT_EQ(piece->getPosition(), laidAt) << "dragged off the eye";
+            lift();
+            driver().advance(0.3);
+            EXPECT_EQ(piece->getPosition(), laidAt) << "sent home by the release";
+            EXPECT_EQ(piece->getTag(), spatest::kTagFinished);
+            EXPECT_EQ(piece->getOpacity(), 254);
+            EXPECT_EQ(spa().getPadsPlaced(), 2);
+        }
+    }
+}
+
 TEST_F(SpaTest, APadIsNotPickedUpWhileThePagesSlide) {
     goToPage(2);
     const engine::Rect box = sprite("secondPad")->getBoundingBox();
@@ -129,14 +167,14 @@ TEST_F(SpaTest, APadIsNotPickedUpWhileThePagesSlide) {
     lift();
     driver().advance(0.6);
     driver().touchDown(p);
-    EXPECT_EQ(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    EXPECT_EQ(spa().getActiveTool(), spatest::kSecondPad);
     lift();
 }
 
 TEST_F(SpaTest, APadWhoseProbeMeetsBothSlotsTakesSlotOneAndLeavesSlotTwoFree) {
     goToPage(3);
     driver().touchDown(onScreen(sprite("secondPad")));
-    ASSERT_EQ(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    ASSERT_EQ(spa().getActiveTool(), spatest::kSecondPad);
     // Ratios read at the moment of use: on a screen twenty times the reference the probe is wide
     // enough to cover both eyes from between them.
     screenSize = {20.0f * 768.0f, 20.0f * 1024.0f};
@@ -172,7 +210,7 @@ TEST_F(SpaTest, TheLastShowerLiftsThePadsWhichCanBePickedUpOnceHome) {
     EXPECT_EQ(mask->getOpacity(), 0);
     EXPECT_EQ(spa().getActiveTool(), 9);
     for (engine::Sprite* pad : {first, second}) {
-        EXPECT_EQ(pad->getTag(), spa_View::kTagOff);
+        EXPECT_EQ(pad->getTag(), spatest::kTagOff);
         EXPECT_EQ(pad->getOpacity(), 254) << "on its way home";
     }
     lift();
@@ -188,9 +226,116 @@ TEST_F(SpaTest, TheLastShowerLiftsThePadsWhichCanBePickedUpOnceHome) {
     EXPECT_EQ(first->getOpacity(), 255);
     EXPECT_EQ(second->getOpacity(), 255);
     driver().touchDown(onScreen(second));
-    EXPECT_EQ(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    EXPECT_EQ(spa().getActiveTool(), spatest::kSecondPad);
     lift();
 }
+
+// Only the last shower lifts the pads, only while it is still in hand and only over the face.
+enum class MaskBefore { Off, On, OneStepFromOff };
+
+struct LiftCase {
+    const char* name;
+    int shower;
+    int maskTool; // the mask tool of the shower's page
+    MaskBefore mask;
+    bool overTheFace;
+    bool lifts;
+};
+
+void PrintTo(const LiftCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpaPadLift : public SpaTest, public ::testing::WithParamInterface<LiftCase> {};
+
+TEST_P(SpaPadLift, ThePadsComeOffOnlyUnderTheLastShowerOverTheFace) {
+    const LiftCase& c = GetParam();
+    engine::Sprite* mask = sprite("faceMask");
+    goToPage(spatest::trayTool(c.shower).page - 1);
+    if (c.mask != MaskBefore::Off) {
+        rubMaskOn(c.maskTool);
+    }
+    if (c.mask == MaskBefore::OneStepFromOff) {
+        // Washed down to the last step before any pad lies on an eye.
+        pick(c.shower);
+        work(c.shower, middle(mask), 230);
+        ASSERT_EQ(mask->getOpacity(), 25);
+        ASSERT_EQ(mask->getTag(), spatest::kTagFinished);
+        lift();
+    }
+    // The pads are picked up inside their boxes in page 4, which works from any page.
+    ASSERT_NO_FATAL_FAILURE(layPad(spatest::kSecondPad, 1));
+    ASSERT_NO_FATAL_FAILURE(layPad(8, 2));
+    const engine::Vec2 parkedSlot1 = spa().getEyeSlot(1);
+    const engine::Vec2 parkedSlot2 = spa().getEyeSlot(2);
+    const std::uint8_t maskBefore = mask->getOpacity();
+
+    pick(c.shower);
+    ASSERT_EQ(spa().getActiveTool(), c.shower);
+    if (c.overTheFace) {
+        work(c.shower, middle(mask));
+        ASSERT_TRUE(node("hitProbe")->getBoundingBox().intersectsRect(mask->getBoundingBox()));
+    } else {
+        moveAway();
+        ASSERT_FALSE(node("hitProbe")->getBoundingBox().intersectsRect(mask->getBoundingBox()))
+            << "the move away reaches the face";
+    }
+    switch (c.mask) {
+    case MaskBefore::Off:
+        EXPECT_EQ(mask->getOpacity(), 0);
+        break;
+    case MaskBefore::On:
+        EXPECT_EQ(mask->getOpacity(), maskBefore - 1) << "the shower did not wash";
+        break;
+    case MaskBefore::OneStepFromOff:
+        EXPECT_EQ(mask->getOpacity(), 0);
+        EXPECT_EQ(mask->getTag(), spatest::kTagOff);
+        EXPECT_EQ(spa().getActiveTool(), 0) << "the wash ends in this move and empties the hand";
+        break;
+    }
+
+    engine::Sprite* first = tool(8);
+    engine::Sprite* second = sprite("secondPad");
+    if (c.lifts) {
+        EXPECT_EQ(spa().getPadsPlaced(), 0);
+        EXPECT_EQ(spa().getEyeSlot(1), engine::Vec2(262.0f, 642.0f));
+        EXPECT_EQ(spa().getEyeSlot(2), engine::Vec2(461.0f, 642.0f));
+        EXPECT_EQ(first->getTag(), spatest::kTagOff);
+        EXPECT_EQ(second->getTag(), spatest::kTagOff);
+    } else {
+        EXPECT_EQ(spa().getPadsPlaced(), 2);
+        EXPECT_EQ(spa().getEyeSlot(1), parkedSlot1);
+        EXPECT_EQ(spa().getEyeSlot(2), parkedSlot2);
+        EXPECT_EQ(first->getTag(), spatest::kTagFinished);
+        EXPECT_EQ(second->getTag(), spatest::kTagFinished);
+    }
+    lift();
+    driver().advance(0.6);
+    if (c.lifts) {
+        EXPECT_EQ(first->getPosition(), engine::Vec2(366.0f, 100.0f));
+        EXPECT_EQ(second->getPosition(), engine::Vec2(430.0f, 100.0f));
+        EXPECT_EQ(first->getOpacity(), 255);
+        EXPECT_EQ(second->getOpacity(), 255);
+    } else {
+        EXPECT_EQ(first->getPosition(), engine::Vec2(461.0f, 642.0f));
+        EXPECT_EQ(second->getPosition(), engine::Vec2(262.0f, 642.0f));
+        EXPECT_EQ(first->getOpacity(), 254);
+        EXPECT_EQ(second->getOpacity(), 254);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Showers, SpaPadLift,
+    ::testing::Values(LiftCase{"LastShowerOverABareFace", 9, 7, MaskBefore::Off, true, true},
+                      LiftCase{"LastShowerWashingAMask", 9, 7, MaskBefore::On, true, true},
+                      LiftCase{"LastShowerWhoseWashEndsInThatMove", 9, 7, MaskBefore::OneStepFromOff, true,
+                               false},
+                      LiftCase{"LastShowerAwayFromTheFace", 9, 7, MaskBefore::Off, false, false},
+                      LiftCase{"FirstShowerOverABareFace", 2, 1, MaskBefore::Off, true, false},
+                      LiftCase{"FirstShowerWashingAMask", 2, 1, MaskBefore::On, true, false},
+                      LiftCase{"SecondShowerOverABareFace", 4, 3, MaskBefore::Off, true, false},
+                      LiftCase{"SecondShowerWashingAMask", 4, 3, MaskBefore::On, true, false}),
+    [](const ::testing::TestParamInfo<LiftCase>& c) { return std::string(c.param.name); });
 
 TEST_F(SpaTest, APadIsPickedUpFromAnotherPageAndTheNextTurnBringsItBack) {
     // On page 1 a touch inside the pad's box, taken in page 4, picks it up out of sight.
@@ -200,7 +345,7 @@ TEST_F(SpaTest, APadIsPickedUpFromAnotherPageAndTheNextTurnBringsItBack) {
     ASSERT_FALSE(icon(1)->getBoundingBox().containsPoint(p) || icon(2)->getBoundingBox().containsPoint(p))
         << "the pad's box lies under a page-1 icon in the art";
     driver().touchDown(p);
-    ASSERT_EQ(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    ASSERT_EQ(spa().getActiveTool(), spatest::kSecondPad);
     work(8, {300.0f, 300.0f});
     EXPECT_NEAR(second->getPositionX(), 300.0f, 0.5f);
     EXPECT_EQ(second->getPositionY(), 300.0f);
@@ -212,13 +357,13 @@ TEST_F(SpaTest, APadIsPickedUpFromAnotherPageAndTheNextTurnBringsItBack) {
     pick(2);
     work(2, middle(sprite("faceMask")), 5);
     EXPECT_EQ(spa().getPadsPlaced(), 1);
-    EXPECT_EQ(second->getTag(), spa_View::kTagFinished);
+    EXPECT_EQ(second->getTag(), spatest::kTagFinished);
     lift();
 
     goToPage(1);
     EXPECT_EQ(second->getPosition(), engine::Vec2(430.0f, 100.0f));
     EXPECT_EQ(second->getOpacity(), 255);
-    EXPECT_EQ(second->getTag(), spa_View::kTagOff);
+    EXPECT_EQ(second->getTag(), spatest::kTagOff);
     EXPECT_EQ(spa().getPadsPlaced(), 0);
 }
 
@@ -231,12 +376,12 @@ TEST_F(SpaTest, EachEyebrowTakesTwentySixPlucksAtLeastFourTenthsOfASecondApart) 
         SCOPED_TRACE(brow->getName());
         std::vector<int> plucks;
         const engine::Vec2 target = middle(brow);
-        for (int frame = 0; frame < 60 * 20 && brow->getTag() != spa_View::kTagFinished; ++frame) {
+        for (int frame = 0; frame < 60 * 20 && brow->getTag() != spatest::kTagFinished; ++frame) {
             const std::uint8_t before = brow->getOpacity();
             const std::size_t soundMark = mark();
             work(10, target);
-            sparkles += playsSince(spa_View::kSparkleSound, soundMark);
-            if (brow->getOpacity() != before || brow->getTag() == spa_View::kTagFinished) {
+            sparkles += playsSince(spatest::kSparkleSound, soundMark);
+            if (brow->getOpacity() != before || brow->getTag() == spatest::kTagFinished) {
                 plucks.push_back(frame);
                 if (plucks.size() == 1) {
                     // Right after a pluck: the closed picture, the hair at the probe; the open picture
@@ -276,8 +421,8 @@ TEST_F(SpaTest, ThePluckerStaysInHandAfterTheFirstEyebrow) {
     pick(10);
     engine::Sprite* left = sprite("browLeft");
     workUntil(
-        10, middle(left), [&] { return left->getTag() == spa_View::kTagFinished; }, 60 * 20);
-    ASSERT_EQ(left->getTag(), spa_View::kTagFinished);
+        10, middle(left), [&] { return left->getTag() == spatest::kTagFinished; }, 60 * 20);
+    ASSERT_EQ(left->getTag(), spatest::kTagFinished);
     EXPECT_EQ(spa().getBrowProgress(), 5);
     EXPECT_EQ(spa().getActiveTool(), 10);
     EXPECT_FALSE(icon(10)->isVisible());
@@ -304,10 +449,10 @@ TEST_F(SpaTest, EachShadowFadesInTwoHundredThirtyOneStepsAndBothEndTheTool) {
         const std::size_t before = mark();
         work(11, middle(shadow));
         EXPECT_EQ(shadow->getOpacity(), 0);
-        EXPECT_EQ(shadow->getTag(), spa_View::kTagFinished);
+        EXPECT_EQ(shadow->getTag(), spatest::kTagFinished);
         EXPECT_EQ(particles("eventParticle")->getPosition(), shadow->getPosition());
         EXPECT_GE(stopsSince(before), 1);
-        EXPECT_EQ(playsSince(spa_View::kSparkleSound, before), 1);
+        EXPECT_EQ(playsSince(spatest::kSparkleSound, before), 1);
     }
     EXPECT_EQ(spa().getActiveTool(), 0);
     EXPECT_TRUE(icon(11)->isVisible());

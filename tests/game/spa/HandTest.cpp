@@ -47,7 +47,7 @@ TEST_F(SpaTest, LettingGoPutsEachToolBackAsTheReleaseTableSays) {
         }
         switch (c.rest) {
         case Rest::Tray:
-            EXPECT_EQ(piece->getPosition(), SpaToolTable::tool(c.tool).traySpot);
+            EXPECT_EQ(piece->getPosition(), spatest::trayTool(c.tool).spot);
             EXPECT_EQ(piece->getNumberOfRunningActions(), 0u);
             break;
         case Rest::Parked:
@@ -55,7 +55,7 @@ TEST_F(SpaTest, LettingGoPutsEachToolBackAsTheReleaseTableSays) {
             break;
         case Rest::SlideHome: {
             const engine::Vec2 home =
-                c.tool == 8 ? SpaToolTable::kFirstPadSpot : SpaToolTable::kSecondPadSpot;
+                c.tool == 8 ? engine::Vec2(366.0f, 100.0f) : engine::Vec2(430.0f, 100.0f);
             EXPECT_NE(piece->getPosition(), home);
             driver().advance(0.1);
             EXPECT_NE(piece->getPosition(), home) << "it slides, it does not jump";
@@ -64,7 +64,7 @@ TEST_F(SpaTest, LettingGoPutsEachToolBackAsTheReleaseTableSays) {
             break;
         }
         }
-        if (SpaToolTable::tool(c.tool).kind == SpaToolTable::Kind::Shower && !pad) {
+        if ((c.tool == 2 || c.tool == 4 || c.tool == 9) && !pad) {
             EXPECT_TRUE(parked(node("showerParticle")));
             EXPECT_TRUE(driver().audio().loopingEffects().empty());
         }

@@ -158,7 +158,7 @@ TEST_P(SpaLayout, PagesStandOneScreenWidthApartAndHoldTheirToolsInTrayOrder) {
 
         std::vector<std::string> expected;
         for (int n = 1; n <= 12; ++n) {
-            if (SpaToolTable::tool(n).page == p) {
+            if (spatest::trayTool(n).page == p) {
                 expected.push_back("toolIcon[" + std::to_string(n) + "]");
                 expected.push_back("useTool[" + std::to_string(n) + "]");
             }
@@ -174,7 +174,7 @@ TEST_P(SpaLayout, PagesStandOneScreenWidthApartAndHoldTheirToolsInTrayOrder) {
     }
 
     for (int n = 1; n <= 12; ++n) {
-        const SpaToolTable::Tool& t = SpaToolTable::tool(n);
+        const spatest::TrayTool& t = spatest::trayTool(n);
         engine::Sprite* i = icon(n);
         engine::Sprite* u = tool(n);
         EXPECT_EQ(i->getFileName(), "Spa_penal_tool_1_" + std::to_string(n) + ".png");
@@ -190,8 +190,8 @@ TEST_P(SpaLayout, PagesStandOneScreenWidthApartAndHoldTheirToolsInTrayOrder) {
         EXPECT_EQ(i->getOpacity(), t.page == 1 ? 255 : 254) << n;
         EXPECT_TRUE(i->isVisible());
         if (t.restsInTray) {
-            EXPECT_FLOAT_EQ(u->getPositionX(), r.rx * t.traySpot.x) << n;
-            EXPECT_FLOAT_EQ(u->getPositionY(), r.ry * t.traySpot.y) << n;
+            EXPECT_FLOAT_EQ(u->getPositionX(), r.rx * t.spot.x) << n;
+            EXPECT_FLOAT_EQ(u->getPositionY(), r.ry * t.spot.y) << n;
         } else {
             EXPECT_TRUE(parked(u)) << "useTool[" << n << "]";
         }

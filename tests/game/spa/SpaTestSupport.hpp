@@ -3,7 +3,6 @@
 // works it the way a child would: it touches icons and pieces where they show on the screen and
 // holds each tool so that the tool's working end (its hit probe) lies on the target.
 
-#include "activities/spa/SpaToolTable.hpp"
 #include "activities/spa/spa_View.hpp"
 #include "app/GameState.hpp"
 #include "engine/Director.hpp"
@@ -23,6 +22,45 @@ namespace spatest {
 
 using Call = fakes::RecordingAudioBackend::Call;
 using CallKind = fakes::RecordingAudioBackend::Call::Kind;
+
+// The spa's figures as its rules give them, written out here rather than read from the game, so
+// that a wrong figure in the game cannot pass for the right one.
+/// Tag of a finished target (a mask that is on, a blemish gone, a pad lying on an eye).
+inline constexpr int kTagFinished = 10;
+/// Tag of a mask that is off and of pads back in the tray.
+inline constexpr int kTagOff = 100;
+/// The tool number of the second eye pad while it is in hand.
+inline constexpr int kSecondPad = 100;
+inline constexpr char kSparkleSound[] = "particle_sparkle.mp3";
+inline constexpr char kRubSound[] = "soap rub.mp3";
+inline constexpr char kShowerSound[] = "Shower.mp3";
+
+/// Where tool n lies in the tray: its page (1 to 6), its icon point and, for the tools whose
+/// picture rests next to the icon, that picture's spot (design points in the page layer).
+struct TrayTool {
+    int page;
+    engine::Vec2 icon;
+    bool restsInTray; ///< otherwise the picture is parked while the tool is not in use
+    engine::Vec2 spot;
+};
+
+inline const TrayTool& trayTool(int n) {
+    static const TrayTool kTray[12] = {
+        {1, {226.0f, 137.0f}, true, {283.0f, 58.0f}},
+        {1, {516.0f, 116.0f}, false, {}},
+        {2, {230.0f, 80.0f}, true, {317.0f, 103.0f}},
+        {2, {530.0f, 116.0f}, false, {}},
+        {3, {180.0f, 120.0f}, false, {}},
+        {3, {504.0f, 60.0f}, false, {}},
+        {4, {173.0f, 80.0f}, true, {240.0f, 107.0f}},
+        {4, {396.0f, 62.0f}, true, {366.0f, 100.0f}},
+        {4, {566.0f, 117.0f}, false, {}},
+        {5, {250.0f, 76.0f}, false, {}},
+        {5, {511.0f, 76.0f}, false, {}},
+        {6, {396.0f, 102.0f}, true, {491.0f, 83.0f}},
+    };
+    return kTray[n - 1];
+}
 
 /// The art the build generates; the spa's hit areas are the sizes of these pictures.
 inline std::string assetDir() {
@@ -130,7 +168,7 @@ protected:
 
     /// Puts the finger down on tool `n`'s icon (turning to its page first).
     void pick(int n) {
-        goToPage(SpaToolTable::tool(n).page - 1);
+        goToPage(trayTool(n).page - 1);
         driver().touchDown(onScreen(icon(n)));
     }
 
@@ -165,10 +203,28 @@ protected:
     void rubMaskOn(int t) {
         pick(t);
         engine::Sprite* mask = sprite("faceMask");
-        const int steps =
-            workUntil(t, middle(mask), [&] { return mask->getTag() == spa_View::kTagFinished; });
-        ASSERT_EQ(mask->getTag(), spa_View::kTagFinished)
-            << "the mask did not go on in " << steps << " moves";
+        const int steps = workUntil(t, middle(mask), [&] { return mask->getTag() == kTagFinished; });
+        ASSERT_EQ(mask->getTag(), kTagFinished) << "the mask did not go on in " << steps << " moves";
+        lift();
+    }
+
+    /// The piece of the eye pads that is `padNumber` in hand: `useTool[8]` for 8, `secondPad` for 100.
+    engine::Sprite* pad(int padNumber) { return padNumber == kSecondPad ? sprite("secondPad") : tool(8); }
+
+    /// Picks pad `padNumber` up inside its box (taken in page 4, whatever page is in view) and lays
+    /// it on eye slot `slot`. Call it under ASSERT_NO_FATAL_FAILURE.
+    void layPad(int padNumber, int slot) {
+        engine::Sprite* piece = pad(padNumber);
+        const engine::Rect box = piece->getBoundingBox();
+        driver().touchDown({box.getMidX(), box.getMidY()});
+        ASSERT_EQ(spa().getActiveTool(), padNumber)
+            << "the touch on pad " << padNumber << " picked something else on page index "
+            << spa().getPageIndex();
+        const int placed = spa().getPadsPlaced();
+        work(8, spa().getEyeSlot(slot) + engine::Vec2(5.0f, 5.0f));
+        ASSERT_EQ(spa().getPadsPlaced(), placed + 1)
+            << "pad " << padNumber << " did not land on slot " << slot;
+        ASSERT_EQ(piece->getTag(), kTagFinished);
         lift();
     }
 

@@ -2,6 +2,9 @@
 // turn resets (the mask, the pads) and what it keeps (everything else).
 #include "SpaTestSupport.hpp"
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using spatest::SpaTest;
@@ -58,7 +61,7 @@ TEST_F(SpaTest, OnlyTheIconsOfThePageInViewAreLit) {
     for (int pageIndex : {1, 2, 3, 4, 5, 4, 3, 2, 1, 0}) {
         goToPage(pageIndex);
         for (int n = 1; n <= 12; ++n) {
-            EXPECT_EQ(icon(n)->getOpacity(), SpaToolTable::tool(n).page == pageIndex + 1 ? 255 : 254)
+            EXPECT_EQ(icon(n)->getOpacity(), spatest::trayTool(n).page == pageIndex + 1 ? 255 : 254)
                 << "icon " << n << " on page index " << pageIndex;
         }
     }
@@ -92,7 +95,7 @@ TEST_F(SpaTest, APageTurnTakesTheMaskOffAndReturnsThePadsButKeepsEverythingElse)
     // Page 3: one pimple off.
     pick(6);
     EXPECT_EQ(sprite("faceMask")->getOpacity(), 0);
-    EXPECT_EQ(sprite("faceMask")->getTag(), spa_View::kTagOff);
+    EXPECT_EQ(sprite("faceMask")->getTag(), spatest::kTagOff);
     work(6, middle(pimple(1)));
     lift();
     ASSERT_EQ(spa().getPimplesRemoved(), 1);
@@ -100,11 +103,11 @@ TEST_F(SpaTest, APageTurnTakesTheMaskOffAndReturnsThePadsButKeepsEverythingElse)
     // Page 4: a pad on the left eye.
     goToPage(3);
     driver().touchDown(onScreen(sprite("secondPad")));
-    ASSERT_EQ(spa().getActiveTool(), SpaToolTable::kSecondPad);
+    ASSERT_EQ(spa().getActiveTool(), spatest::kSecondPad);
     work(8, spa().getEyeSlot(1) + engine::Vec2(5.0f, 5.0f));
     lift();
     ASSERT_EQ(spa().getPadsPlaced(), 1);
-    ASSERT_EQ(sprite("secondPad")->getTag(), spa_View::kTagFinished);
+    ASSERT_EQ(sprite("secondPad")->getTag(), spatest::kTagFinished);
 
     // A second finger turns the page while the first holds the shadow remover: the hand keeps it.
     goToPage(4);
@@ -123,17 +126,17 @@ TEST_F(SpaTest, APageTurnTakesTheMaskOffAndReturnsThePadsButKeepsEverythingElse)
     EXPECT_EQ(sprite("secondPad")->getPosition(), engine::Vec2(430.0f, 100.0f));
     for (engine::Sprite* pad : {tool(8), sprite("secondPad")}) {
         EXPECT_EQ(pad->getOpacity(), 255);
-        EXPECT_EQ(pad->getTag(), spa_View::kTagOff);
+        EXPECT_EQ(pad->getTag(), spatest::kTagOff);
     }
     EXPECT_EQ(spa().getEyeSlot(1), engine::Vec2(262.0f, 642.0f));
     EXPECT_EQ(spa().getEyeSlot(2), engine::Vec2(461.0f, 642.0f));
     EXPECT_EQ(sprite("faceMask")->getOpacity(), 0);
-    EXPECT_EQ(sprite("faceMask")->getTag(), spa_View::kTagOff);
+    EXPECT_EQ(sprite("faceMask")->getTag(), spatest::kTagOff);
 
     // Kept: the pimple, the part-washed dirt, every other blemish and the counters.
     EXPECT_EQ(spa().getPimplesRemoved(), 1);
     EXPECT_EQ(pimple(1)->getOpacity(), 0);
-    EXPECT_EQ(pimple(1)->getTag(), spa_View::kTagFinished);
+    EXPECT_EQ(pimple(1)->getTag(), spatest::kTagFinished);
     EXPECT_EQ(dirt(1)->getOpacity(), 215);
     EXPECT_EQ(dirt(2)->getOpacity(), 255);
     for (const char* name :
@@ -142,5 +145,57 @@ TEST_F(SpaTest, APageTurnTakesTheMaskOffAndReturnsThePadsButKeepsEverythingElse)
         EXPECT_EQ(sprite(name)->getTag(), engine::Node::kInvalidTag) << name;
     }
 }
+
+// Either arrow resets the face: page 2 is the one page with both a turn forward and a turn back.
+struct Turn {
+    const char* name;
+    const char* arrow;
+    int pageIndexAfter;
+};
+
+void PrintTo(const Turn& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpaPageTurn : public SpaTest, public ::testing::WithParamInterface<Turn> {};
+
+TEST_P(SpaPageTurn, TakesAMaskRubbedOnThisPageOffAndBringsBothPadsHome) {
+    goToPage(1);
+    rubMaskOn(3);
+    engine::Sprite* mask = sprite("faceMask");
+    ASSERT_EQ(mask->getOpacity(), 255);
+    ASSERT_NO_FATAL_FAILURE(layPad(spatest::kSecondPad, 1));
+    ASSERT_NO_FATAL_FAILURE(layPad(8, 2));
+    ASSERT_EQ(spa().getPadsPlaced(), 2);
+
+    driver().tap(onScreen(node(GetParam().arrow)));
+    ASSERT_EQ(spa().getPageIndex(), GetParam().pageIndexAfter);
+
+    // At the touch, not at the end of the slide.
+    EXPECT_EQ(mask->getOpacity(), 0);
+    EXPECT_EQ(mask->getTag(), spatest::kTagOff);
+    EXPECT_EQ(spa().getPadsPlaced(), 0);
+    EXPECT_EQ(tool(8)->getPosition(), engine::Vec2(366.0f, 100.0f));
+    EXPECT_EQ(sprite("secondPad")->getPosition(), engine::Vec2(430.0f, 100.0f));
+    for (engine::Sprite* piece : {tool(8), sprite("secondPad")}) {
+        SCOPED_TRACE(piece->getName());
+        EXPECT_EQ(piece->getOpacity(), 255);
+        EXPECT_EQ(piece->getTag(), spatest::kTagOff);
+        EXPECT_EQ(piece->getNumberOfRunningActions(), 0u) << "put back at once, not moved";
+    }
+    EXPECT_EQ(spa().getEyeSlot(1), engine::Vec2(262.0f, 642.0f));
+    EXPECT_EQ(spa().getEyeSlot(2), engine::Vec2(461.0f, 642.0f));
+
+    // The freed slot takes a pad again once the pages have come to rest.
+    driver().advance(0.6);
+    ASSERT_NO_FATAL_FAILURE(layPad(8, 1));
+    EXPECT_EQ(tool(8)->getPosition(), engine::Vec2(262.0f, 642.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArrows, SpaPageTurn,
+                         ::testing::Values(Turn{"Forward", "nextArrow", 2}, Turn{"Back", "prevArrow", 0}),
+                         [](const ::testing::TestParamInfo<Turn>& turn) {
+                             return std::string(turn.param.name);
+                         });
 
 } // namespace
