@@ -249,7 +249,7 @@ TEST_F(Carousel, AfterAnArrowTapTouchesWaitOneSecondUnderTheKeyOne) {
     settle();
     tapOn(level_->nextArrow);
     EXPECT_FALSE(level_->touchListener->isEnabled());
-    EXPECT_TRUE(level_->isScheduled(Level_Screen::kArrowGuardKey));
+    EXPECT_TRUE(level_->isScheduled("1"));
 
     driver().advance(0.6);
     std::size_t mark = rig_->effectMark();
@@ -259,7 +259,12 @@ TEST_F(Carousel, AfterAnArrowTapTouchesWaitOneSecondUnderTheKeyOne) {
     EXPECT_TRUE(rig_->effectsSince(mark).empty());
     EXPECT_FALSE(leaving());
 
-    driver().advance(0.4);
+    // The guard began on the first touch: one frame of that tap, the wait and two taps of two
+    // frames each have passed. Still on two frames before 1.0 s, off at 1.0 s.
+    const double elapsed = kFrame + 0.6 + 4 * kFrame;
+    driver().advance(1.0 - 2 * kFrame - elapsed);
+    EXPECT_FALSE(level_->touchListener->isEnabled()) << "the guard ended before 1.0 s";
+    driver().advance(2 * kFrame);
     EXPECT_TRUE(level_->touchListener->isEnabled());
     mark = rig_->effectMark();
     tapOn(level_->nextArrow);
@@ -279,7 +284,7 @@ TEST_F(Carousel, ADimmedArrowDoesNothing) {
         build(c.card);
         settle();
         engine::Sprite* arrow = c.nextArrow ? level_->nextArrow : level_->prevArrow;
-        ASSERT_EQ(arrow->getOpacity(), Level_Screen::kArrowDimmed);
+        ASSERT_EQ(arrow->getOpacity(), 150);
         const std::size_t mark = rig_->effectMark();
         tapOn(arrow);
         EXPECT_EQ(curr_level_no, c.card);
@@ -370,8 +375,8 @@ struct HomeCase {
 
 TEST_F(Carousel, TheHomeButtonAndTheBackKeyGoHome) {
     const std::vector<HomeCase> cases = {
-        {"home button", false, Level_Screen::kHomeFade, {"tap button.mp3"}},
-        {"back key", true, Level_Screen::kBackKeyFade, {}},
+        {"home button", false, 1.0, {"tap button.mp3"}},
+        {"back key", true, 0.7, {}},
     };
     for (const HomeCase& c : cases) {
         SCOPED_TRACE(c.what);

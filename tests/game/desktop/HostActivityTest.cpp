@@ -119,7 +119,7 @@ TEST_F(DesktopTest, TheLoadingBarTurnsAndLetsTouchesThrough) {
 
 TEST_F(DesktopTest, ALoadingBarNoShareFollowsGoesAwayByItself) {
     CommanBridge::getInstance()->showLoadingBar();
-    driver.advance(DesktopHostActivity::kLoadingBarTimeout - 0.5);
+    driver.advance(10.0 - 0.5); // it stays ten seconds
     EXPECT_NE(driver.find("loadingBar"), nullptr);
     driver.advance(1.0);
     EXPECT_EQ(driver.find("loadingBar"), nullptr);

@@ -82,7 +82,7 @@ TEST_F(Home, BuildingStartsTheMusicResetsTheCardAndLaysOutEveryRow) {
     build();
 
     EXPECT_EQ(curr_level_no, 1);
-    EXPECT_EQ(rig_->audio().getBackgroundMusicFile(), Main_Screen::kMusic);
+    EXPECT_EQ(rig_->audio().getBackgroundMusicFile(), "bg_sound.mp3");
     EXPECT_TRUE(rig_->audio().isBackgroundMusicPlaying());
     bool loopedPlay = false;
     for (std::size_t i = soundMark; i < rig_->soundCalls->size(); ++i) {
@@ -287,9 +287,9 @@ struct LockCase {
 
 TEST_F(Home, EachTapLocksTheTargetsForItsTime) {
     const std::vector<LockCase> cases = {
-        {"soundButton", "tap button.mp3", Main_Screen::kSoundTapLock},
-        {"moreAppsButton", "tap button.mp3", Main_Screen::kLinkTapLock},
-        {"title", "title.mp3", Main_Screen::kTitleTapLock},
+        {"soundButton", "tap button.mp3", 0.8},
+        {"moreAppsButton", "tap button.mp3", 1.0},
+        {"title", "title.mp3", 1.0},
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(c.target);
@@ -307,16 +307,17 @@ TEST_F(Home, EachTapLocksTheTargetsForItsTime) {
         EXPECT_EQ(countOf(rig_->effectsSince(mark), c.response), 1);
         const bool musicAfterFirst = isMusicOn;
 
-        // Just inside the lock: nothing, on any target.
-        driver().advance(c.lock - 0.2);
+        // Just inside the lock, which began on the touch one frame ago: two taps of two frames
+        // each, the last lifting two frames before the lock ends, do nothing, on any target.
+        driver().advance(c.lock - kFrame - 6 * kFrame);
         mark = rig_->effectMark();
         tapOn(target);
         tapOn(home_->title);
         EXPECT_TRUE(rig_->effectsSince(mark).empty());
         EXPECT_EQ(isMusicOn, musicAfterFirst) << "a locked tap does not switch the music";
 
-        // Just after: taken again.
-        driver().advance(0.15);
+        // At its end: taken again.
+        driver().advance(2 * kFrame);
         EXPECT_FALSE(home_->isTouchLocked);
         mark = rig_->effectMark();
         tapOn(target);
@@ -350,12 +351,15 @@ TEST_F(Home, PlayBurstsLeavesTheLockOnAndFadesToTheCarousel) {
     EXPECT_TRUE(isMusicOn);
     EXPECT_EQ(rig_->effectsSince(mark).size(), 1u);
 
-    driver().advance(0.8 - 0.3 - 6 * kFrame);
+    // The play tap's lift, the wait and the sound tap's two frames have passed: still here two
+    // frames before 0.8 s, leaving at it.
+    const double elapsed = kFrame + 0.3 + 2 * kFrame;
+    driver().advance(0.8 - 2 * kFrame - elapsed);
     EXPECT_FALSE(rig_->director().transition().has_value());
     EXPECT_TRUE(home_->isTouchLocked) << "nothing lifts the lock after play";
-    driver().advance(6 * kFrame);
+    driver().advance(2 * kFrame);
     ASSERT_TRUE(rig_->director().transition().has_value());
-    EXPECT_DOUBLE_EQ(rig_->director().transition()->duration, Main_Screen::kPlayFade);
+    EXPECT_DOUBLE_EQ(rig_->director().transition()->duration, 1.0);
     rig_->finishFade();
     EXPECT_NE(rig_->screen<Level_Screen>("Level_Screen"), nullptr);
 }
@@ -364,9 +368,10 @@ TEST_F(Home, MoreAppsOpensTheMakersPageThroughTheEngine) {
     build();
     settle();
     tapOn(home_->moreAppsButton);
-    driver().advance(Main_Screen::kLinkDelay - 0.1);
+    // The tap's lift was one frame ago: nothing two frames before 0.4 s, the page at 0.4 s.
+    driver().advance(0.4 - kFrame - 2 * kFrame);
     EXPECT_TRUE(rig_->openedUrls().empty());
-    driver().advance(0.15);
+    driver().advance(2 * kFrame);
     EXPECT_EQ(rig_->openedUrls(), std::vector<std::string>{Main_Screen::moreAppsUrl()});
     EXPECT_EQ(std::string(Main_Screen::moreAppsUrl()).rfind("https://", 0), 0u);
 }
@@ -480,6 +485,8 @@ TEST_F(Home, TheBackKeyAsksForTheExitDialogAndPausesForASecond) {
     const std::vector<BackCase> cases = {
         {"two presses in the first second are both heard", 0.1, {0.3}, 2},
         {"later, a second press within 1.0 s is not", 1.5, {0.5}, 1},
+        {"later, a second press just inside 1.0 s is not", 1.5, {0.95}, 1},
+        {"later, presses just over 1.0 s apart are both heard", 1.5, {1.0}, 2},
         {"later, presses 1.1 s apart are both heard", 1.5, {1.1}, 2},
         {"three presses: the middle one is lost", 1.5, {0.5, 0.6}, 2},
     };

@@ -72,7 +72,7 @@ protected:
     /// Opens the row and waits until it takes taps.
     void openRow() {
         tapSettings();
-        driver().advance(SettingPanel::kOpenWait + 0.05);
+        driver().advance(0.5 + 0.05);
     }
     /// Where button i rests once the row is open from the settings button's spot.
     float openX(int i) {
@@ -81,7 +81,7 @@ protected:
                                   1.2 * i * static_cast<double>(item(i)->getContentSize().width));
     }
     bool leaving() { return rig_->director().transition().has_value(); }
-    std::string capturePath() { return driver().writableDirectory() + "/" + SettingPanel::kShareFile; }
+    std::string capturePath() { return driver().writableDirectory() + "/Saved_Image.png"; }
     /// Lets the capture be drawn, written and reported.
     void completeCapture() {
         driver().step();
@@ -100,7 +100,7 @@ TEST_F(Panel, AFreshPanelShowsOnlyTheSettingsButtonAtTheTopLeft) {
     EXPECT_EQ(panel_->getLocalZOrder(), 100);
     EXPECT_EQ(panel_->isOpen, 0);
     const char* pictures[] = {"setting_1.png", "setting_2.png", "setting_3.png", "setting_4.png"};
-    for (int i = 0; i < SettingPanel::kButtonCount; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NE(item(i), nullptr);
         EXPECT_EQ(item(i)->getTag(), 101 + i);
@@ -151,14 +151,20 @@ TEST_F(Panel, TheFirstTapSlidesTheRowOutAndItTakesTapsHalfASecondLater) {
     const int before = host_->touchesSeen;
     tapItem(1);
     EXPECT_EQ(host_->touchesSeen, before + 1);
-    EXPECT_FALSE(panel_->isScheduled(SettingPanel::kNavigationLevelKey));
+    EXPECT_FALSE(panel_->isScheduled("navigationLevel"));
 
-    driver().advance(0.2);
+    // 0.35 s and that tap's two frames have passed: still off two frames before 0.5 s, on at 0.5 s.
+    const double elapsed = 0.35 + 2 * kFrame;
+    driver().advance(0.5 - 2 * kFrame - elapsed);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FALSE(item(i)->isEnabled()) << i << " taking taps before 0.5 s";
+    }
+    driver().advance(2 * kFrame);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(item(i)->isEnabled()) << i;
     }
     tapItem(1);
-    EXPECT_TRUE(panel_->isScheduled(SettingPanel::kNavigationLevelKey));
+    EXPECT_TRUE(panel_->isScheduled("navigationLevel"));
     EXPECT_EQ(host_->touchesSeen, before + 1) << "a panel button keeps its touch from the activity";
 }
 
@@ -212,7 +218,7 @@ TEST_F(Panel, ATapMidMoveSendsTheButtonsBackFromWhereTheyAre) {
     driver().step();
     EXPECT_LT(item(3)->getPositionX(), midway) << "on its way back";
     // The opening's enablePanel is still due; it only turns on buttons that are hidden by then.
-    EXPECT_TRUE(panel_->isScheduled(SettingPanel::kEnablePanelKey));
+    EXPECT_TRUE(panel_->isScheduled("enablePanel"));
     driver().advance(0.5);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_FALSE(item(i)->isVisible()) << i;
@@ -245,8 +251,15 @@ TEST_F(Panel, ALevelSoundOrShareTapKeepsTheRowBusyForAThirdOfASecond) {
     tapItem(2); // ignored
     tapItem(1); // ignored too
     EXPECT_FALSE(isMusicOn);
-    EXPECT_FALSE(panel_->isScheduled(SettingPanel::kNavigationLevelKey));
-    driver().advance(0.2);
+    EXPECT_FALSE(panel_->isScheduled("navigationLevel"));
+    // The menu acted on the lift one frame before the wait above, and each ignored tap took two
+    // frames: still busy two frames before 0.3 s, taking taps at 0.3 s.
+    const double elapsed = kFrame + 0.15 + 4 * kFrame;
+    driver().advance(0.3 - 2 * kFrame - elapsed);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FALSE(item(i)->isEnabled()) << i << " free before 0.3 s";
+    }
+    driver().advance(2 * kFrame);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(item(i)->isEnabled()) << i;
     }
@@ -354,11 +367,12 @@ TEST_F(Panel, TheLevelButtonWaitsHalfASecondThenFadesToTheCarousel) {
     tapItem(1);
     EXPECT_EQ(rig_->effectsSince(mark), std::vector<std::string>{"tap button.mp3"});
     EXPECT_TRUE(driver().logContains("level"));
-    driver().advance(SettingPanel::kLevelWait - 5 * kFrame);
+    // The menu acted on the lift, one frame ago: still here two frames before 0.5 s, leaving at it.
+    driver().advance(0.5 - kFrame - 2 * kFrame);
     EXPECT_FALSE(leaving());
-    driver().advance(5 * kFrame);
+    driver().advance(2 * kFrame);
     ASSERT_TRUE(leaving());
-    EXPECT_DOUBLE_EQ(rig_->director().transition()->duration, SettingPanel::kLevelFade);
+    EXPECT_DOUBLE_EQ(rig_->director().transition()->duration, 1.0);
     rig_->finishFade();
     ASSERT_NE(rig_->screen<Level_Screen>("Level_Screen"), nullptr);
     EXPECT_EQ(curr_level_no, 2) << "the carousel shows the activity just left";
@@ -375,7 +389,7 @@ TEST_F(Panel, TheBackKeyFadesToTheCarouselWithoutASound) {
         EXPECT_TRUE(rig_->effectsSince(mark).empty());
         EXPECT_FALSE(panel_->isKeypadEnabled());
         ASSERT_TRUE(leaving());
-        EXPECT_DOUBLE_EQ(rig_->director().transition()->duration, SettingPanel::kBackKeyFade);
+        EXPECT_DOUBLE_EQ(rig_->director().transition()->duration, 0.7);
         rig_->finishFade();
         EXPECT_NE(rig_->screen<Level_Screen>("Level_Screen"), nullptr);
     }
