@@ -1,16 +1,26 @@
 #include "engine/TextureCache.hpp"
 
+#include "PictureHeader.hpp"
+#include "PictureLimit.hpp"
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        return false;
+    }
+    // The decoder sets aside memory for whatever size the header claims, so the claim is held to
+    // what a screen could show before the decoder sees a byte; a picture whose size cannot be read
+    // from its header is not decoded at all.
+    const std::optional<PictureHeader> header = PictureHeader::read(data, size);
+    if (!header || !PictureLimit::current().allows(header->width, header->height)) {
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -19,6 +29,12 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
     }
     SDL_Surface* loaded = IMG_Load_RW(stream, 1);
     if (loaded == nullptr) {
+        return false;
+    }
+    // Whatever the decoder made of the bytes is what the header said, or it is not trusted.
+    if (static_cast<std::uint32_t>(loaded->w) != header->width ||
+        static_cast<std::uint32_t>(loaded->h) != header->height) {
+        SDL_FreeSurface(loaded);
         return false;
     }
     // ABGR8888 is R, G, B, A in memory order on little- and big-endian machines alike.

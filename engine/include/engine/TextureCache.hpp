@@ -21,7 +21,7 @@ public:
 
     /// Never returns nullptr.
     Texture* addImage(const std::string& file);
-    /// Decodes picture bytes (PNG, TIFF, ...) under `key`; nullptr when they do not decode.
+    /// Decodes picture bytes (PNG or TIFF, see decodeImage) under `key`; nullptr when they do not decode.
     Texture* addImageFromMemory(const std::string& key, const std::uint8_t* data, std::size_t size);
     Texture* getTextureForKey(const std::string& key) const;
     /// Drops textures nothing else holds.
@@ -37,7 +37,9 @@ private:
     std::set<std::string> reportedMissing_;
 };
 
-/// Decodes PNG, TIFF and the other formats SDL2_image reads into RGBA. False when they do not decode.
+/// Decodes a PNG or TIFF into RGBA. False when it does not decode, and, before any decoding, when
+/// the size its header claims is beyond what the screen could show (four screens of area, four
+/// screen heights a side, at the director's density) or cannot be read from the header.
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
 /// Writes `image` as a PNG file. False when it cannot be written.
 bool writePng(const Image& image, const std::string& path);

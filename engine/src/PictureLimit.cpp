@@ -1,0 +1,51 @@
+#include "PictureLimit.hpp"
+
+#include "engine/Director.hpp"
+#include "engine/View.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Four screens: room for the tallest art (a 652 x 1048 figure) many times over, and for a picture
+// that scrolls or pans across a few screens, while a runaway claim stays far out of reach.
+constexpr double kScreensOfArea = 4.0;
+constexpr double kScreensOfSide = 4.0;
+
+} // namespace
+
+PictureLimit PictureLimit::forSurface(Size designSize, float density) {
+    const double pointsWide = std::max(0.0f, designSize.width);
+    const double pointsHigh = std::max(0.0f, designSize.height);
+    // NaN and anything outside the densities the game draws at are held to them.
+    const double pixelsPerPoint =
+        std::isnan(density) ? kLowestDensity : std::clamp(density, kLowestDensity, kHighestDensity);
+    const double wide = pointsWide * pixelsPerPoint;
+    const double high = pointsHigh * pixelsPerPoint;
+    PictureLimit limit;
+    limit.maxArea_ = static_cast<std::uint64_t>(std::llround(kScreensOfArea * wide * high));
+    limit.maxSide_ = static_cast<std::uint64_t>(std::llround(kScreensOfSide * std::max(wide, high)));
+    return limit;
+}
+
+PictureLimit PictureLimit::current() {
+    const Director* director = Director::peekInstance();
+    const View* view = director != nullptr ? director->getOpenGLView() : nullptr;
+    if (view == nullptr) {
+        // Pictures read before the game has set up its view (tools, tests) are held to the
+        // surface every view starts with.
+        static const Size kStartingSurface = View().getDesignResolutionSize();
+        return forSurface(kStartingSurface, kLowestDensity);
+    }
+    return forSurface(view->getDesignResolutionSize(), director->getContentScaleFactor());
+}
+
+bool PictureLimit::allows(std::uint64_t width, std::uint64_t height) const {
+    // Sides are checked first, so the product below cannot overflow.
+    return width > 0 && height > 0 && width <= maxSide_ && height <= maxSide_ && width * height <= maxArea_;
+}
+
+} // namespace engine
