@@ -16,7 +16,8 @@ fuzz_seconds="${LUMI_FUZZ_SECONDS:-15}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export SDL_VIDEODRIVER_FALLBACK=1
 summary="$(mktemp)"
-trap 'rm -f "$summary"' EXIT
+skips="$(mktemp)"
+trap 'rm -f "$summary" "$skips"' EXIT
 
 configure() { # dir, extra cmake args...
     local dir="$1"
@@ -28,6 +29,25 @@ configure() { # dir, extra cmake args...
 configure_and_build() { # dir, extra cmake args...
     configure "$@"
     cmake --build "$1" -j "$jobs"
+}
+
+# "  label: test: reason" for each test ctest reports skipped (names on standard input), the reason
+# being what the test printed after gtest's "Skipped" line in the run's log.
+skip_reasons() { # dir, label
+    awk -v label="$2" '
+        NR == FNR { wanted[$0] = 1; order[++count] = $0; next }
+        /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); inside = 0; next }
+        name in wanted && /: Skipped$/ { inside = 1; reason[name] = ""; next }
+        inside && /^\[  SKIPPED \]/ { inside = 0; next }
+        inside { reason[name] = reason[name] (reason[name] == "" ? "" : " ") $0 }
+        END {
+            for (i = 1; i <= count; ++i) {
+                why = reason[order[i]]
+                shown = order[i]
+                sub(/  # GetParam\(\) = .*/, "", shown)
+                printf "  %s: %s: %s\n", label, shown, why == "" ? "(no reason printed)" : why
+            }
+        }' - "$1/Testing/Temporary/LastTest.log"
 }
 
 run_ctest() { # dir, label, extra ctest args...
@@ -49,10 +69,17 @@ run_ctest() { # dir, label, extra ctest args...
     fi
     echo "$line"
     if [ -n "$line" ]; then
-        local failed total
+        local failed total skipped_names skipped=0
         failed="$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')"
         total="$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')"
-        echo "$((total - failed)) $failed" >>"$summary"
+        # ctest counts a skipped test as passed; it names them under "did not run".
+        skipped_names="$(echo "$out" | sed -n -E 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p')"
+        if [ -n "$skipped_names" ]; then
+            skipped="$(echo "$skipped_names" | wc -l)"
+            echo "$skipped of them skipped (listed at the end)"
+            echo "$skipped_names" | skip_reasons "$dir" "$label" >>"$skips"
+        fi
+        echo "$((total - failed - skipped)) $failed $skipped" >>"$summary"
     fi
     return $status
 }
@@ -89,10 +116,10 @@ if [ -z "${LUMI_QUICK:-}" ]; then
         [ -d "$corpus_src" ] && cp -r "$corpus_src"/. "$corpus"/
         echo "== fuzz $name for ${fuzz_seconds}s"
         if "$fuzzer" -max_total_time="$fuzz_seconds" -seed=1 -print_final_stats=0 "$corpus" >"build/fuzz/$name.log" 2>&1; then
-            echo "1 0" >>"$summary"
+            echo "1 0 0" >>"$summary"
         else
             tail -n 60 "build/fuzz/$name.log"
-            echo "0 1" >>"$summary"
+            echo "0 1 0" >>"$summary"
             status=1
         fi
     done
@@ -100,9 +127,15 @@ fi
 
 passed=0
 failed=0
-while read -r p f; do
+skipped=0
+while read -r p f s; do
     passed=$((passed + p))
     failed=$((failed + f))
+    skipped=$((skipped + s))
 done <"$summary"
-echo "summary: $passed passed, $failed failed"
+echo "summary: $passed passed, $failed failed, $skipped skipped"
+if [ -s "$skips" ]; then
+    echo "skipped:"
+    cat "$skips"
+fi
 exit $status
