@@ -1,5 +1,6 @@
 #include "engine/Director.hpp"
 
+#include "engine/AtomicFile.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Platform.hpp"
@@ -59,6 +60,8 @@ Director* Director::start(EngineServices services) {
         services.platform = std::make_unique<HeadlessPlatform>(".", temp.string());
     }
     director->platform_ = std::move(services.platform);
+    // What a run that was killed while writing left in the data folder goes before anything reads it.
+    AtomicFile::removeStaleTemporariesIn(director->platform_->writableDirectory());
     director->renderer_ = services.renderer ? std::move(services.renderer) : std::make_unique<NullRenderer>();
     director->textureCache_ = std::make_unique<TextureCache>(director->platform_.get());
     director->audio_ = std::make_unique<AudioEngine>(std::move(services.audio), director->platform_.get());
@@ -354,8 +357,7 @@ void Director::runCaptures() {
     std::vector<CaptureRequest> requests;
     requests.swap(captureRequests_);
     for (auto& request : requests) {
-        const std::string folder = platform_->writableDirectory();
-        const std::string path = joinPath(folder, request.fileName);
+        const std::string path = joinPath(platform_->writableDirectory(), request.fileName);
         Image image;
         if (!renderer_->readPixels(image)) {
             log("engine: screen capture failed: the renderer keeps no pixels");
@@ -370,19 +372,13 @@ void Director::runCaptures() {
         // The completion is moved, never copied, off the main thread: what it holds (a screen's
         // reference, say) is only ever touched on the main thread.
         std::thread worker(
-            [this, image = std::move(image), folder, path, cb = std::move(request.callback), done]() mutable {
-                std::error_code error;
-                std::filesystem::create_directories(folder, error);
-                // Written beside the target and renamed over it, so a reader never sees half a picture.
-                const std::string temporary = path + ".partial";
-                bool ok = writePng(image, temporary);
-                if (ok) {
-                    std::filesystem::rename(temporary, path, error);
-                    ok = !error;
-                }
+            [this, image = std::move(image), path, cb = std::move(request.callback), done]() mutable {
+                // Whole at its name or absent: a picture cut short by a full disk or a crash is
+                // never reported taken, and so never handed on to be shared.
+                std::string error;
+                const bool ok = writePng(image, path, error);
                 if (!ok) {
-                    std::filesystem::remove(temporary, error);
-                    log("engine: screen capture could not be written to %s", path.c_str());
+                    log("engine: screen capture could not be written to %s: %s", path.c_str(), error.c_str());
                 }
                 mainThreadQueue_.post([cb = std::move(cb), ok, path] {
                     if (cb) {

@@ -1,6 +1,6 @@
 #include "engine/SettingsStore.hpp"
 
-#include "AtomicFile.hpp"
+#include "engine/AtomicFile.hpp"
 #include "engine/Log.hpp"
 
 #include <charconv>

@@ -2,6 +2,7 @@
 
 #include "PictureHeader.hpp"
 #include "PictureLimit.hpp"
+#include "engine/AtomicFile.hpp"
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
 
@@ -61,7 +62,42 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
     return ok;
 }
 
-bool writePng(const Image& image, const std::string& path) {
+namespace {
+
+// An SDL stream that appends what is written to a string, so the picture is encoded in memory and
+// written to its file in checked writes of our own: SDL_image neither checks the close of its
+// file nor syncs it.
+size_t appendToBuffer(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(stream->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+Sint64 bufferSize(SDL_RWops* stream) {
+    return static_cast<Sint64>(static_cast<std::string*>(stream->hidden.unknown.data1)->size());
+}
+
+// Only "where am I" is answered: the encoder writes straight through.
+Sint64 seekInBuffer(SDL_RWops* stream, Sint64 offset, int whence) {
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) {
+        return bufferSize(stream);
+    }
+    return SDL_SetError("a picture being encoded is written straight through");
+}
+
+size_t readNothing(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+
+int closeBuffer(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+} // namespace
+
+bool encodePng(const Image& image, std::string& bytes) {
+    bytes.clear();
     if (image.empty()) {
         return false;
     }
@@ -71,9 +107,41 @@ bool writePng(const Image& image, const std::string& path) {
     if (surface == nullptr) {
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    std::string encoded;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &encoded;
+    stream->size = bufferSize;
+    stream->seek = seekInBuffer;
+    stream->read = readNothing;
+    stream->write = appendToBuffer;
+    stream->close = closeBuffer;
+    const bool ok = IMG_SavePNG_RW(surface, stream, 1) == 0 && !encoded.empty();
     SDL_FreeSurface(surface);
+    if (ok) {
+        bytes = std::move(encoded);
+    }
     return ok;
+}
+
+bool writePng(const Image& image, const std::string& path, std::string& error) {
+    std::string bytes;
+    if (!encodePng(image, bytes)) {
+        error = image.empty() ? "there is no picture to write"
+                              : std::string("cannot encode the picture: ") + SDL_GetError();
+        return false;
+    }
+    // Whole at its name or absent; nothing waits on the name surviving a power cut.
+    return AtomicFile::replace(path, bytes, error, AtomicFile::FolderSync::No);
+}
+
+bool writePng(const Image& image, const std::string& path) {
+    std::string ignored;
+    return writePng(image, path, ignored);
 }
 
 TextureCache::TextureCache(const Platform* platform) : platform_(platform) {}

@@ -2,6 +2,7 @@
 
 #include "DesktopPlatform.hpp"
 #include "ScriptCommand.hpp"
+#include "engine/AtomicFile.hpp"
 #include "engine/AudioBackend.hpp"
 #include "engine/Director.hpp"
 #include "engine/Log.hpp"
@@ -398,8 +399,10 @@ bool Runner::writeShot(const std::string& file, std::string& error) {
         error = "the frame could not be read back";
         return false;
     }
-    if (!engine::writePng(image, file)) {
-        error = "cannot write " + file;
+    // Whole at its name or absent: a test reading the shot never sees half a picture.
+    std::string why;
+    if (!engine::writePng(image, file, why)) {
+        error = "cannot write " + file + ": " + why;
         return false;
     }
     return true;
@@ -412,14 +415,11 @@ bool Runner::writeDump(const std::string& file, std::string& error) {
         error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
         return false;
     }
-    std::ofstream out(file, std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + file;
-        return false;
-    }
-    out << dump_.take(*engine::Director::getInstance()).dump() << '\n';
-    if (!out) {
-        error = "cannot write " + file;
+    // Whole at its name or absent, like the shot; nothing needs it to outlive a power cut.
+    std::string why;
+    if (!engine::AtomicFile::replace(file, dump_.take(*engine::Director::getInstance()).dump() + "\n", why,
+                                     engine::AtomicFile::FolderSync::No)) {
+        error = "cannot write " + file + ": " + why;
         return false;
     }
     return true;

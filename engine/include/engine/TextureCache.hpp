@@ -41,7 +41,11 @@ private:
 /// the size its header claims is beyond what the screen could show (four screens of area, four
 /// screen heights a side, at the director's density) or cannot be read from the header.
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
-/// Writes `image` as a PNG file. False when it cannot be written.
+/// Encodes `image` as PNG bytes. False when it is empty or cannot be encoded.
+bool encodePng(const Image& image, std::string& bytes);
+/// Writes `image` as a PNG file, whole at `path` or not at all (see AtomicFile::replace). False
+/// (with the reason in `error`) when it cannot be written.
+bool writePng(const Image& image, const std::string& path, std::string& error);
 bool writePng(const Image& image, const std::string& path);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "bridge/SaveShareCallback.hpp"
+#include "engine/AtomicFile.hpp"
 #include "engine/HostMethods.hpp"
 #include "engine/Log.hpp"
 #include "engine/Menu.hpp"
@@ -31,6 +32,10 @@ DesktopHostActivity::DesktopHostActivity(OverlayStage& stage, HostClock& clock, 
     : stage_(stage), clock_(clock), picturesFolder_(std::move(picturesFolder)),
       requestQuit_(std::move(requestQuit)) {
     clock_.everyFrame([this] { onFrame(); });
+    // A copy cut off by a crash leaves its hidden temporary behind; after a minute no copy of the
+    // game is still writing it (a younger one may be another running copy's).
+    engine::AtomicFile::removeAbandonedHiddenTemporaries(picturesFolder_, PicturesFolder::kNamePrefix,
+                                                         kAbandonedCopyAge);
 }
 
 DesktopHostActivity::~DesktopHostActivity() {
@@ -152,29 +157,21 @@ void DesktopHostActivity::hideLoadingBar() {
 // --- sharing ---------------------------------------------------------------------------------
 
 std::string DesktopHostActivity::copyIntoFolder(const std::string& source, const std::string& folder,
-                                                long long now) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (source.empty() || !fs::is_regular_file(source, error)) {
+                                                long long now, std::string& error) {
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(source, sizeError);
+    if (sizeError) {
+        error = "cannot read " + source + ": " + sizeError.message();
         return {};
     }
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error)) {
+    if (size == 0) {
+        // A capture that came out empty is not a picture to put among the user's photos.
+        error = source + " is empty";
         return {};
     }
-    for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
-        const fs::path target = fs::path(folder) / PicturesFolder::timestampedName(now, attempt, ".png");
-        // skip_existing never writes over a picture already there (another share of the same
-        // second takes the next name).
-        if (fs::exists(target, error)) {
-            continue;
-        }
-        const bool copied = fs::copy_file(source, target, fs::copy_options::skip_existing, error);
-        if (copied && !error) {
-            return target.string();
-        }
-    }
-    return {};
+    return engine::AtomicFile::copyAsNewFile(
+        source, folder, [now](int attempt) { return PicturesFolder::timestampedName(now, attempt, ".png"); },
+        kMaxNameAttempts, error);
 }
 
 void DesktopHostActivity::sharePhoto(const std::string& path) {
@@ -183,9 +180,13 @@ void DesktopHostActivity::sharePhoto(const std::string& path) {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     workers_.emplace_back([this, path, folder = picturesFolder_, now] {
-        const std::string saved = copyIntoFolder(path, folder, now);
+        std::string error;
+        const std::string saved = copyIntoFolder(path, folder, now, error);
         if (saved.empty()) {
-            engine::log("host: share: could not copy %s into %s", path.c_str(), folder.c_str());
+            engine::log("host: share: could not copy %s into %s: %s", path.c_str(), folder.c_str(),
+                        error.c_str());
+        } else if (!error.empty()) {
+            engine::log("host: share: picture saved to %s (%s)", saved.c_str(), error.c_str());
         } else {
             engine::log("host: share: picture saved to %s", saved.c_str());
         }

@@ -7,12 +7,14 @@
 //    starts, a few seconds later).
 //  - "hideLoadingBar" ()V: takes the spinner down (a share that never reached the share sheet).
 //  - "sharePhoto" (Ljava/lang/String;)V: copies the picture into the user's pictures folder under
-//    a new timestamped name, logs where it went, then calls `saveShareCallback` from that worker
-//    thread, as a phone's share sheet would.
+//    a new timestamped name (whole or not at all, never over another picture), logs where it went
+//    or why it could not, then calls `saveShareCallback` from that worker thread, as a phone's
+//    share sheet would. Making the activity clears the folder of copies a crash cut off.
 
 #include "engine/Ref.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,9 +56,14 @@ public:
     void finishShares();
     const std::string& picturesFolder() const { return picturesFolder_; }
 
-    /// Copies `source` into `folder` as a new "Lumirelle_<time>.png" (never over an existing
-    /// file). Returns the new path, or "" when it could not be copied.
-    static std::string copyIntoFolder(const std::string& source, const std::string& folder, long long now);
+    /// A hidden temporary of a copy this old in the pictures folder was left by a copy that died.
+    static constexpr std::chrono::seconds kAbandonedCopyAge{60};
+
+    /// Copies `source` into `folder` as a new "Lumirelle_<time>.png", never over an existing file:
+    /// whole under its name or not there at all. Returns the new path, or "" (with the reason in
+    /// `error`) when it could not be copied; with a path, `error` may hold a warning.
+    static std::string copyIntoFolder(const std::string& source, const std::string& folder, long long now,
+                                      std::string& error);
 
 private:
     void closeExitDialog();

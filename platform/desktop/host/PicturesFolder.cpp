@@ -76,7 +76,7 @@ std::string PicturesFolder::timestampedName(long long seconds, int attempt, cons
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
-    std::string name = "Lumirelle_";
+    std::string name = kNamePrefix;
     name.append(stamp);
     if (attempt > 1) {
         name.append("_").append(std::to_string(attempt));

@@ -6,6 +6,9 @@
 
 class PicturesFolder {
 public:
+    /// How the name of every picture the game puts there begins.
+    static constexpr char kNamePrefix[] = "Lumirelle_";
+
     /// $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs
     /// (~/.config/user-dirs.dirs), else ~/Pictures; `fallback` when there is no home folder.
     static std::string locate(const std::string& fallback);

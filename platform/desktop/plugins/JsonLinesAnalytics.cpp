@@ -1,10 +1,10 @@
 #include "platform/desktop/plugins/JsonLinesAnalytics.hpp"
 
+#include "engine/AtomicFile.hpp"
 #include "engine/Director.hpp"
 #include "engine/Log.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -38,16 +38,15 @@ void JsonLinesAnalytics::append(const nlohmann::ordered_json& entry) {
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
-    std::ofstream out(filePath_, std::ios::app);
-    if (!out) {
-        if (!reportedUnwritable_) {
-            engine::log("analytics: cannot write %s", filePath_.c_str());
-            reportedUnwritable_ = true;
-        }
-        return;
-    }
     // Replacement of bad UTF-8 keeps one odd path from breaking the whole file.
-    out << entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    const std::string text = entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    // Each line in one write of its own: a crash or a full disk can cut only the line being
+    // written, never one already there, and the next line starts clear of a cut one.
+    std::string error;
+    if (!engine::AtomicFile::appendLine(filePath_, text, error) && !reportedUnwritable_) {
+        engine::log("analytics: cannot write %s: %s", filePath_.c_str(), error.c_str());
+        reportedUnwritable_ = true;
+    }
 }
 
 void JsonLinesAnalytics::doInit(const std::string& configuration) {

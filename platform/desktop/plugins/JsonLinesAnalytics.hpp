@@ -1,6 +1,8 @@
 #pragma once
 // The desktop analytics plugin: it sends nothing anywhere. Each call becomes one JSON line
-// appended to a file in the data folder, so a grown-up can see what the game would report.
+// appended to a file in the data folder, so a grown-up can see what the game would report. A
+// line is appended in one write and never rewritten; a reader skips a line a crash or a full disk
+// cut short.
 //
 // The game is for children, whose advertising and device identifiers store rules and the law
 // forbid collecting. The game still asks for advertising tracking; the line records the request

@@ -358,11 +358,13 @@ TEST_F(BadSurroundings, ReadOnlyDataFolderFailsTheCaptureAndThePanelComesBack) {
     ASSERT_TRUE(outcome.value("started", false));
     std::string log;
     int captureFailed = 0, cannotSave = 0;
+    // The failure and, after the colon, why.
+    const std::string captureFailure =
+        "engine: screen capture could not be written to " + data + "/Saved_Image.png: ";
     for (const auto& line : outcome["log"]) {
         const std::string text = line.get<std::string>();
         log += "  " + text + "\n";
-        captureFailed +=
-            text == "engine: screen capture could not be written to " + data + "/Saved_Image.png" ? 1 : 0;
+        captureFailed += text.rfind(captureFailure, 0) == 0 ? 1 : 0;
         cannotSave +=
             text.rfind("settings: cannot save settings file " + data + "/settings.xml", 0) == 0 ? 1 : 0;
     }

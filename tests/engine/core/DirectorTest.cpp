@@ -1,12 +1,23 @@
+#include "engine/AtomicFile.hpp"
 #include "engine/Layer.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/testing/SmallDisk.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -139,6 +150,173 @@ TEST_F(DirectorTest, CaptureWithoutPixelsReportsFailureOnTheMainThread) {
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(path, driver.writableDirectory() + "/Saved_Image.png");
 }
+
+/// A backend whose every frame is the same picture of noise, which PNG cannot shrink: its file
+/// takes some 260 KB, more than a small disk holds.
+class NoiseRenderer : public Renderer {
+public:
+    explicit NoiseRenderer(int side) {
+        picture_.width = picture_.height = side;
+        picture_.pixels.resize(static_cast<std::size_t>(side) * side * 4);
+        std::mt19937 random(3);
+        for (std::uint8_t& byte : picture_.pixels) {
+            byte = static_cast<std::uint8_t>(random() & 0xff);
+        }
+    }
+    void render(const FrameDrawList&) override {}
+    bool readPixels(Image& out) override {
+        out = picture_;
+        return true;
+    }
+    const Image& picture() const { return picture_; }
+
+private:
+    Image picture_;
+};
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// What one capture reported, a frame after it was taken.
+struct CaptureReport {
+    int calls = 0;
+    bool succeeded = false;
+    std::string path;
+};
+
+CaptureReport captureOnce(HeadlessDriver& driver) {
+    CaptureReport report;
+    driver.director().captureScreen(
+        [&report](bool ok, const std::string& p) {
+            ++report.calls;
+            report.succeeded = ok;
+            report.path = p;
+        },
+        "Saved_Image.png");
+    driver.step(2);
+    return report;
+}
+
+HeadlessOptions noiseOptions(const std::string& folder) {
+    HeadlessOptions options;
+    options.writableDirectory = folder;
+    options.renderer = std::make_unique<NoiseRenderer>(256);
+    return options;
+}
+
+TEST(DirectorCapture, AWrittenCaptureIsTheWholePictureAndLeavesNoTemporary) {
+    HeadlessDriver driver(noiseOptions(""));
+    driver.runScene(Scene::create());
+    const CaptureReport report = captureOnce(driver);
+    ASSERT_EQ(report.calls, 1);
+    ASSERT_TRUE(report.succeeded);
+    EXPECT_EQ(filesIn(driver.writableDirectory()), std::vector<std::string>{"Saved_Image.png"});
+    std::ifstream file(report.path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    Image decoded;
+    ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), decoded));
+    Image drawn;
+    ASSERT_TRUE(driver.director().getRenderer().readPixels(drawn));
+    EXPECT_EQ(decoded.width, 256);
+    EXPECT_EQ(decoded.height, 256);
+    EXPECT_TRUE(decoded.pixels == drawn.pixels) << "every pixel as drawn";
+}
+
+TEST(DirectorCapture, ACaptureOnAFullDiskIsReportedFailedLeavesNothingNewAndSaysWhy) {
+    SmallDisk disk(64 * 1024);
+    ASSERT_TRUE(disk.ready()) << disk.how();
+    SCOPED_TRACE(disk.how());
+    // The picture of an earlier share, small enough to fit.
+    Image earlier;
+    earlier.width = earlier.height = 4;
+    earlier.pixels.assign(4 * 4 * 4, 80);
+    const std::string path = disk.path() + "/Saved_Image.png";
+    ASSERT_TRUE(writePng(earlier, path));
+    std::string before;
+    ASSERT_EQ(AtomicFile::read(path, before, before), AtomicFile::ReadStatus::Ok);
+
+    HeadlessDriver driver(noiseOptions(disk.path()));
+    driver.runScene(Scene::create());
+    const CaptureReport report = captureOnce(driver);
+    ASSERT_EQ(report.calls, 1);
+    EXPECT_FALSE(report.succeeded) << "a picture cut short is never reported taken";
+    EXPECT_EQ(report.path, path);
+    std::string after, error;
+    ASSERT_EQ(AtomicFile::read(path, after, error), AtomicFile::ReadStatus::Ok) << error;
+    EXPECT_TRUE(after == before) << "the earlier picture is kept whole";
+    EXPECT_EQ(filesIn(disk.path()), std::vector<std::string>{"Saved_Image.png"}) << "no temporary is left";
+    const std::string why = std::system_category().message(disk.isMounted() ? ENOSPC : EFBIG);
+    int said = 0;
+    for (const std::string& line : driver.log()) {
+        said += line.rfind("engine: screen capture could not be written to " + path + ": ", 0) == 0 &&
+                        line.find(why) != std::string::npos
+                    ? 1
+                    : 0;
+    }
+    EXPECT_EQ(said, 1) << "the log says why, once";
+}
+
+struct StartLeftover {
+    const char* name;
+    const char* file;
+    bool deadWriter;
+    int ageSeconds;
+    bool removed;
+};
+
+void PrintTo(const StartLeftover& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DirectorStart : public ::testing::TestWithParam<StartLeftover> {};
+
+TEST_P(DirectorStart, ClearsTheDataFolderOfWhatAKilledRunLeft) {
+    const StartLeftover& c = GetParam();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("lumirelle-start-" + std::to_string(::getpid()) + "-" + c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string name = c.file;
+    if (const std::size_t at = name.find("%pid"); at != std::string::npos) {
+        pid_t writer = ::getppid();
+        if (c.deadWriter) {
+            writer = ::fork();
+            if (writer == 0) {
+                ::_exit(0);
+            }
+            ::waitpid(writer, nullptr, 0);
+        }
+        name.replace(at, 4, std::to_string(writer));
+    }
+    const std::filesystem::path leftover = folder / name;
+    std::ofstream(leftover) << "<settings><ha";
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::seconds(c.ageSeconds));
+    {
+        HeadlessOptions options;
+        options.writableDirectory = folder.string();
+        HeadlessDriver driver(std::move(options));
+        EXPECT_EQ(std::filesystem::exists(leftover), !c.removed) << leftover;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, DirectorStart,
+    ::testing::Values(
+        StartLeftover{"SettingsTemporary", "settings.xml.tmp-%pid-4", true, 0, true},
+        StartLeftover{"CaptureTemporary", "Saved_Image.png.tmp-%pid-0", true, 0, true},
+        StartLeftover{"CaptureTemporaryOfARunningCopy", "Saved_Image.png.tmp-%pid-0", false, 3600, false},
+        StartLeftover{"OlderCapturePartial", "Saved_Image.png.partial", true, 300, true},
+        StartLeftover{"OlderCapturePartialBeingWritten", "Saved_Image.png.partial", true, 0, false}),
+    [](const ::testing::TestParamInfo<StartLeftover>& param) { return std::string(param.param.name); });
 
 TEST_F(DirectorTest, MissingPicturesBecomeOnePlaceholderAndOneLogLine) {
     Sprite* a = Sprite::create("nowhere.png");

@@ -1,15 +1,23 @@
-// The desktop host activity's loading bar and photo sharing.
+// The desktop host activity's loading bar and photo sharing: a shared picture is whole in the
+// pictures folder or not there at all, never over another picture, and the share ends either way.
 
 #include "DesktopFixture.hpp"
 #include "engine/Texture.hpp"
 #include "engine/TextureCache.hpp"
+#include "engine/testing/SmallDisk.hpp"
+#include "fakes/WholePng.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"
 
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
+#include <random>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -82,6 +90,7 @@ TEST_F(Sharing, SharePhotoThreadCopiesThePictureAndReportsTheShareDone) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(isTimestampedName(files[0].filename().string())) << files[0];
     EXPECT_EQ(bytesOf(files[0]), bytesOf(picture));
+    EXPECT_EQ(WholePng::problemOfFile(files[0].string()), "");
     EXPECT_TRUE(driver.logContains("host: share: picture saved to " + files[0].string()));
 }
 
@@ -94,15 +103,126 @@ TEST_F(Sharing, SharePhotoThreadTwiceInOneSecondKeepsBothPictures) {
     EXPECT_FALSE(isShareRunning.load());
 }
 
-TEST_F(Sharing, SharePhotoThreadWithAMissingPictureStillEndsTheShare) {
-    fs::remove(picture);
+/// Why a copy into the pictures folder cannot be made.
+enum class CopyTrouble { FullPicturesFolder, PicturesPathIsAFile, MissingPicture, EmptyPicture };
+
+struct CopyTroubleCase {
+    const char* name;
+    CopyTrouble trouble;
+};
+
+void PrintTo(const CopyTroubleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedCopy : public Sharing, public ::testing::WithParamInterface<CopyTroubleCase> {};
+
+TEST_P(FailedCopy, SharePhotoThreadLeavesNothingSaysWhyAndStillEndsTheShare) {
+    std::unique_ptr<engine::SmallDisk> disk;
+    std::string why;
+    switch (GetParam().trouble) {
+    case CopyTrouble::FullPicturesFolder: {
+        // A picture bigger than the folder can take.
+        engine::Image noise;
+        noise.width = noise.height = 256;
+        noise.pixels.resize(256 * 256 * 4);
+        std::mt19937 random(5);
+        for (std::uint8_t& byte : noise.pixels) {
+            byte = static_cast<std::uint8_t>(random() & 0xff);
+        }
+        ASSERT_TRUE(engine::writePng(noise, picture));
+        disk = std::make_unique<engine::SmallDisk>(64 * 1024, picturesFolder());
+        ASSERT_TRUE(disk->ready()) << disk->how();
+        why = std::system_category().message(disk->isMounted() ? ENOSPC : EFBIG);
+        break;
+    }
+    case CopyTrouble::PicturesPathIsAFile:
+        std::ofstream(picturesFolder()) << "not a folder";
+        why = std::system_category().message(ENOTDIR);
+        break;
+    case CopyTrouble::MissingPicture:
+        fs::remove(picture);
+        why = std::system_category().message(ENOENT);
+        break;
+    case CopyTrouble::EmptyPicture:
+        std::ofstream(picture, std::ios::trunc).flush();
+        why = "is empty";
+        break;
+    }
+    SCOPED_TRACE(disk ? disk->how() : std::string("no small disk"));
     share();
     host->activity().finishShares();
     driver.step();
-    EXPECT_FALSE(isShareRunning.load());
+    EXPECT_FALSE(isShareRunning.load()) << "the share is over, so the share button is free again";
     EXPECT_EQ(driver.find("loadingBar"), nullptr);
-    EXPECT_TRUE(filesIn(picturesFolder()).empty());
-    EXPECT_TRUE(driver.logContains("host: share: could not copy"));
+    if (GetParam().trouble == CopyTrouble::PicturesPathIsAFile) {
+        EXPECT_EQ(bytesOf(picturesFolder()), "not a folder");
+    } else {
+        EXPECT_EQ(filesIn(picturesFolder()), std::vector<fs::path>{})
+            << "not a cut picture, not an empty one";
+    }
+    int said = 0;
+    for (const std::string& line : driver.log()) {
+        said += line.rfind("host: share: could not copy " + picture + " into " + picturesFolder() + ": ",
+                           0) == 0 &&
+                        line.find(why) != std::string::npos
+                    ? 1
+                    : 0;
+    }
+    EXPECT_EQ(said, 1) << "the log says why the copy failed (" << why << "), once";
+    EXPECT_FALSE(driver.logContains("picture saved"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Troubles, FailedCopy,
+    ::testing::Values(CopyTroubleCase{"FullPicturesFolder", CopyTrouble::FullPicturesFolder},
+                      CopyTroubleCase{"PicturesPathIsAFile", CopyTrouble::PicturesPathIsAFile},
+                      CopyTroubleCase{"MissingPicture", CopyTrouble::MissingPicture},
+                      CopyTroubleCase{"EmptyPicture", CopyTrouble::EmptyPicture}),
+    [](const ::testing::TestParamInfo<CopyTroubleCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Sharing, SharePhotoThreadNeverWritesOverAPictureAlreadyThere) {
+    // 2023-11-14 22:13:20 UTC; whatever the local time, the names of this second.
+    const long long now = 1700000000;
+    fs::create_directories(picturesFolder());
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        std::ofstream(fs::path(picturesFolder()) / PicturesFolder::timestampedName(now, attempt, ".png"))
+            << "someone's picture " << attempt;
+    }
+    std::string error;
+    const std::string made = DesktopHostActivity::copyIntoFolder(picture, picturesFolder(), now, error);
+    EXPECT_EQ(made, (fs::path(picturesFolder()) / PicturesFolder::timestampedName(now, 3, ".png")).string())
+        << error;
+    EXPECT_EQ(WholePng::problemOfFile(made), "");
+    EXPECT_EQ(bytesOf(made), bytesOf(picture));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_EQ(bytesOf(fs::path(picturesFolder()) / PicturesFolder::timestampedName(now, attempt, ".png")),
+                  "someone's picture " + std::to_string(attempt));
+    }
+    EXPECT_EQ(filesIn(picturesFolder()).size(), 3u) << "no temporary is left";
+}
+
+TEST_F(DesktopTest, AStartClearsCopiesACrashCutOffButNotOnesStillBeingWritten) {
+    const fs::path pictures = picturesFolder();
+    fs::create_directories(pictures);
+    const fs::path abandoned = pictures / ".Lumirelle_20261224_100000.png.tmp-4242-0";
+    const fs::path beingWritten = pictures / ".Lumirelle_20261224_100130.png.tmp-4343-0";
+    const fs::path usersOwn = pictures / ".Lumirelle_notes.txt";
+    for (const fs::path& file : {abandoned, beingWritten, usersOwn}) {
+        std::ofstream(file) << "half a picture";
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(30));
+    }
+    fs::last_write_time(abandoned, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    fs::last_write_time(usersOwn, fs::file_time_type::clock::now() - std::chrono::hours(24));
+
+    host.reset();
+    GameHostOptions options;
+    options.picturesFolder = picturesFolder();
+    options.requestQuit = [] {};
+    host = std::make_unique<DesktopHost>(options);
+    EXPECT_FALSE(fs::exists(abandoned)) << "two minutes old: the copy that wrote it is gone";
+    EXPECT_TRUE(fs::exists(beingWritten)) << "half a minute old: another copy of the game may be writing it";
+    EXPECT_TRUE(fs::exists(usersOwn)) << "not a copy's temporary";
 }
 
 TEST_F(DesktopTest, TheLoadingBarTurnsAndLetsTouchesThrough) {

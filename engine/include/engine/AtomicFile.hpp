@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+/// Whole-file reads, and writes that leave a file either whole at its name or absent, on POSIX
+/// file systems: crash-safe replacement, copies under a new name that never replace a file, and
+/// appends of whole lines.
+///
+/// A replacement writes the new bytes to a temporary file next to the target (named
+/// "<target name>.tmp-<pid>-<n>"), syncs it, renames it over the target and syncs the folder, so
+/// that after a crash or power cut the target holds either its old or its new bytes. Temporaries
+/// left by a process that died mid-write are removed by removeStaleTemporaries().
+class AtomicFile {
+public:
+    enum class ReadStatus { Ok, Missing, Failed };
+    static constexpr std::size_t kNoReadLimit = static_cast<std::size_t>(-1);
+
+    /// Reads the whole regular file at `path` (a symbolic link to one is followed) into `bytes`.
+    /// Missing when there is no file at `path`; Failed (with a reason in `error`) for any other
+    /// failure, and for anything that is not a regular file or holds more than `maxBytes`: those
+    /// are refused without blocking and without reading a byte, so a FIFO that no one writes, a
+    /// device that never ends or a stray huge file cannot stall or swamp the reader.
+    static ReadStatus read(const std::string& path, std::string& bytes, std::string& error,
+                           std::size_t maxBytes = kNoReadLimit);
+
+    /// False (with what stands there in `reason`, e.g. "a FIFO") when something other than a
+    /// regular file stands at `path` itself: a folder, a FIFO, a device, a socket or a symbolic
+    /// link, which a replacement would remove or fail on. True when nothing or a regular file does
+    /// (or when it cannot be looked at; replace() then says why it cannot write).
+    static bool holdsReplaceableFile(const std::string& path, std::string& reason);
+
+    /// Whether a write also syncs its folder, so that the file's new name survives a power cut
+    /// too, not only a crash of the program.
+    enum class FolderSync { Yes, No };
+
+    /// Replaces the file at `path` by `bytes`, creating missing parent folders. Every write, the
+    /// sync and the close are checked. False (with a reason in `error`) when it cannot; no
+    /// temporary is left behind then. The old file is untouched unless only the final folder sync
+    /// failed, in which case the new bytes are in place but may not survive a power cut.
+    static bool replace(const std::string& path, const std::string& bytes, std::string& error,
+                        FolderSync folderSync = FolderSync::Yes);
+
+    /// Copies the regular file `source` into `folder` (made if missing) under the first of
+    /// nameFor(1), nameFor(2) ... nameFor(attempts) that no file has, never over an existing file.
+    /// The copy is written whole under a hidden temporary in `folder` (".<nameFor(1)>.tmp-<pid>-<n>",
+    /// which a picture viewer does not list), synced, given the free name without replacing
+    /// anything, and the folder synced. A name is passed over only when it is taken.
+    /// Returns the new path; "" (with the reason in `error`) when it cannot, and then nothing is
+    /// left in `folder`. With a path returned, `error` is empty unless the folder sync failed.
+    static std::string copyAsNewFile(const std::string& source, const std::string& folder,
+                                     const std::function<std::string(int attempt)>& nameFor, int attempts,
+                                     std::string& error);
+
+    /// Appends `line` and a newline to the regular file at `path` (made if missing) in one write in
+    /// append mode, so that lines from several writers never mix. When the file does not end with
+    /// a newline (a line cut by a crash or a full disk), `line` starts on a line of its own: a cut
+    /// line never swallows the next one, and nothing already in the file is rewritten. False (with
+    /// the reason in `error`) when the line could not be written whole.
+    static bool appendLine(const std::string& path, const std::string& line, std::string& error);
+
+    /// Deletes the temporaries of `path` whose writing process no longer exists.
+    static void removeStaleTemporaries(const std::string& path);
+
+    /// Deletes every temporary in `folder` that replace() made for a process that no longer
+    /// exists, and the "<name>.partial" pictures that earlier versions of the capture writer left,
+    /// once they are a minute old. For a folder only this program writes in (its data folder).
+    static void removeStaleTemporariesIn(const std::string& folder);
+
+    /// Deletes the hidden temporaries that copyAsNewFile() made in `folder` for names starting with
+    /// `namePrefix` once they are older than `age`. Younger ones are left: another copy of the
+    /// program, here or on another machine sharing the folder, may still be writing them.
+    static void removeAbandonedHiddenTemporaries(const std::string& folder, const std::string& namePrefix,
+                                                 std::chrono::seconds age);
+
+    /// The prefix of the temporaries of `path` within its folder ("settings.xml.tmp-").
+    static std::string temporaryPrefix(const std::string& path);
+};
+
+} // namespace engine
