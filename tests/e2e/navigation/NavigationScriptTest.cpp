@@ -4,6 +4,7 @@
 // Every tap aims at where the dump shows the thing on the screen, as a finger would.
 
 #include "e2e/runner/RunnerSession.hpp"
+#include "fakes/WholePng.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -135,15 +136,24 @@ TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
     tap("settingItem[0]");
     wait(0.6);
     tap("settingItem[3]");
-    bool landed = false;
-    for (int attempt = 0; attempt < 100 && !landed; ++attempt) {
-        wait(0.1);
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(pictures_, error)) {
-            landed = landed || entry.path().extension() == ".png";
-        }
+    // The capture is taken and handed to the host in the frames right after the tap; the host's
+    // copy into the pictures folder then runs on a thread of its own, in real time, and is over
+    // when its callback has freed the share, however few frames that took.
+    wait(0.1);
+    EXPECT_TRUE(session_->waitInWallTime([](const json& now) {
+        return !now["game"].value("isShareRunning", true) &&
+               now["game"]["host"].value("sharesRunning", -1) == 0;
+    })) << "the host never reported the share done:\n"
+        << session_->logText();
+    std::vector<std::string> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures_, error)) {
+        pictures.push_back(entry.path().string());
     }
-    EXPECT_TRUE(landed) << "no picture in " << pictures_;
+    ASSERT_EQ(pictures.size(), 1u) << "one picture and nothing else in " << pictures_;
+    EXPECT_EQ(std::filesystem::path(pictures[0]).extension(), ".png");
+    EXPECT_EQ(WholePng::problemOfFile(pictures[0]), "");
+    EXPECT_EQ(session_->countLog("host: share: picture saved to " + pictures[0]), 1) << session_->logText();
     EXPECT_TRUE(std::filesystem::exists(folder_ + "/data/Saved_Image.png"));
     state = session_->dump();
     EXPECT_GT(session_->countLog(" screen shot"), 0);

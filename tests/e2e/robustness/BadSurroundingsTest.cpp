@@ -47,8 +47,9 @@ bool playToCarousel(RunnerSession& session) {
                10.0);
 }
 
-/// From the carousel into the spa, the settings panel open and its share item tapped; plays until
-/// the share is over (the panel shows again).
+/// From the carousel into the spa, the settings panel open and its share item tapped; waits until
+/// the share is over (the host's copy, if one started, runs in wall time) and the panel shows
+/// again.
 bool shareFromTheSpa(RunnerSession& session) {
     if (!session.tap("levelCard[1]") ||
         !session.playUntil(
@@ -58,16 +59,15 @@ bool shareFromTheSpa(RunnerSession& session) {
             },
             5.0) ||
         !session.command("wait 0.5") || !session.tap("settingItem[0]") || !session.command("wait 0.6") ||
-        !session.tap("settingItem[3]")) {
+        !session.tap("settingItem[3]") || !session.command("wait 0.1")) {
         return false;
     }
-    return session.playUntil(
-        [](const json& state) {
-            const json* panel = RunnerSession::findIn(state["scene"], "SettingPanel");
-            return panel != nullptr && panel->value("visible", false) &&
-                   !state["game"].value("isShareRunning", true);
-        },
-        10.0, 0.1);
+    return session.waitInWallTime([](const json& state) {
+        const json* panel = RunnerSession::findIn(state["scene"], "SettingPanel");
+        return panel != nullptr && panel->value("visible", false) &&
+               !state["game"].value("isShareRunning", true) &&
+               state["game"]["host"].value("sharesRunning", -1) == 0;
+    });
 }
 
 class BadSurroundings : public ::testing::Test {

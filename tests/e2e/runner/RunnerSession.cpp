@@ -1,7 +1,9 @@
 #include "RunnerSession.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace e2e {
 
@@ -145,6 +147,24 @@ bool RunnerSession::playUntil(const std::function<bool(const json&)>& done, doub
         }
     }
     return false;
+}
+
+bool RunnerSession::waitInWallTime(const std::function<bool(const json&)>& done, double wallSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    for (;;) {
+        const json& state = dump();
+        if (!state.is_object()) {
+            return false;
+        }
+        if (done(state)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        // A breath between looks, so that the looking does not take the machine from the work.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
 }
 
 bool RunnerSession::waitForNode(const std::string& name, double limit) {

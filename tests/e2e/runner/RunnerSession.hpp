@@ -71,6 +71,10 @@ public:
     /// Plays `step` seconds at a time, at most `limit` seconds, until `done` holds for a dump;
     /// a wait that is not answered "ok" fails the test and ends it.
     bool playUntil(const std::function<bool(const json&)>& done, double limit, double step = 0.25);
+    /// Dumps every few milliseconds of wall time, playing no game time, until `done` holds for a
+    /// dump, at most `wallSeconds`: for work the game does on threads of its own in real time (a
+    /// share's copy into the pictures folder), which game time does not measure.
+    bool waitInWallTime(const std::function<bool(const json&)>& done, double wallSeconds = 30.0);
     /// Until `name` is in the running scene.
     bool waitForNode(const std::string& name, double limit);
     /// Until `name` is in the running scene and no fade runs.
