@@ -59,7 +59,7 @@ int linesSaying(const RunnerSession& session, const std::string& prefix, const s
     return count;
 }
 
-class ShareTrouble : public ::testing::TestWithParam<TroubleCase> {
+class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(RunnerProcess::binary())) {
@@ -77,6 +77,8 @@ protected:
     std::string folder_;
     std::unique_ptr<engine::SmallDisk> disk_;
 };
+
+class ShareTrouble : public FullDisk, public ::testing::WithParamInterface<TroubleCase> {};
 
 TEST_P(ShareTrouble, LeavesNothingHalfMadeSaysWhyAndEndsTheShare) {
     const std::string data = folder_ + "/data";
@@ -142,6 +144,30 @@ TEST_P(ShareTrouble, LeavesNothingHalfMadeSaysWhyAndEndsTheShare) {
             EXPECT_EQ(namesIn(pictures), std::vector<std::string>{}) << "not a cut picture, not an empty one";
         }
     }
+    session.quitCleanly();
+}
+
+TEST_F(FullDisk, TheRunnersDumpAndShotAnswerWhyAndKeepTheOldFile) {
+    const std::string out = folder_ + "/out";
+    disk_ = std::make_unique<engine::SmallDisk>(4096, out);
+    ASSERT_TRUE(disk_->ready()) << disk_->how();
+    SCOPED_TRACE(disk_->how());
+    // What an earlier dump left: all the room there is.
+    ASSERT_TRUE(FileBytes::write(out + "/state.json", "{}\n"));
+    const std::string why = std::system_category().message(disk_->isMounted() ? ENOSPC : EFBIG);
+
+    RunnerSession session(RunnerSession::headless(folder_ + "/data"), {},
+                          {"HOME=" + folder_, "XDG_PICTURES_DIR=" + folder_ + "/pictures"});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.reachHome()) << session.logText();
+    for (const std::string& command : {"dump " + out + "/state.json", "shot " + out + "/shot.png"}) {
+        const std::string file = command.substr(command.find(' ') + 1);
+        const std::string answer = session.ask(command);
+        EXPECT_EQ(answer.rfind("error: cannot write " + file + ": ", 0), 0u) << answer;
+        EXPECT_NE(answer.find(why), std::string::npos) << answer;
+    }
+    EXPECT_EQ(FileBytes::read(out + "/state.json").value_or(""), "{}\n") << "the earlier dump is kept whole";
+    EXPECT_EQ(namesIn(out), std::vector<std::string>{"state.json"}) << "no cut shot, no temporary";
     session.quitCleanly();
 }
 
