@@ -1,7 +1,6 @@
 #include "Runner.hpp"
 
 #include "DesktopPlatform.hpp"
-#include "ScriptCommand.hpp"
 #include "engine/AtomicFile.hpp"
 #include "engine/AudioBackend.hpp"
 #include "engine/Director.hpp"
@@ -11,15 +10,20 @@
 #include "engine/sdl/SdlAudioBackend.hpp"
 #include "engine/sdl/SdlRenderer.hpp"
 #include "engine/sdl/SdlWindow.hpp"
+#include "platform/script/ScriptCommand.hpp"
+#include "platform/script/Utf8Text.hpp"
 
 #include <SDL.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
 #include <thread>
+#include <unistd.h>
 
 #ifndef LUMI_VERSION
 #define LUMI_VERSION "0.0.0"
@@ -34,9 +38,18 @@ constexpr float kDesignWidth = 768.0f;
 constexpr float kDesignHeight = 1024.0f;
 
 volatile std::sig_atomic_t gStopRequested = 0;
+// The handler also writes here: a signal that comes while the run is busy (a dump, a frame) and
+// not waiting for its next line must still end that wait, or the run would sleep on in it.
+volatile std::sig_atomic_t gWakeWriteEnd = -1;
 
 extern "C" void requestStop(int) {
     gStopRequested = 1;
+    if (gWakeWriteEnd >= 0) {
+        const int savedErrno = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(gWakeWriteEnd, &byte, 1);
+        errno = savedErrno;
+    }
 }
 
 /// Makes `folder` and its parents; false with the system's reason when it is not a folder after.
@@ -77,6 +90,13 @@ Runner::Runner(RunnerOptions options, RunnerHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)), player_(kDesignHeight) {}
 
 Runner::~Runner() {
+    gWakeWriteEnd = -1;
+    for (int& end : wakePipe_) {
+        if (end >= 0) {
+            ::close(end);
+            end = -1;
+        }
+    }
     // The application and the scenes go before the backends they draw and sound through.
     app_.reset();
     if (hooks_.shutdown) {
@@ -93,9 +113,9 @@ bool Runner::startEngine(std::string& error) {
     // its settings in memory, and a share then fails as a capture that could not be written.
     std::string dataFolderProblem;
     if (!makeDataFolder(options_.dataDir, dataFolderProblem)) {
-        dataFolderProblem = engine::formatString(
-            "cannot make the data folder %s: %s; settings will not be kept this time", options_.dataDir.c_str(),
-            dataFolderProblem.c_str());
+        dataFolderProblem =
+            engine::formatString("cannot make the data folder %s: %s; settings will not be kept this time",
+                                 options_.dataDir.c_str(), dataFolderProblem.c_str());
         std::fprintf(stderr, "lumirelle: %s\n", dataFolderProblem.c_str());
     }
     if (!options_.headless) {
@@ -179,6 +199,12 @@ int Runner::run() {
     }
     std::signal(SIGPIPE, SIG_IGN);
     if (options_.headless) {
+        if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
+            gWakeWriteEnd = wakePipe_[1];
+            if (script_) {
+                script_->setWakeDescriptor(wakePipe_[0]);
+            }
+        }
         // Without SA_RESTART, so a run waiting for its next script line hears Ctrl+C too.
         struct sigaction stop {};
         stop.sa_handler = requestStop;
@@ -213,7 +239,7 @@ int Runner::run() {
     }
     director->finishCaptures();
     std::fflush(stdout);
-    return 0;
+    return scriptUnreadable_ ? 2 : 0;
 }
 
 void Runner::runFrame() {
@@ -227,12 +253,22 @@ void Runner::runFrame() {
 
 void Runner::feedScript(bool wait) {
     std::string line;
-    while (script_ && !quit_ && !player_.busy()) {
+    while (script_ && !quit_ && !player_.busy() && gStopRequested == 0) {
         const ScriptSource::Status status = script_->next(line, wait);
         if (status == ScriptSource::Status::Pending) {
             return;
         }
+        if (status == ScriptSource::Status::TooLong) {
+            fail(ScriptLineReader::tooLongMessage());
+            continue;
+        }
         if (status == ScriptSource::Status::End) {
+            if (const std::string& why = script_->readError(); !why.empty()) {
+                const std::string text = Utf8Text::repaired(why);
+                engine::logTagged("script", "%s", text.c_str());
+                std::fprintf(stderr, "lumirelle: %s\n", text.c_str());
+                scriptUnreadable_ = true;
+            }
             script_.reset();
             // Headless, the script is the whole run; a window stays open for play until closed.
             if (options_.headless) {
@@ -311,13 +347,16 @@ void Runner::runWindowed() {
 
 void Runner::answer(const std::string& text) {
     if (script_ != nullptr && script_->isStandardInput()) {
-        std::fputs(text.c_str(), stdout);
+        // Every byte, a zero byte from the line included: the answer is still one line.
+        std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
 }
 
-void Runner::fail(const std::string& message) {
+void Runner::fail(const std::string& problem) {
+    // The message quotes the line, which may hold any bytes; what goes out is UTF-8.
+    const std::string message = Utf8Text::repaired(problem);
     engine::logTagged("script", "error: %s", message.c_str());
     if (script_ != nullptr && script_->isStandardInput()) {
         answer("error: " + message);

@@ -11,11 +11,11 @@
 // routes the lifecycle calls (window minimised or restored, script background/foreground) to it.
 
 #include "RunnerOptions.hpp"
-#include "ScriptPlayer.hpp"
-#include "ScriptSource.hpp"
-#include "StateDump.hpp"
 #include "engine/Application.hpp"
 #include "engine/Platform.hpp"
+#include "platform/script/ScriptPlayer.hpp"
+#include "platform/script/ScriptSource.hpp"
+#include "platform/script/StateDump.hpp"
 
 #include <functional>
 #include <memory>
@@ -43,7 +43,7 @@ struct RunnerHooks {
 class Runner {
 public:
     /// The whole program: parses the command line, runs, returns the exit code (0 after a normal
-    /// end, 1 when it cannot start, 2 for a bad command line).
+    /// end, 1 when it cannot start, 2 for a bad command line or a script that cannot be read).
     static int main(int argc, const char* const* argv, const RunnerHooks& hooks);
 
     Runner(RunnerOptions options, RunnerHooks hooks);
@@ -61,7 +61,7 @@ private:
     void feedScript(bool wait);
     void handleLine(const std::string& line);
     void answer(const std::string& text);
-    void fail(const std::string& message);
+    void fail(const std::string& problem);
     bool writeShot(const std::string& file, std::string& error);
     bool writeDump(const std::string& file, std::string& error);
     void enterBackground();
@@ -75,6 +75,10 @@ private:
     StateDump dump_;
     ScriptPlayer player_;
     std::unique_ptr<ScriptSource> script_;
+    /// The script broke off with a read error: the run ends with status 2.
+    bool scriptUnreadable_ = false;
+    /// Read and write ends of the pipe a stop signal wakes a headless run's wait through.
+    int wakePipe_[2] = {-1, -1};
     bool quit_ = false;
 };
 

@@ -1,10 +1,10 @@
 #include "TestSceneApp.hpp"
 
-#include "StateDump.hpp"
 #include "TestSceneLayer.hpp"
 #include "engine/Director.hpp"
 #include "engine/Scene.hpp"
 #include "engine/View.hpp"
+#include "platform/script/StateDump.hpp"
 
 namespace runner {
 

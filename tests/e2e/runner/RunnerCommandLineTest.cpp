@@ -2,6 +2,8 @@
 // script files (errors name their line, the run goes on), the log copy.
 #include "RunnerProcess.hpp"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -42,7 +44,7 @@ TEST_F(RunnerCommandLine, HelpAndVersion) {
 
 struct BadLine {
     std::vector<std::string> args;
-    const char* message;
+    std::string message;
 };
 
 TEST_F(RunnerCommandLine, BadOptionsExitWithTwoAndSayWhy) {
@@ -53,6 +55,12 @@ TEST_F(RunnerCommandLine, BadOptionsExitWithTwoAndSayWhy) {
         {{"--scale", "-1"}, "--scale needs a number"},
         {{"--seed", "-3"}, "--seed needs a whole number"},
         {{"--headless", "--script", "/no/such/script.txt"}, "cannot read script /no/such/script.txt"},
+        // A folder opens for reading but has no lines to give.
+        {{"--headless", "--script", folder_, "--data-dir", folder_ + "/data"},
+         "cannot read script " + folder_ + ": it is a folder, not a file"},
+        // Opens, then fails to read: the run stops and says so.
+        {{"--headless", "--test-scene", "--script", "/proc/self/mem", "--data-dir", folder_ + "/data"},
+         "cannot read script /proc/self/mem: Input/output error"},
     };
     for (const BadLine& c : cases) {
         const auto result = RunnerProcess::run(c.args);
@@ -107,6 +115,33 @@ TEST_F(RunnerCommandLine, DataFolderIsCreated) {
     const auto result = RunnerProcess::run({"--headless", "--script", "-", "--data-dir", data}, "quit\n");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_directory(data));
+}
+
+TEST_F(RunnerCommandLine, StopSignalEndsAHeadlessRunThatIsBusyBetweenLines) {
+    // Three hundred shots, all sent at once: the runner reads them all and spends seconds drawing
+    // and writing, never waiting for a line, when the signal comes. It must finish the shot under
+    // way and end, not play on and then wait for a line for ever.
+    RunnerProcess runner({"--headless", "--test-scene", "--script", "-", "--data-dir", folder_ + "/data"});
+    ASSERT_TRUE(runner.started());
+    std::string lines;
+    for (int i = 0; i < 300; ++i) {
+        lines += (i > 0 ? "\nshot " : "shot ") + folder_ + "/busy.png";
+    }
+    ASSERT_TRUE(runner.send(lines));
+    ASSERT_EQ(runner.readLine(), "ok") << "the first shot";
+
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(runner.pid(), SIGTERM), 0);
+    int answersAfter = 0;
+    // Standard output closes when the program ends; a run that does not end gives up after 20 s.
+    while (runner.readLine(20000)) {
+        ++answersAfter;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    EXPECT_LT(seconds, 20.0) << "still running after the stop signal";
+    EXPECT_LT(answersAfter, 150) << "it went on with the script after the stop signal";
+    EXPECT_EQ(runner.finish().exitCode, 0);
 }
 
 } // namespace

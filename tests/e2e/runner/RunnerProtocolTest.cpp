@@ -243,6 +243,103 @@ TEST_F(RunnerProtocol, ShotAndDumpWriteTheirFiles) {
     EXPECT_EQ(written["frame"], 30);
 }
 
+// Bytes that are not UTF-8 reach the runner in a line (a Latin-1 file name, a stray byte) and the
+// answer and the dump quote them: both come back as UTF-8, broken parts as U+FFFD.
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+struct ByteCase {
+    std::string line;
+    std::string answer;
+};
+
+TEST_F(RunnerProtocol, BytesThatAreNotUtf8AreAnsweredAndTheDumpStaysJson) {
+    const std::string R = kReplacement;
+    const std::vector<ByteCase> cases = {
+        {"caf\xe9", "error: unknown command 'caf" + R + "'"},
+        {"tap \xff\xfe 10", "error: '" + R + R + "' is not a number (use: tap X Y)"},
+        {"wait \xC0\xAF", "error: '" + R + R + "' is not a number (use: wait S)"},
+        {"\xE2\x82 1 2", "error: unknown command '" + R + "'"},
+        // A zero byte ends the number: "1" and then something is not a number, and the answer
+        // carries every byte of the line.
+        {std::string("wait 1\0x", 8), std::string("error: '1\0x' is not a number (use: wait S)", 42)},
+        {"wait 0.5 # caf\xe9 in a comment", "ok"},
+    };
+    for (const ByteCase& c : cases) {
+        EXPECT_EQ(runner_->ask(c.line), c.answer) << "line '" << c.line << "'";
+    }
+    const json state = dump();
+    ASSERT_TRUE(state.is_object()) << "the dump is not JSON";
+    EXPECT_EQ(state["frame"], 30); // only the wait ran
+    EXPECT_TRUE(logHas(state, "script: error: unknown command 'caf" + R + "'"));
+    EXPECT_EQ(runner_->ask("quit"), "ok");
+}
+
+TEST(RunnerDataFolder, ALatinOneNameIsDumpedAsUtf8) {
+    const std::string folder = RunnerProcess::makeTemporaryFolder();
+    ASSERT_FALSE(folder.empty());
+    {
+        RunnerSession runner(
+            {"--headless", "--test-scene", "--script", "-", "--data-dir", folder + "/caf\xe9"});
+        ASSERT_TRUE(runner.started());
+        const json state = runner.dump();
+        ASSERT_TRUE(state.is_object()) << "the dump is not JSON";
+        EXPECT_TRUE(RunnerSession::dumpLogHas(state, "data " + folder + "/caf" + kReplacement + ", seed 1"))
+            << runner.logText();
+        runner.quitCleanly();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/caf\xe9")); // the folder itself keeps its bytes
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// The most memory the runner has held so far, in KiB (0 when the system does not say).
+long peakMemoryKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return 0;
+}
+
+struct LongLineCase {
+    const char* name;
+    std::string line;
+    const char* answer;
+};
+
+TEST_F(RunnerProtocol, ALineOverSixtyFourKiBGetsOneErrorAndTheNextAnswerIsItsOwn) {
+    constexpr std::size_t k64KiB = 65536;
+    const std::string tooLong = "error: line is longer than 65536 bytes; skipped up to its end";
+    const std::vector<LongLineCase> cases = {
+        {"a comment of exactly 64 KiB", "#" + std::string(k64KiB - 1, 'x'), "ok"},
+        {"one byte more", "#" + std::string(k64KiB, 'x'), tooLong.c_str()},
+        {"spaces before a command", std::string(70000, ' ') + "wait 1", tooLong.c_str()},
+        {"a command after the limit", "tap 1 1 " + std::string(k64KiB, ' ') + "tap 2 2", tooLong.c_str()},
+        {"two megabytes of one word", std::string(2 << 20, 'w'), tooLong.c_str()},
+    };
+    for (const LongLineCase& c : cases) {
+        EXPECT_EQ(runner_->ask(c.line), c.answer) << c.name;
+        // The next line's answer is its own, not a leftover of the long one.
+        EXPECT_EQ(runner_->ask("wait 0.1"), "ok") << "after " << c.name;
+    }
+    // Only the five short waits moved the clock.
+    EXPECT_EQ(dump()["frame"], 5 * 6);
+
+    // The rest of a long line is dropped as it comes, not kept until its newline.
+    const long before = peakMemoryKiB(runner_->process().pid());
+    EXPECT_EQ(runner_->ask(std::string(64 << 20, 'm')), tooLong);
+    const long after = peakMemoryKiB(runner_->process().pid());
+    ASSERT_GT(before, 0) << "no peak memory in /proc";
+    EXPECT_LT(after - before, 16 * 1024)
+        << "a 64 MiB line raised the peak memory from " << before << " KiB to " << after << " KiB";
+    EXPECT_EQ(runner_->ask("quit"), "ok");
+}
+
 TEST(RunnerDeterminism, SameScriptAndSeedGiveTheSamePicture) {
     const std::string folder = RunnerProcess::makeTemporaryFolder();
     std::vector<std::vector<std::uint8_t>> pictures;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -34,7 +35,8 @@ bool number(const std::string& word, double& out) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(word.c_str(), &end);
-    if (word.empty() || errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(value)) {
+    // The whole word, up to its last byte: "1\0x" is not the number 1.
+    if (word.empty() || errno != 0 || end != word.c_str() + word.size() || !std::isfinite(value)) {
         return false;
     }
     out = value;

@@ -1,5 +1,6 @@
 #include "StateDump.hpp"
 
+#include "Utf8Text.hpp"
 #include "engine/Director.hpp"
 #include "engine/Log.hpp"
 #include "engine/MenuItem.hpp"
@@ -7,9 +8,11 @@
 #include "engine/ParticleSystem.hpp"
 #include "engine/Scene.hpp"
 #include "engine/ScrollView.hpp"
+#include "engine/SettingsStore.hpp"
 #include "engine/Sprite.hpp"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace runner {
 
@@ -17,6 +20,54 @@ namespace {
 
 StateDump::Json pair(float a, float b) {
     return StateDump::Json::array({StateDump::tidy(a), StateDump::tidy(b)});
+}
+
+StateDump::Json storeValue(const engine::SettingsStore::Value& value) {
+    return std::visit(
+        [](const auto& v) -> StateDump::Json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+                return StateDump::tidy(v);
+            } else {
+                return v;
+            }
+        },
+        value);
+}
+
+// Node names, picture and sound files, the data folder in the log, the application's sections:
+// any of them may hold bytes that are not UTF-8, and the JSON writer refuses those.
+void repairText(StateDump::Json& value) {
+    if (value.is_string()) {
+        auto& text = value.get_ref<std::string&>();
+        if (!Utf8Text::isValid(text)) {
+            text = Utf8Text::repaired(text);
+        }
+    } else if (value.is_array()) {
+        for (StateDump::Json& item : value) {
+            repairText(item);
+        }
+    } else if (value.is_object()) {
+        auto& object = value.get_ref<StateDump::Json::object_t&>();
+        bool keysValid = true;
+        for (auto& [key, item] : object) {
+            keysValid = keysValid && Utf8Text::isValid(key);
+            repairText(item);
+        }
+        if (keysValid) {
+            return;
+        }
+        // Two keys may repair to the same text: the first keeps it, as a JSON object has each once.
+        StateDump::Json::object_t repaired;
+        repaired.reserve(object.size());
+        std::unordered_set<std::string> seen;
+        for (auto& [key, item] : object) {
+            std::string text = Utf8Text::isValid(key) ? key : Utf8Text::repaired(key);
+            if (seen.insert(text).second) {
+                repaired.emplace_back(std::move(text), std::move(item));
+            }
+        }
+        value = StateDump::Json(std::move(repaired));
+    }
 }
 
 } // namespace
@@ -124,18 +175,14 @@ StateDump::Json StateDump::take(engine::Director& director) {
     sound["effects"] = std::move(effects);
     out["audio"] = std::move(sound);
 
+    // The store's keys are unique and sorted already: each is appended, not looked up among those
+    // before it (a lookup per key made a store of 100,000 keys take seconds to dump).
     Json store = Json::object();
-    for (const auto& [key, value] : director.getSettings().entries()) {
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, float>) {
-                    store[key] = tidy(v);
-                } else {
-                    store[key] = v;
-                }
-            },
-            value);
+    auto& storeEntries = store.get_ref<Json::object_t&>();
+    const auto& settings = director.getSettings().entries();
+    storeEntries.reserve(settings.size());
+    for (const auto& [key, value] : settings) {
+        storeEntries.emplace_back(key, storeValue(value));
     }
     out["store"] = std::move(store);
 
@@ -153,6 +200,7 @@ StateDump::Json StateDump::take(engine::Director& director) {
     for (const auto& [name, fill] : sections_) {
         out[name] = fill();
     }
+    repairText(out);
     return out;
 }
 

@@ -39,7 +39,9 @@ public:
     /// Called for every node of the tree; adds fields before "children".
     void addNodeFields(NodeFields fill);
 
-    /// The state now. Moves the "since the last dump" marks of effects and log lines.
+    /// The state now. Moves the "since the last dump" marks of effects and log lines. Every string
+    /// and key in it is UTF-8 (bytes that are not become U+FFFD), so dump() of it never throws.
+    /// Costs time in proportion to what it holds.
     Json take(engine::Director& director);
     /// One node and its subtree.
     Json describe(const engine::Node& node) const;
