@@ -2,8 +2,8 @@
 // How long and with which seeds the random player plays, from the test program's own command line:
 //   test_game_monkey --monkey-minutes=3 --monkey-seeds=1,2,3,4 [--monkey-draw]
 // Minutes are game minutes on the fixed 1/60 s clock. The defaults are the short form CI runs.
-// --monkey-draw draws real pixels (SDL's software renderer), so that screenshots succeed and
-// shares reach the host; without it every capture takes the failure path.
+// --monkey-draw draws real pixels (SDL's software renderer) for every frame; without it only
+// captures are drawn, which is enough for shares to reach the host.
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,11 @@
 #include "RandomPlayer.hpp"
 
 #include "engine/KeyCode.hpp"
+#include "engine/MenuItem.hpp"
 #include "fakes/FreshGame.hpp"
 #include "fakes/ScreenRig.hpp"
+#include "fakes/WholePng.hpp"
+#include "platform/desktop/host/DesktopHost.hpp"
 #include "platform/desktop/host/GameHostOptions.hpp"
 #include "platform/desktop/host/OverlayLayer.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"
@@ -50,8 +53,12 @@ void RandomPlayer::launch() {
     options.assetRoot = rig::assetDir();
     options.writableDirectory = dataFolder_;
     options.seed = seed_ + static_cast<std::uint64_t>(figures_.launches);
-    if (drawPixels_) {
-        options.renderer = engine::sdl::SdlRenderer::create();
+    // Pixels are drawn for every frame only when asked; otherwise only for a capture, so that a
+    // share still makes a picture and the host still copies it.
+    std::unique_ptr<engine::sdl::SdlRenderer> renderer = engine::sdl::SdlRenderer::create();
+    if (renderer) {
+        renderer->setDrawOnDemand(!drawPixels_);
+        options.renderer = std::move(renderer);
     }
     options.wrapPlatform = [](std::unique_ptr<engine::Platform> inner) {
         return gateOutsideAddresses(std::move(inner));
@@ -107,30 +114,57 @@ int RandomPlayer::chance(int from, int to) {
     return std::uniform_int_distribution<int>(from, to)(random_);
 }
 
+void RandomPlayer::afterFrame() {
+    ++frames_;
+    // The host copies a shared picture on a thread of its own, in real time; waiting for it here
+    // keeps the game a seed plays the same, whatever the machine's speed.
+    if (DesktopHost* host = DesktopHost::current(); host != nullptr && host->activity().sharesRunning() > 0) {
+        host->activity().finishShares();
+        checkSharedPictures();
+    }
+    watch_->afterFrame();
+}
+
+void RandomPlayer::checkSharedPictures() {
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(dataFolder_ + "/Pictures", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!checkedPictures_.insert(name).second) {
+            continue;
+        }
+        if (const std::string problem = WholePng::problemOfFile(it->path().string()); !problem.empty()) {
+            figures_.failures.push_back("step " + std::to_string(figures_.steps) + ": the shared picture " +
+                                        name + " is not whole: " + problem);
+        } else if (name.rfind("Lumirelle_", 0) != 0 || it->path().extension() != ".png") {
+            figures_.failures.push_back("step " + std::to_string(figures_.steps) + ": " + name +
+                                        " in the pictures folder is not a shared picture");
+        } else {
+            ++figures_.picturesShared;
+        }
+    }
+}
+
 void RandomPlayer::frame(int count) {
     for (int i = 0; i < count; ++i) {
         driver_->step();
-        ++frames_;
-        watch_->afterFrame();
+        afterFrame();
     }
 }
 
 void RandomPlayer::down(engine::Vec2 p, int finger) {
     driver_->touchDown(clampToScreen(p), finger);
-    ++frames_;
-    watch_->afterFrame();
+    afterFrame();
 }
 
 void RandomPlayer::move(engine::Vec2 p, int finger) {
     driver_->touchMove(clampToScreen(p), finger);
-    ++frames_;
-    watch_->afterFrame();
+    afterFrame();
 }
 
 void RandomPlayer::up(engine::Vec2 p, int finger) {
     driver_->touchUp(clampToScreen(p), finger);
-    ++frames_;
-    watch_->afterFrame();
+    afterFrame();
 }
 
 void RandomPlayer::collect(const engine::Node* node, bool inOverlay, std::vector<Target>& out) {
@@ -292,8 +326,7 @@ void RandomPlayer::twoFingers(const std::vector<Target>& targets) {
 void RandomPlayer::pressBack() {
     count("back");
     driver_->pressKey(engine::KeyCode::Back);
-    ++frames_;
-    watch_->afterFrame();
+    afterFrame();
 }
 
 void RandomPlayer::backgroundAndBack() {
@@ -307,6 +340,30 @@ void RandomPlayer::backgroundAndBack() {
 void RandomPlayer::wait() {
     count("wait");
     frame(chance(6, 150));
+}
+
+void RandomPlayer::shareFromThePanel() {
+    // A child who has found the camera: the settings row opened if it is closed, then the share
+    // tapped once it takes taps (the row takes none while it moves or just after a tap).
+    const engine::Node* settings = driver_->find("settingItem[0]");
+    const auto* share = driver_->findAs<engine::MenuItem>("settingItem[3]");
+    if (settings == nullptr || share == nullptr || settings->getParent() == nullptr ||
+        !settings->getParent()->isVisible()) {
+        wait();
+        return;
+    }
+    count("share");
+    if (!share->isVisible()) {
+        const engine::Vec2 p = engine::HeadlessDriver::centreOf(settings);
+        down(p);
+        up(p);
+    }
+    for (int waited = 0; waited < 60 && !(share->isVisible() && share->isEnabled()); ++waited) {
+        frame();
+    }
+    const engine::Vec2 p = engine::HeadlessDriver::centreOf(share);
+    down(p);
+    up(p);
 }
 
 void RandomPlayer::answerOverlay(const std::vector<Target>& targets) {
@@ -356,6 +413,10 @@ void RandomPlayer::oneStep() {
         answerOverlay(all);
         return;
     }
+    if (driver_->find("SettingPanel") != nullptr && chance(0, 24) == 0) {
+        shareFromThePanel();
+        return;
+    }
     const int roll = chance(1, 100);
     if (roll <= 48) {
         tapTarget(all);
@@ -390,10 +451,7 @@ RandomPlayer::Figures RandomPlayer::play(double gameSeconds) {
     }
     shutDown();
     figures_.gameSeconds = static_cast<double>(frames_) / 60.0;
-    std::error_code error;
-    for (auto it = std::filesystem::directory_iterator(dataFolder_ + "/Pictures", error);
-         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        ++figures_.picturesShared;
-    }
+    // Shares the last launch's end waited for are checked too.
+    checkSharedPictures();
     return figures_;
 }

@@ -3,7 +3,8 @@
 // plugins with house ads, the parental gate, GameApp) on a headless engine and plays it for a
 // given stretch of game time. Each step is one thing a child (or a grown-up) might do: tap
 // something that looks tappable on the screen, drag a tool over the face or along a list, press
-// back, put the game in the background and bring it back, wait, or answer a dialog of the host.
+// back, put the game in the background and bring it back, wait, share a screenshot from an
+// activity's settings panel, or answer a dialog of the host.
 // Quitting from the exit dialog ends that run of the program; the player then starts it again on
 // the same data folder, as the next launch would.
 //
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ public:
         int replacements = 0;
         int mostReplacementsInOneLaunch = 0;
         long blemishFades = 0;
-        int picturesShared = 0; ///< screenshots the host put in the pictures folder
+        int picturesShared = 0; ///< screenshots the host put in the pictures folder, each checked whole
         int launches = 0;
         int backgrounds = 0;
         std::map<std::string, int> screenVisits; ///< settled visits measured per screen
@@ -38,7 +40,8 @@ public:
     };
 
     /// Plays in `dataFolder` (settings, shares); it is made if needed and left for the caller.
-    /// With `drawPixels` every frame is drawn for real, so screenshots and shares succeed.
+    /// With `drawPixels` every frame is drawn for real; without, only captures are, so shares
+    /// still succeed. Every picture a share puts in the pictures folder must be a whole PNG.
     RandomPlayer(std::uint64_t seed, std::string dataFolder, bool drawPixels = false);
     ~RandomPlayer();
     RandomPlayer(const RandomPlayer&) = delete;
@@ -59,6 +62,7 @@ private:
     void shutDown();
 
     // Input, one frame each, every frame watched.
+    void afterFrame();
     void frame(int count = 1);
     void down(engine::Vec2 p, int finger = 0);
     void move(engine::Vec2 p, int finger = 0);
@@ -72,6 +76,7 @@ private:
     void twoFingers(const std::vector<Target>& targets);
     void pressBack();
     void backgroundAndBack();
+    void shareFromThePanel();
     void wait();
 
     std::vector<Target> targets();
@@ -82,6 +87,8 @@ private:
     double uniform(double from, double to);
     int chance(int from, int to);
     void count(const char* action) { ++figures_.actions[action]; }
+    /// Every picture new in the pictures folder is a whole PNG of a shared picture's name.
+    void checkSharedPictures();
 
     std::uint64_t seed_;
     std::string dataFolder_;
@@ -92,5 +99,6 @@ private:
     std::unique_ptr<GameWatch> watch_;
     bool quitAsked_ = false;
     long frames_ = 0;
+    std::set<std::string> checkedPictures_;
     Figures figures_;
 };

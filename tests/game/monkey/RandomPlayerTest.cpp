@@ -1,5 +1,5 @@
 // A fault the random player reports names a seed and a step; that is only worth something if the
-// same seed plays the same game again.
+// same seed plays the same game again. And the player gets as far as sharing a picture.
 
 #include "RandomPlayer.hpp"
 
@@ -40,6 +40,21 @@ TEST(RandomPlayerRepeat, TheSameSeedPlaysTheSameGameAndAnotherSeedAnotherOne) {
     EXPECT_EQ(again.replacements, first.replacements);
     EXPECT_EQ(again.blemishFades, first.blemishFades);
     EXPECT_NE(other.actions, first.actions);
+}
+
+TEST(RandomPlayerShares, ReachTheShareAndEverySharedPictureIsWhole) {
+    if (!rig::assetsPresent()) {
+        GTEST_SKIP() << "build the art first (target lumirelle_assets)";
+    }
+    // Each picture the player finds in the pictures folder passed the strict PNG check; a fault
+    // would be among the failures.
+    int shared = 0;
+    for (std::uint64_t seed = 1; seed <= 4 && shared == 0; ++seed) {
+        const RandomPlayer::Figures figures = playOnce(seed, 120.0, "share-" + std::to_string(seed));
+        ASSERT_TRUE(figures.failures.empty()) << "seed " << seed << ", " << figures.failures.front();
+        shared += figures.picturesShared;
+    }
+    EXPECT_GT(shared, 0) << "two minutes of play with each of four seeds shared no picture";
 }
 
 } // namespace
