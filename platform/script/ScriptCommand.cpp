@@ -96,20 +96,20 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view line, std::st
     }
     const std::string& verb = w[0];
     std::vector<double> n;
-    const auto bare = [&](Kind kind) -> std::optional<ScriptCommand> {
+    const auto bare = [&](Kind bareKind) -> std::optional<ScriptCommand> {
         if (w.size() != 1) {
             error = verb + " takes nothing after it";
             return std::nullopt;
         }
-        command.kind = kind;
+        command.kind = bareKind;
         return command;
     };
-    const auto point = [&](Kind kind) -> std::optional<ScriptCommand> {
+    const auto point = [&](Kind pointKind) -> std::optional<ScriptCommand> {
         const std::string shape = verb + " X Y";
         if (!numbers(w, 2, shape.c_str(), n, error) || !onScreen(n[0], n[1], error)) {
             return std::nullopt;
         }
-        command.kind = kind;
+        command.kind = pointKind;
         command.x1 = static_cast<float>(n[0]);
         command.y1 = static_cast<float>(n[1]);
         return command;

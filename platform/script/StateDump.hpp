@@ -48,6 +48,8 @@ public:
 
     /// Rounds to 1e-4 so floats print as 0.1, not 0.10000000149011612.
     static double tidy(double value);
+    /// The engine's positions, scales and volumes are floats.
+    static double tidy(float value) { return tidy(static_cast<double>(value)); }
 
 private:
     std::vector<std::pair<std::string, Section>> sections_;
