@@ -130,8 +130,9 @@ protected:
         std::ifstream in(host->analytics().filePath());
         std::string line;
         while (std::getline(in, line)) {
-            const nlohmann::json call = nlohmann::json::parse(line);
-            if (call.value("call", "") == "screen") {
+            // A line a crash cut short is not a call; the file is read past it, as the game does.
+            const nlohmann::json call = nlohmann::json::parse(line, nullptr, false);
+            if (call.is_object() && call.value("call", "") == "screen") {
                 names.push_back(call.value("name", ""));
             }
         }
