@@ -18,11 +18,11 @@ constexpr double kScreensOfSide = 4.0;
 } // namespace
 
 PictureLimit PictureLimit::forSurface(Size designSize, float density) {
-    const double pointsWide = std::max(0.0f, designSize.width);
-    const double pointsHigh = std::max(0.0f, designSize.height);
+    const double pointsWide = static_cast<double>(std::max(0.0f, designSize.width));
+    const double pointsHigh = static_cast<double>(std::max(0.0f, designSize.height));
     // NaN and anything outside the densities the game draws at are held to them.
-    const double pixelsPerPoint =
-        std::isnan(density) ? kLowestDensity : std::clamp(density, kLowestDensity, kHighestDensity);
+    const double pixelsPerPoint = static_cast<double>(
+        std::isnan(density) ? kLowestDensity : std::clamp(density, kLowestDensity, kHighestDensity));
     const double wide = pointsWide * pixelsPerPoint;
     const double high = pointsHigh * pixelsPerPoint;
     PictureLimit limit;
