@@ -96,7 +96,14 @@ if [ -z "${LUMI_QUICK:-}" ]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_ctest build/asan "address and undefined-behaviour sanitizers" || status=1
 
-    configure_and_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=thread -DLUMI_BENCH=OFF || exit 1
+    # Only the programs that hold a test named for threads are built with ThreadSanitizer: a test
+    # program is tests/<area>/<module>/, named test_<area>_<module>.
+    configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=thread -DLUMI_BENCH=OFF || exit 1
+    thread_targets=()
+    while read -r folder; do
+        thread_targets+=("test_$(basename "$(dirname "$folder")")_$(basename "$folder")")
+    done < <(grep -rlE '^(TEST|TEST_F|TEST_P)\([^)]*Thread' "$root/tests" --include='*.cpp' | xargs -n1 dirname | sort -u)
+    cmake --build build/tsan -j "$jobs" --target "${thread_targets[@]}" || exit 1
     TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan "thread sanitizer (thread tests)" -R 'Thread' || status=1
 
     # The fuzzers need clang's libFuzzer; only they and the engine are built with it.
