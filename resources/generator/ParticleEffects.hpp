@@ -6,6 +6,11 @@
 
 namespace lumi::assets {
 
+// Blend factors as the particle-editor files spell them: the OpenGL enumerators' numbers.
+inline constexpr int kBlendOne = 1;
+inline constexpr int kBlendSourceAlpha = 770;
+inline constexpr int kBlendOneMinusSourceAlpha = 771;
+
 struct ParticleEffect {
     const char* file;
     const char* texture;
