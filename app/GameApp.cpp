@@ -4,6 +4,7 @@
 #include "app/SettingsKeys.hpp"
 #include "bridge/plugins/AnalyticsPlugin.hpp"
 #include "engine/Director.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/View.hpp"
 #include "screens/SplashScreen.hpp"
 
@@ -33,7 +34,7 @@ bool GameApp::applicationDidFinishLaunching() {
         view = engine::View::create(kViewName);
         director->setOpenGLView(view);
     }
-    director->setAnimationInterval(1.0 / 60.0);
+    director->setAnimationInterval(engine::kStepSeconds);
     screenSize = engine::Size{kDesignWidth, kDesignHeight};
     view->setDesignResolutionSize(screenSize.width, screenSize.height, engine::ResolutionPolicy::ExactFit);
     director->setContentScaleFactor(1.0f);

@@ -1,5 +1,7 @@
 #include "engine/ActionInterval.hpp"
 
+#include "engine/FixedStep.hpp"
+
 #include <algorithm>
 
 namespace engine {
@@ -15,13 +17,13 @@ double ActionInterval::advance(double dt) {
         return dt;
     }
     elapsed_ += dt;
-    if (elapsed_ + kTimeEpsilon >= getDuration()) {
+    if (elapsed_ + kTimeTolerance >= getDuration()) {
         done_ = true;
         update(1.0f);
         // A finish within the tolerance is a finish on the dot: handing on the rounding noise
         // would let the next step start a hair off its 0 % (and long repeats drift).
         const double left = elapsed_ - getDuration();
-        return left < kTimeEpsilon ? 0.0 : left;
+        return left < kTimeTolerance ? 0.0 : left;
     }
     updateElapsed(elapsed_);
     return 0.0;

@@ -1,5 +1,6 @@
 #include "engine/Animate.hpp"
 
+#include "engine/FixedStep.hpp"
 #include "engine/Log.hpp"
 #include "engine/Sprite.hpp"
 
@@ -44,7 +45,7 @@ void Animate::updateElapsed(double elapsed) {
     }
     // Counted in whole frame periods in double precision: frame i is due at i x delay, and a
     // step landing on that moment up to a few ulps early still shows it.
-    const double frame = std::floor((elapsed + kTimeEpsilon) / delay);
+    const double frame = std::floor((elapsed + kTimeTolerance) / delay);
     showFrame(frame > 0.0 ? static_cast<std::size_t>(frame) : 0);
 }
 

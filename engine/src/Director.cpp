@@ -1,6 +1,7 @@
 #include "engine/Director.hpp"
 
 #include "engine/AtomicFile.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Platform.hpp"
@@ -8,6 +9,8 @@
 #include "engine/View.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -16,9 +19,6 @@ namespace engine {
 namespace {
 
 Director* gDirector = nullptr;
-
-// Sums of 1/60 drift by a few ulps; a fade due "now" must not wait a frame for it.
-constexpr double kTimeEpsilon = 1e-9;
 
 void collectRunning(Node* node, std::vector<RefPtr<Node>>& out) {
     if (!node->isRunning()) {
@@ -41,7 +41,13 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 
 Director* Director::getInstance() {
     if (gDirector == nullptr) {
-        start(EngineServices{});
+        // A plain assert would vanish from release builds and leave a null director to crash on
+        // somewhere far from the cause; starting one here would hide which services were meant.
+        std::fputs("Director::getInstance() called before the engine was started: start it with "
+                   "Director::start(services) (tests: engine::HeadlessDriver), or use peekInstance() "
+                   "where no engine may be running\n",
+                   stderr);
+        std::abort();
     }
     return gDirector;
 }
@@ -274,7 +280,7 @@ void Director::updateScenes(double dt) {
     tickList_.clear();
     if (transition_) {
         transition_->elapsed += dt;
-        if (transition_->elapsed >= transition_->duration - kTimeEpsilon) {
+        if (transition_->elapsed >= transition_->duration - kTimeTolerance) {
             finishTransition();
         }
     }

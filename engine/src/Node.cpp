@@ -3,6 +3,7 @@
 #include "engine/Action.hpp"
 #include "engine/Director.hpp"
 #include "engine/DrawContext.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Log.hpp"
 #include "engine/Touch.hpp"
 
@@ -14,9 +15,6 @@
 namespace engine {
 
 namespace {
-
-// Floating sums of 1/60 drift by a few ulps; a callback due "now" must not wait a frame for it.
-constexpr double kTimeEpsilon = 1e-9;
 
 std::atomic<std::int64_t> gLiveNodes{0};
 std::uint64_t gNextArrival = 1;
@@ -420,7 +418,7 @@ void Node::stepTimers(double dt) {
     std::vector<std::string> due;
     for (auto& timer : timers_) {
         timer.remaining -= dt;
-        if (timer.remaining <= kTimeEpsilon) {
+        if (timer.remaining <= kTimeTolerance) {
             due.push_back(timer.key);
         }
     }
@@ -428,7 +426,7 @@ void Node::stepTimers(double dt) {
     for (const auto& key : due) {
         const auto it =
             std::find_if(timers_.begin(), timers_.end(), [&key](const Timer& t) { return t.key == key; });
-        if (it == timers_.end() || it->remaining > kTimeEpsilon) {
+        if (it == timers_.end() || it->remaining > kTimeTolerance) {
             continue;
         }
         std::function<void()> callback = std::move(it->callback);

@@ -2,6 +2,7 @@
 
 #include "engine/Director.hpp"
 #include "engine/DrawContext.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Log.hpp"
 
 #include <cmath>
@@ -13,8 +14,6 @@ namespace engine {
 
 namespace {
 
-// Sums of 1/60 drift by a few ulps; an emission or a death due "now" must not wait a frame.
-constexpr double kTimeEpsilon = 1e-9;
 constexpr float kAgeEpsilon = 1e-5f;
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
@@ -208,7 +207,7 @@ void ParticleSystem::update(float dt) {
     const std::size_t pool = particles_.size();
     if (emitInterval_ > 0.0 && count_ < pool) {
         emitCounter_ += static_cast<double>(dt);
-        if (emitCounter_ + kTimeEpsilon >= emitInterval_) {
+        if (emitCounter_ + kTimeTolerance >= emitInterval_) {
             Vec2 origin;
             if (positionType_ == PositionType::Free) {
                 origin = getNodeToWorldTransform().apply({0.0f, 0.0f});
@@ -218,7 +217,7 @@ void ParticleSystem::update(float dt) {
             // Particles drawn with no life use up emission without filling the pool; bound the
             // attempts so such a definition cannot spin here.
             std::size_t attempts = pool * 4 + 16;
-            while (count_ < pool && attempts > 0 && emitCounter_ + kTimeEpsilon >= emitInterval_) {
+            while (count_ < pool && attempts > 0 && emitCounter_ + kTimeTolerance >= emitInterval_) {
                 emitCounter_ -= emitInterval_;
                 spawn(origin);
                 --attempts;
@@ -231,7 +230,7 @@ void ParticleSystem::update(float dt) {
     }
     elapsed_ += static_cast<double>(dt);
     if (definition_.duration >= 0.0f &&
-        elapsed_ + kTimeEpsilon >= static_cast<double>(definition_.duration)) {
+        elapsed_ + kTimeTolerance >= static_cast<double>(definition_.duration)) {
         stopSystem();
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/Director.hpp"
 #include "engine/DrawContext.hpp"
 #include "engine/EventListenerTouchOneByOne.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Log.hpp"
 #include "engine/Touch.hpp"
 
@@ -26,7 +27,8 @@ constexpr double kBounceSeconds = 0.3;          // ease back inside after a rele
 constexpr double kAnimatedOffsetSeconds = 0.25; // setContentOffset(..., true)
 
 float perStep(float perFrameFactor, float dt) {
-    return static_cast<float>(std::pow(static_cast<double>(perFrameFactor), static_cast<double>(dt) * 60.0));
+    return static_cast<float>(
+        std::pow(static_cast<double>(perFrameFactor), static_cast<double>(dt) * kStepsPerSecond));
 }
 
 // How far content pulled `d` past an end shows for a view of length `length`: close to the pull

@@ -4,6 +4,7 @@
 #include "engine/AtomicFile.hpp"
 #include "engine/AudioBackend.hpp"
 #include "engine/Director.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Log.hpp"
 #include "engine/TextureCache.hpp"
 #include "engine/View.hpp"
@@ -33,7 +34,7 @@ namespace runner {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = engine::kStepSeconds;
 constexpr float kDesignWidth = 768.0f;
 constexpr float kDesignHeight = 1024.0f;
 
@@ -286,7 +287,7 @@ void Runner::runHeadless() {
         auto next = std::chrono::steady_clock::now();
         while (gStopRequested == 0) {
             runFrame();
-            next += std::chrono::microseconds(16667);
+            next += std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(kFrame));
             std::this_thread::sleep_until(next);
         }
         return;

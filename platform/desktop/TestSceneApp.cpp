@@ -2,6 +2,7 @@
 
 #include "TestSceneLayer.hpp"
 #include "engine/Director.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Scene.hpp"
 #include "engine/View.hpp"
 #include "platform/script/StateDump.hpp"
@@ -28,7 +29,7 @@ bool TestSceneApp::applicationDidFinishLaunching() {
     if (director->getOpenGLView() == nullptr) {
         director->setOpenGLView(engine::View::create("lumirelle"));
     }
-    director->setAnimationInterval(1.0 / 60.0);
+    director->setAnimationInterval(engine::kStepSeconds);
     director->getOpenGLView()->setDesignResolutionSize(768.0f, 1024.0f, engine::ResolutionPolicy::ExactFit);
     director->setContentScaleFactor(1.0f);
 

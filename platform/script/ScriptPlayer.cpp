@@ -1,5 +1,6 @@
 #include "ScriptPlayer.hpp"
 
+#include "engine/FixedStep.hpp"
 #include "engine/InputQueue.hpp"
 
 #include <algorithm>
@@ -8,10 +9,8 @@
 namespace runner {
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
-
 long framesFor(double seconds) {
-    return std::lround(seconds / kFrame);
+    return std::lround(seconds / engine::kStepSeconds);
 }
 } // namespace
 

@@ -11,7 +11,7 @@ public:
     /// Resets the clock; subclasses read the node's start state here.
     void startWithTarget(Node* target) override;
     /// Adds `dt` to the clock (the first step's dt counts). When the duration is reached (within
-    /// kTimeEpsilon) applies update(1) and finishes; a 0 s action finishes on its first step.
+    /// kTimeTolerance) applies update(1) and finishes; a 0 s action finishes on its first step.
     double advance(double dt) override;
     bool isDone() const override { return done_; }
 

@@ -3,6 +3,7 @@
 #include "engine/AudioEngine.hpp"
 #include "engine/DrawContext.hpp"
 #include "engine/EventDispatcher.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Geometry.hpp"
 #include "engine/HostMethods.hpp"
 #include "engine/InputQueue.hpp"
@@ -50,7 +51,8 @@ struct TransitionState {
 /// The one director: owns the running scene, the fixed-step frame loop and the engine services.
 class Director {
 public:
-    /// The director; started with headless defaults when no host has started one.
+    /// The running director. Calling it before start() is a programming error: it says so on
+    /// stderr and aborts, in every build.
     static Director* getInstance();
     /// The director if one is running, else nullptr (never starts one).
     static Director* peekInstance();
@@ -144,7 +146,7 @@ private:
     void drawInto(FrameDrawList& list);
 
     RefPtr<View> view_;
-    double animationInterval_ = 1.0 / 60.0;
+    double animationInterval_ = kStepSeconds;
     float contentScaleFactor_ = 1.0f;
     bool animating_ = true;
     bool capturesFinishNextFrame_ = false;

@@ -9,17 +9,13 @@ namespace engine {
 
 class FiniteTimeAction : public Action {
 public:
-    /// Sums of the fixed 1/60 s step drift by a few ulps: an action that is due "now" must not
-    /// cost an extra frame because 30 steps of 1/60 s add up to 0.49999999999999994 s.
-    static constexpr double kTimeEpsilon = 1e-9;
-
     /// Length in seconds (0 for instants). Never negative.
     double getDuration() const { return duration_; }
 
     void step(double dt) final { advance(dt); }
 
     /// Advances by `dt` seconds. Once the action finishes within this step, returns the part of
-    /// `dt` it did not need (0 when it finished on the dot, within kTimeEpsilon); the return value
+    /// `dt` it did not need (0 when it finished on the dot, within kTimeTolerance); the return value
     /// means nothing while isDone() is false.
     virtual double advance(double dt) = 0;
 

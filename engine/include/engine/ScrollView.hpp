@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FixedStep.hpp"
 #include "engine/Node.hpp"
 
 #include <array>
@@ -126,7 +127,7 @@ private:
     Vec2 movedThisFrame_;
     std::array<Vec2, kVelocityFrames> recentMoves_{};
     std::size_t recentCount_ = 0;
-    float lastDt_ = 1.0f / 60.0f;
+    float lastDt_ = static_cast<float>(kStepSeconds);
 
     // Coasting.
     Vec2 velocity_;

@@ -1,6 +1,7 @@
 #include "platform/desktop/host/HostClock.hpp"
 
 #include "engine/Director.hpp"
+#include "engine/FixedStep.hpp"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ void HostClock::tick() {
         timer.remaining -= dt;
     }
     // Sums of 1/60 drift by a few ulps; a callback due now must not wait a frame.
-    const auto isDue = [](const Timer& t) { return t.remaining <= 1e-9; };
+    const auto isDue = [](const Timer& t) { return t.remaining <= engine::kTimeTolerance; };
     std::copy_if(timers_.begin(), timers_.end(), std::back_inserter(due), isDue);
     std::erase_if(timers_, isDue);
     for (Timer& timer : due) {

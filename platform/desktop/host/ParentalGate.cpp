@@ -1,6 +1,7 @@
 #include "platform/desktop/host/ParentalGate.hpp"
 
 #include "engine/Director.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Log.hpp"
 #include "engine/Menu.hpp"
 #include "engine/MenuItemSprite.hpp"
@@ -164,7 +165,7 @@ void ParentalGate::onFrame(float dt) {
     }
     idleSeconds_ += static_cast<double>(dt);
     // Sums of 1/60 drift by a few ulps; the minute is up on the frame it is due.
-    if (idleSeconds_ >= kTimeOutSeconds - 1e-9) {
+    if (idleSeconds_ >= kTimeOutSeconds - engine::kTimeTolerance) {
         finish(Outcome::TimedOut);
     }
 }

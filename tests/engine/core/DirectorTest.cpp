@@ -415,3 +415,12 @@ TEST(RandomSourceTest, SameSeedSameSequenceAndRanges) {
 }
 
 } // namespace
+
+// Nothing starts an engine behind the caller's back: the services a host meant would be lost.
+TEST(DirectorStart, GetInstanceBeforeTheEngineIsStartedAbortsAndSaysWhy) {
+    Director::destroyInstance();
+    ASSERT_EQ(Director::peekInstance(), nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Director::getInstance(), "getInstance\\(\\) called before the engine was started");
+    EXPECT_EQ(Director::peekInstance(), nullptr);
+}

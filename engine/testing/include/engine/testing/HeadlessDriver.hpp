@@ -3,6 +3,7 @@
 // Input goes in at design points (origin bottom-left, y up), exactly as a finger on the screen.
 
 #include "engine/Director.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/KeyCode.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
@@ -35,7 +36,7 @@ struct HeadlessOptions {
 
 class HeadlessDriver {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr double kFrame = kStepSeconds;
 
     explicit HeadlessDriver(HeadlessOptions options = {});
     ~HeadlessDriver();
