@@ -5,8 +5,17 @@
 #include "engine/Director.hpp"
 #include "engine/Log.hpp"
 #include "engine/ParticleSystem.hpp"
+#include "engine/ScaleTo.hpp"
+#include "engine/Sequence.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/Touch.hpp"
+
+namespace {
+
+constexpr double kPressPulseHalf = 0.2;
+constexpr float kPressPulseShrink = 0.9f;
+
+} // namespace
 
 ScreenLayer::~ScreenLayer() = default;
 
@@ -17,6 +26,18 @@ void ScreenLayer::backKeyReleased() {}
 
 unsigned ScreenLayer::playEffect(const std::string& file, bool loop) {
     return engine::Director::getInstance()->getAudio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void ScreenLayer::pressPulse(engine::Node* button) {
+    const float mean = ScreenMetrics::mean();
+    pressPulse(button, mean, mean);
+}
+
+void ScreenLayer::pressPulse(engine::Node* button, float restScaleX, float restScaleY) {
+    button->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kPressPulseHalf, kPressPulseShrink * restScaleX,
+                                                          kPressPulseShrink * restScaleY),
+                                  engine::ScaleTo::create(kPressPulseHalf, restScaleX, restScaleY)}));
 }
 
 engine::Vec2 ScreenLayer::lastTouchPoint(const std::vector<engine::Touch*>& touches) const {

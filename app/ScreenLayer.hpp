@@ -25,6 +25,7 @@
 
 namespace engine {
 class Event;
+class Node;
 class ParticleSystem;
 class Sprite;
 class Touch;
@@ -83,6 +84,11 @@ protected:
     static engine::ParticleSystem* createCelebrationBurst();
     /// Moves `burst` to `position` (in its parent's space) and starts it from the beginning.
     static void celebrateAt(engine::ParticleSystem* burst, engine::Vec2 position);
+
+    /// The press pulse every tapped button gives: down to 0.9 of its resting scale in 0.2 s and
+    /// back in 0.2 s. Most buttons rest at the mean ratio; the carousel's rest at (rx, ry).
+    static void pressPulse(engine::Node* button);
+    static void pressPulse(engine::Node* button, float restScaleX, float restScaleY);
 
     /// A sprite of `file` named `member` (the member that keeps it, so the dump reads like the
     /// code), placed at the design point and given the ratio scale (or, with `ratioScale` false,

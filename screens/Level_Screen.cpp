@@ -198,10 +198,7 @@ void Level_Screen::arrowOpacities() {
 }
 
 void Level_Screen::tapPulse(engine::Sprite* sprite) {
-    const float rx = ScreenMetrics::rx();
-    const float ry = ScreenMetrics::ry();
-    sprite->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2, 0.9f * rx, 0.9f * ry), engine::ScaleTo::create(0.2, rx, ry)}));
+    pressPulse(sprite, ScreenMetrics::rx(), ScreenMetrics::ry());
 }
 
 void Level_Screen::touchesBegan(engine::Vec2 point) {

@@ -67,7 +67,7 @@ private:
     engine::Sprite* addElement(const char* file, float x, float y, const char* name);
     void cardEntrance();
     void arrowOpacities();
-    /// The tap pulse: to 0.9 of the ratio scale and back to (rx, ry), 0.2 s each way.
+    /// The press pulse of a carousel button, which rests at (rx, ry).
     static void tapPulse(engine::Sprite* sprite);
     void guardArrows();
     void goNext();

@@ -169,13 +169,6 @@ void Main_Screen::openLink() {
     engine::Director::getInstance()->openURL(moreAppsUrl());
 }
 
-void Main_Screen::pressPulse(engine::Sprite* sprite) {
-    const float mean = ScreenMetrics::mean();
-    const float pressed = static_cast<float>(0.9 * static_cast<double>(mean));
-    sprite->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2, pressed), engine::ScaleTo::create(0.2, mean)}));
-}
-
 void Main_Screen::lockFor(double seconds) {
     scheduleOnce([this] { touch_true(); }, seconds, "touch_true");
 }

@@ -73,8 +73,6 @@ private:
     Main_Screen() = default;
 
     /// Adds a picture at ratio scale at a design point, named after the member that keeps it.
-    /// The press pulse: down to 0.9 of the mean ratio and back, 0.2 s each way.
-    static void pressPulse(engine::Sprite* sprite);
     void lockFor(double seconds);
     void tapSound();
     void tapPlay();

@@ -20,8 +20,6 @@ constexpr char kArrowPicture[] = "LevelDone_next.png";
 constexpr float kArrowZ = 300.0f;
 constexpr float kBurstZ = 2000.0f;
 constexpr float kPageLayerZ = 30.0f;
-constexpr double kArrowPulseHalf = 0.2;
-constexpr float kArrowPulseShrink = 0.9f;
 
 // One row per category, by index c (the category number is c + 1): where its worn layer and its
 // button stand (design points) and the counter that remembers its variant.
@@ -52,13 +50,6 @@ constexpr int kEyeballs = 3;
 // The page (1 to 6) of category index c: two to a page, the last one alone.
 int pageOf(int c) {
     return c / 2 + 1;
-}
-
-// The arrow's bounce when it turns a page: to 0.9 of the mean ratio and back, 0.2 s each way.
-engine::FiniteTimeAction* arrowPulse() {
-    const float mean = ScreenMetrics::mean();
-    return engine::Sequence::create({engine::ScaleTo::create(kArrowPulseHalf, kArrowPulseShrink * mean),
-                                     engine::ScaleTo::create(kArrowPulseHalf, mean)});
 }
 
 } // namespace
@@ -233,7 +224,7 @@ void Makup_up::touchesBegan(engine::Vec2 p) {
 void Makup_up::nextPage() {
     ++pageIndex;
     prevArrow->setOpacity(kOnPage);
-    nextArrow->runAction(arrowPulse());
+    pressPulse(nextArrow);
     pageContainer->runAction(engine::MoveTo::create(
         kPageSlide, {pageContainer->getPositionX() - kPageWidth * ScreenMetrics::rx(), 0.0f}));
     if (pageIndex == kLastPage) {
@@ -245,7 +236,7 @@ void Makup_up::nextPage() {
 void Makup_up::previousPage() {
     --pageIndex;
     nextArrow->setOpacity(kOnPage);
-    prevArrow->runAction(arrowPulse());
+    pressPulse(prevArrow);
     pageContainer->runAction(engine::MoveTo::create(
         kPageSlide, {pageContainer->getPositionX() + kPageWidth * ScreenMetrics::rx(), 0.0f}));
     if (pageIndex == 0) {

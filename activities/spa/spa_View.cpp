@@ -60,13 +60,6 @@ engine::AudioEngine& audio() {
     return engine::Director::getInstance()->getAudio();
 }
 
-// The arrow bounce of a page turn: down to 0.9 of the mean ratio and back, 0.2 s each way.
-engine::Action* arrowBounce() {
-    const float mean = ScreenMetrics::mean();
-    return engine::Sequence::create(
-        {engine::ScaleTo::create(0.2, 0.9f * mean), engine::ScaleTo::create(0.2, mean)});
-}
-
 } // namespace
 
 engine::Scene* spa_View::createScene() {
@@ -299,7 +292,7 @@ bool spa_View::turnPage(engine::Vec2 p) {
         pageIndex += 1;
         resetView();
         prevArrow->setOpacity(kOnPage);
-        nextArrow->runAction(arrowBounce());
+        pressPulse(nextArrow);
         pageContainer->runAction(
             engine::MoveTo::create(0.5, {pageContainer->getPositionX() - pageShift, 0.0f}));
         if (pageIndex == SpaToolTable::kPageCount - 1) {
@@ -312,7 +305,7 @@ bool spa_View::turnPage(engine::Vec2 p) {
         pageIndex -= 1;
         resetView();
         nextArrow->setOpacity(kOnPage);
-        prevArrow->runAction(arrowBounce());
+        pressPulse(prevArrow);
         pageContainer->runAction(
             engine::MoveTo::create(0.5, {pageContainer->getPositionX() + pageShift, 0.0f}));
         if (pageIndex == 0) {

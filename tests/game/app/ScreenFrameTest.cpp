@@ -6,6 +6,7 @@
 #include "app/ScreenMetrics.hpp"
 #include "engine/Director.hpp"
 #include "engine/EventListenerKeyboard.hpp"
+#include "engine/Node.hpp"
 #include "engine/ParticleSystem.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Sprite.hpp"
@@ -54,6 +55,7 @@ public:
     using ScreenLayer::addBackgroundSparkle;
     using ScreenLayer::celebrateAt;
     using ScreenLayer::createCelebrationBurst;
+    using ScreenLayer::pressPulse;
 
 protected:
     void touchesBegan(engine::Vec2 p) override { began.push_back(p); }
@@ -315,6 +317,39 @@ TEST_F(ScreenFrame, SparkleAndBurstFollowTheMeanRatio) {
     ProbeScreen::celebrateAt(burst, {365.0f, 555.0f});
     EXPECT_TRUE(burst->isActive());
     EXPECT_EQ(burst->getPosition(), (engine::Vec2{365.0f, 555.0f}));
+}
+
+TEST_F(ScreenFrame, PressPulseDipsToNineTenthsOfTheRestingScaleAndBack) {
+    struct PulseCase {
+        const char* name;
+        bool ownRest; // the carousel's (rx, ry) instead of the mean ratio
+        float restX, restY;
+    };
+    // 768 x 2048: rx 1, ry 2, mean ratio 1.5.
+    const PulseCase cases[] = {{"mean ratio", false, 1.5f, 1.5f}, {"rx and ry", true, 1.0f, 2.0f}};
+    for (const PulseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        screenSize = engine::Size{768.0f, 2048.0f};
+        ProbeScreen* screen = &runProbe();
+        engine::Node* button = engine::Node::create();
+        ASSERT_NE(button, nullptr);
+        screen->addChild(button);
+        button->setScale(c.restX, c.restY);
+        if (c.ownRest) {
+            ProbeScreen::pressPulse(button, 1.0f, 2.0f);
+        } else {
+            ProbeScreen::pressPulse(button);
+        }
+        // Linear both ways: halfway down after 0.1 s, at 0.9 after 0.2 s, halfway up after 0.3 s.
+        for (const float share : {0.95f, 0.9f, 0.95f, 1.0f}) {
+            driver.advance(0.1);
+            EXPECT_NEAR(button->getScaleX(), share * c.restX, 1e-4f);
+            EXPECT_NEAR(button->getScaleY(), share * c.restY, 1e-4f);
+        }
+        driver.advance(0.5);
+        EXPECT_FLOAT_EQ(button->getScaleX(), c.restX) << "the pulse ends at rest and stays there";
+        EXPECT_FLOAT_EQ(button->getScaleY(), c.restY);
+    }
 }
 
 TEST_F(ScreenFrame, EffectsPlayOnceAtPitchOnePanZeroGainOne) {
