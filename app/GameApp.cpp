@@ -1,5 +1,6 @@
 #include "app/GameApp.hpp"
 
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "app/SettingsKeys.hpp"
 #include "bridge/plugins/AnalyticsPlugin.hpp"
@@ -9,8 +10,6 @@
 #include "screens/SplashScreen.hpp"
 
 namespace {
-constexpr float kDesignWidth = 768.0f;
-constexpr float kDesignHeight = 1024.0f;
 constexpr char kViewName[] = "glowframe";
 } // namespace
 
@@ -31,11 +30,11 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getOpenGLView();
     if (view == nullptr) {
-        view = engine::View::create(kViewName);
+        view = engine::View::create(kViewName, kDesignSize);
         director->setOpenGLView(view);
     }
     director->setAnimationInterval(engine::kStepSeconds);
-    screenSize = engine::Size{kDesignWidth, kDesignHeight};
+    screenSize = kDesignSize;
     view->setDesignResolutionSize(screenSize.width, screenSize.height, engine::ResolutionPolicy::ExactFit);
     director->setContentScaleFactor(1.0f);
 

@@ -1,11 +1,12 @@
 #include "app/ScreenMetrics.hpp"
 
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "engine/Sprite.hpp"
 
 namespace {
-constexpr float kShortSide = 768.0f;
-constexpr float kLongSide = 1024.0f;
+constexpr float kShortSide = kDesignSize.width;
+constexpr float kLongSide = kDesignSize.height;
 } // namespace
 
 bool ScreenMetrics::isPortrait() {

@@ -11,6 +11,7 @@
 
 #include "activities/dressup/Dress_up.hpp"
 #include "activities/makeup/Makup_up.hpp"
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "engine/Director.hpp"
 #include "engine/Ref.hpp"
@@ -42,11 +43,11 @@ bool artPresent(benchmark::State& state) {
 }
 
 std::unique_ptr<engine::HeadlessDriver> makeDriver(bool drawPixels) {
-    screenSize = {768.0f, 1024.0f};
+    screenSize = kDesignSize;
     engine::HeadlessOptions options;
     options.assetRoot = assetDir();
     if (drawPixels) {
-        options.renderer = engine::sdl::SdlRenderer::create();
+        options.renderer = engine::sdl::SdlRenderer::create(kDesignSize);
     }
     return std::make_unique<engine::HeadlessDriver>(std::move(options));
 }

@@ -4,6 +4,7 @@
 //   BM_PlainSdlFrame  a hand-written SDL loop moving the same sprites and drawing each with the
 //                     best SDL call (SDL_RenderCopyF, or SDL_RenderCopyExF for the turning ones).
 // The figure is the ratio engine / plain SDL, printed at the end.
+#include "app/DesignSize.hpp"
 #include "engine/Director.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Scene.hpp"
@@ -26,8 +27,8 @@ namespace {
 
 constexpr int kSprites = 1000;
 constexpr int kSpriteSize = 48;
-constexpr float kWidth = 768.0f;
-constexpr float kHeight = 1024.0f;
+constexpr float kWidth = kDesignSize.width;
+constexpr float kHeight = kDesignSize.height;
 constexpr double kFrame = 1.0 / 60.0;
 
 // A white disc with a soft rim: every sprite blends.
@@ -96,9 +97,7 @@ struct EngineSide {
         engine::EngineServices services;
         services.renderer = engine::sdl::SdlRenderer::create({kWidth, kHeight});
         director = engine::Director::start(std::move(services));
-        engine::View* view = engine::View::create("bench");
-        view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::ExactFit);
-        director->setOpenGLView(view);
+        director->setOpenGLView(engine::View::create("bench", kDesignSize));
         engine::Scene* scene = engine::Scene::create();
         engine::Texture* texture = engine::Texture::createFromImage(discImage(), "bench:disc", false);
         for (int i = 0; i < kSprites; ++i) {

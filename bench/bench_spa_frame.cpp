@@ -6,6 +6,7 @@
 // drawing into pixels); BM_SpaWashDrawOnly draws the same tree again without advancing it.
 
 #include "activities/spa/spa_View.hpp"
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "engine/Director.hpp"
 #include "engine/ParticleSystem.hpp"
@@ -33,10 +34,10 @@ engine::Vec2 middle(const engine::Node* node) {
 class WashingSpa {
 public:
     WashingSpa() {
-        screenSize = {768.0f, 1024.0f};
+        screenSize = kDesignSize;
         engine::HeadlessOptions options;
         options.assetRoot = assetDir();
-        options.renderer = engine::sdl::SdlRenderer::create();
+        options.renderer = engine::sdl::SdlRenderer::create(kDesignSize);
         driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));
         driver_->runScene(spa_View::createScene());
         driver_->step();

@@ -12,6 +12,7 @@
 //   screen and its seconds in range, and plays for the frames the script language promises;
 // - every error and every repaired text is UTF-8 that the JSON writer takes, the same text its
 //   own replacing writer makes of the raw bytes.
+#include "app/DesignSize.hpp"
 #include "engine/InputQueue.hpp"
 #include "platform/script/ScriptCommand.hpp"
 #include "platform/script/ScriptLineReader.hpp"
@@ -268,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(readInPieces(script, piece) == expected);
     check(readThroughFile(script) == expected);
 
-    runner::ScriptPlayer player;
+    runner::ScriptPlayer player(kDesignSize.height);
     for (const Line& line : expected) {
         if (line.tooLong) {
             checkRepair(ScriptLineReader::tooLongMessage());

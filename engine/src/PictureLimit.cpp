@@ -35,10 +35,10 @@ PictureLimit PictureLimit::current() {
     const Director* director = Director::peekInstance();
     const View* view = director != nullptr ? director->getOpenGLView() : nullptr;
     if (view == nullptr) {
-        // Pictures read before the game has set up its view (tools, tests) are held to the
-        // surface every view starts with.
-        static const Size kStartingSurface = View().getDesignResolutionSize();
-        return forSurface(kStartingSurface, kLowestDensity);
+        // Pictures read with no view (tools, asset checks, start-up before the view) are held to
+        // a portrait surface of 768 x 1024 points: no game surface is known yet to size them by.
+        static constexpr Size kSurfaceWithoutView{768.0f, 1024.0f};
+        return forSurface(kSurfaceWithoutView, kLowestDensity);
     }
     return forSurface(view->getDesignResolutionSize(), director->getContentScaleFactor());
 }

@@ -6,12 +6,14 @@ namespace {
 SurfaceAttributes gSurfaceAttributes;
 }
 
-View* View::create(const std::string& name) {
-    return createAutoreleased<View>(name);
+View* View::create(const std::string& name, Size designSize) {
+    return createAutoreleased<View>(name, designSize);
 }
 
-bool View::init(const std::string& name) {
+bool View::init(const std::string& name, Size designSize) {
     name_ = name;
+    frameSize_ = designSize;
+    designSize_ = designSize;
     return true;
 }
 

@@ -49,11 +49,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) {
     // Tests play on the fixed clock as fast as they can: a capture must not finish "later".
     director->setCapturesFinishNextFrame(true);
     if (options.createView) {
-        View* view = View::create("headless");
-        view->setFrameSize(options.designSize);
-        view->setDesignResolutionSize(options.designSize.width, options.designSize.height,
-                                      ResolutionPolicy::ExactFit);
-        director->setOpenGLView(view);
+        director->setOpenGLView(View::create("headless", options.designSize));
     }
 }
 

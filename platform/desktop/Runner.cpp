@@ -1,6 +1,7 @@
 #include "Runner.hpp"
 
 #include "DesktopPlatform.hpp"
+#include "app/DesignSize.hpp"
 #include "engine/AtomicFile.hpp"
 #include "engine/AudioBackend.hpp"
 #include "engine/Director.hpp"
@@ -35,8 +36,6 @@ namespace runner {
 namespace {
 
 constexpr double kFrame = engine::kStepSeconds;
-constexpr float kDesignWidth = 768.0f;
-constexpr float kDesignHeight = 1024.0f;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 // The handler also writes here: a signal that comes while the run is busy (a dump, a frame) and
@@ -88,7 +87,7 @@ int Runner::main(int argc, const char* const* argv, const RunnerHooks& hooks) {
 }
 
 Runner::Runner(RunnerOptions options, RunnerHooks hooks)
-    : options_(std::move(options)), hooks_(std::move(hooks)), player_(kDesignHeight) {}
+    : options_(std::move(options)), hooks_(std::move(hooks)), player_(kDesignSize.height) {}
 
 Runner::~Runner() {
     gWakeWriteEnd = -1;
@@ -121,6 +120,7 @@ bool Runner::startEngine(std::string& error) {
     }
     if (!options_.headless) {
         engine::sdl::SdlWindow::Options windowOptions;
+        windowOptions.designSize = kDesignSize;
         windowOptions.scale = options_.scale;
         windowOptions.fullscreen = options_.fullscreen;
         std::string why;
@@ -130,8 +130,7 @@ bool Runner::startEngine(std::string& error) {
             return false;
         }
     }
-    std::unique_ptr<engine::sdl::SdlRenderer> renderer =
-        engine::sdl::SdlRenderer::create({kDesignWidth, kDesignHeight});
+    std::unique_ptr<engine::sdl::SdlRenderer> renderer = engine::sdl::SdlRenderer::create(kDesignSize);
     if (!renderer) {
         error = std::string("cannot make the drawing surface: ") + SDL_GetError();
         return false;
@@ -226,12 +225,9 @@ int Runner::run() {
         return 1;
     }
     if (director->getOpenGLView() == nullptr) {
-        engine::View* view = engine::View::create("lumirelle");
-        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ExactFit);
-        director->setOpenGLView(view);
+        director->setOpenGLView(engine::View::create("lumirelle", kDesignSize));
     }
-    director->getOpenGLView()->setFrameSize(window_ ? window_->pixelSize()
-                                                    : engine::Size{kDesignWidth, kDesignHeight});
+    director->getOpenGLView()->setFrameSize(window_ ? window_->pixelSize() : kDesignSize);
 
     if (options_.headless) {
         runHeadless();

@@ -1,6 +1,7 @@
 #include "TestSceneApp.hpp"
 
 #include "TestSceneLayer.hpp"
+#include "app/DesignSize.hpp"
 #include "engine/Director.hpp"
 #include "engine/FixedStep.hpp"
 #include "engine/Scene.hpp"
@@ -27,10 +28,11 @@ TestSceneApp::TestSceneApp(StateDump& dump) {
 bool TestSceneApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {
-        director->setOpenGLView(engine::View::create("lumirelle"));
+        director->setOpenGLView(engine::View::create("lumirelle", kDesignSize));
     }
     director->setAnimationInterval(engine::kStepSeconds);
-    director->getOpenGLView()->setDesignResolutionSize(768.0f, 1024.0f, engine::ResolutionPolicy::ExactFit);
+    director->getOpenGLView()->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
+                                                       engine::ResolutionPolicy::ExactFit);
     director->setContentScaleFactor(1.0f);
 
     engine::Scene* scene = engine::Scene::create();

@@ -20,7 +20,7 @@ namespace runner {
 class ScriptPlayer {
 public:
     /// `designHeight` turns design points (origin bottom-left) into view points (origin top-left).
-    explicit ScriptPlayer(float designHeight = 1024.0f) : designHeight_(designHeight) {}
+    explicit ScriptPlayer(float designHeight) : designHeight_(designHeight) {}
 
     /// Queues the frames of `command`. False with `error` when it cannot run now: a second down
     /// while a touch is down, a move or up with none down. A command of no frames (wait 0) is done

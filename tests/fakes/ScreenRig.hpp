@@ -6,6 +6,7 @@
 // Hit areas come from the sizes of the generated pictures, so the art must have been built
 // (target lumirelle_assets); tests stop with a clear message when it is missing.
 
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "bridge/CommanBridge.hpp"
 #include "engine/AudioEngine.hpp"
@@ -57,13 +58,14 @@ struct RigOptions {
 class ScreenRig {
 public:
     explicit ScreenRig(RigOptions options = {}) {
-        screenSize = engine::Size{768.0f, 1024.0f};
+        screenSize = kDesignSize;
         engine::HeadlessOptions engineOptions;
+        engineOptions.designSize = kDesignSize;
         engineOptions.assetRoot = assetDir();
         engineOptions.writableDirectory = options.writableDirectory;
         engineOptions.audio = std::make_unique<fakes::RecordingAudioBackend>(soundCalls);
         if (options.drawPixels) {
-            engineOptions.renderer = engine::sdl::SdlRenderer::create();
+            engineOptions.renderer = engine::sdl::SdlRenderer::create(kDesignSize);
         }
         driver_ = std::make_unique<engine::HeadlessDriver>(std::move(engineOptions));
         host = std::make_unique<FakeHost>(options.hostMethods);

@@ -7,9 +7,10 @@
 
 namespace engine {
 
-/// One frame to present: the quads in drawing order over a cleared surface of `designSize`.
+/// One frame to present: the quads in drawing order over a cleared surface of `designSize` (the
+/// view's design size, filled in by the director).
 struct FrameDrawList {
-    Size designSize{768.0f, 1024.0f};
+    Size designSize;
     Color4F clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<DrawQuad> quads;
 };

@@ -19,9 +19,11 @@ struct SurfaceAttributes {
 /// The named view: the frame (window pixels) and the design resolution mapped onto it.
 class View : public Ref {
 public:
-    static View* create(const std::string& name);
+    /// A view of `designSize` design points; its frame starts at one pixel a point until the host
+    /// sets the window's size. The size is the game's: the engine has none of its own.
+    static View* create(const std::string& name, Size designSize);
     View() = default;
-    bool init(const std::string& name);
+    bool init(const std::string& name, Size designSize);
 
     const std::string& getViewName() const { return name_; }
 
@@ -41,8 +43,8 @@ public:
 
 private:
     std::string name_;
-    Size frameSize_{768.0f, 1024.0f};
-    Size designSize_{768.0f, 1024.0f};
+    Size frameSize_;
+    Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
 };
 

@@ -1,11 +1,12 @@
 #include "platform/desktop/host/OverlayKit.hpp"
 
+#include "app/DesignSize.hpp"
 #include "engine/MenuItemSprite.hpp"
 #include "engine/Sprite.hpp"
 
 namespace {
-constexpr float kWidth = 768.0f;
-constexpr float kHeight = 1024.0f;
+constexpr float kWidth = kDesignSize.width;
+constexpr float kHeight = kDesignSize.height;
 constexpr float kButtonWidth = 460.0f;
 constexpr float kButtonHeight = 120.0f;
 } // namespace

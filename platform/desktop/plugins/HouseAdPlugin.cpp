@@ -1,5 +1,6 @@
 #include "platform/desktop/plugins/HouseAdPlugin.hpp"
 
+#include "app/DesignSize.hpp"
 #include "engine/Log.hpp"
 #include "engine/Menu.hpp"
 #include "engine/MenuItemSprite.hpp"
@@ -13,8 +14,8 @@ namespace {
 
 constexpr char kInterstitial[] = "gameover";
 constexpr char kBanner[] = "home";
-constexpr float kWidth = 768.0f;
-constexpr float kHeight = 1024.0f;
+constexpr float kWidth = kDesignSize.width;
+constexpr float kHeight = kDesignSize.height;
 constexpr float kCloseDiameter = 150.0f;
 
 bool isKnownPlacement(const std::string& name) {

@@ -21,14 +21,14 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         SdlWindow::Options options;
+        options.designSize = {768.0f, 1024.0f};
         options.scale = 0.5f; // 384 x 512: one window pixel is two design points
         std::string error;
         window_ = SdlWindow::create(options, error);
         ASSERT_NE(window_, nullptr) << error;
         // Owned here: no director drains an autorelease pool in this test.
         view_ = new engine::View();
-        view_->init("test");
-        view_->setDesignResolutionSize(768.0f, 1024.0f, engine::ResolutionPolicy::ExactFit);
+        view_->init("test", {768.0f, 1024.0f});
         // Whatever is queued from opening the window is not part of the test.
         window_->pumpEvents(input_, view_);
         input_.take();
@@ -215,6 +215,7 @@ TEST(SdlWindowSize, PortraitAtThreeToFourOrAsScaled) {
     };
     for (const Case& c : cases) {
         SdlWindow::Options options;
+        options.designSize = {768.0f, 1024.0f};
         options.scale = c.scale;
         EXPECT_EQ(SdlWindow::initialSize(options, c.usableHeight), c.expected)
             << c.scale << " " << c.usableHeight;

@@ -1,5 +1,6 @@
 #include "RandomPlayer.hpp"
 
+#include "app/DesignSize.hpp"
 #include "engine/KeyCode.hpp"
 #include "engine/MenuItem.hpp"
 #include "fakes/FreshGame.hpp"
@@ -55,7 +56,7 @@ void RandomPlayer::launch() {
     options.seed = seed_ + static_cast<std::uint64_t>(figures_.launches);
     // Pixels are drawn for every frame only when asked; otherwise only for a capture, so that a
     // share still makes a picture and the host still copies it.
-    std::unique_ptr<engine::sdl::SdlRenderer> renderer = engine::sdl::SdlRenderer::create();
+    std::unique_ptr<engine::sdl::SdlRenderer> renderer = engine::sdl::SdlRenderer::create(kDesignSize);
     if (renderer) {
         renderer->setDrawOnDemand(!drawPixels_);
         options.renderer = std::move(renderer);

@@ -26,7 +26,7 @@ public:
     };
 
     /// A surface of `designSize` pixels; nullptr (with a log line) when SDL cannot make one.
-    static std::unique_ptr<SdlRenderer> create(Size designSize = {768.0f, 1024.0f});
+    static std::unique_ptr<SdlRenderer> create(Size designSize);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

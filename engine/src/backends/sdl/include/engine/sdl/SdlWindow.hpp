@@ -20,7 +20,8 @@ class SdlWindow {
 public:
     struct Options {
         std::string title = "Lumirelle";
-        Size designSize{768.0f, 1024.0f};
+        /// The game's design size, which the window keeps the shape of.
+        Size designSize;
         /// Window pixels per design point; 0 picks the largest 3:4 window that fits the screen's height.
         float scale = 0.0f;
         bool fullscreen = false;
