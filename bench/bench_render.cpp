@@ -6,6 +6,7 @@
 // The figure is the ratio engine / plain SDL, printed at the end.
 #include "app/DesignSize.hpp"
 #include "engine/Director.hpp"
+#include "engine/FixedStep.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Sprite.hpp"
@@ -29,7 +30,7 @@ constexpr int kSprites = 1000;
 constexpr int kSpriteSize = 48;
 constexpr float kWidth = kDesignSize.width;
 constexpr float kHeight = kDesignSize.height;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = engine::kStepSeconds;
 
 // A white disc with a soft rim: every sprite blends.
 engine::Image discImage() {
