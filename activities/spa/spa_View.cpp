@@ -27,6 +27,76 @@ constexpr engine::Vec2 kEyeSlot1{262.0f, 642.0f};
 constexpr engine::Vec2 kEyeSlot2{461.0f, 642.0f};
 // The side of a slot's square hit area, before the ratios.
 constexpr float kEyeSlotSide = 10.0f;
+// The eye pads lie on this tray page, and the second piece is kept in its layer.
+constexpr int kEyePadPage = 4;
+// The eye pad tool: `useTool[8]` is its first piece, `secondPad` the other.
+constexpr int kEyePadTool = 8;
+
+// The drawing order, back to front (global z-orders).
+namespace DrawOrder {
+constexpr float kHitProbe = -300.0f;  // unseen, behind everything
+constexpr float kWaterDrops = -30.0f; // behind the background
+constexpr float kFaceMarks = 15.0f;   // shadows and brows on the face
+constexpr float kBottomPanel = 20.0f;
+constexpr float kTrayPage = 30.0f;
+constexpr float kFaceMask = 30.0f;
+constexpr float kToolEffects = 49.0f; // the shower's water and the steam
+constexpr float kBursts = 100.0f;
+constexpr float kTrayIcon = 250.0f;
+constexpr float kToolAtRest = 275.0f;
+constexpr float kInHand = 300.0f; // the tool in hand, the arrows, the falling hair
+} // namespace DrawOrder
+// Local z-orders among the layer's children: the towel over the face, the bursts over the towel.
+constexpr int kTowelLocalZ = 35;
+constexpr int kBurstLocalZ = 100;
+
+// The face's targets, in design points.
+constexpr int kPimpleCount = 7;
+constexpr engine::Vec2 kPimplePoints[kPimpleCount] = {{295.0f, 583.0f}, {300.0f, 484.0f}, {482.0f, 504.0f},
+                                                      {492.0f, 585.0f}, {450.0f, 785.0f}, {334.0f, 766.0f},
+                                                      {410.0f, 443.0f}};
+constexpr int kDirtCount = 2;
+constexpr engine::Vec2 kDirtPoints[kDirtCount] = {{366.0f, 628.0f}, {387.0f, 590.0f}};
+
+struct FaceMark {
+    const char* member;
+    const char* picture;
+    engine::Vec2 point;
+};
+constexpr FaceMark kFaceMarks[] = {{"shadowLeft", "Left_eye_sedow.png", {269.0f, 614.0f}},
+                                   {"shadowRight", "Rigth_eye_Sedow.png", {455.0f, 613.0f}},
+                                   {"browLeft", "brow_left.png", {469.0f, 715.0f}},
+                                   {"browRight", "brow_right.png", {263.0f, 715.0f}}};
+
+// The effects made from a particle file: the tools' own wait parked at scale 1 and follow the
+// tool; the pimple burst stands stopped where it is seen, at the mean ratio.
+struct ParticleRow {
+    const char* member;
+    const char* file;
+    bool startsParked;
+    engine::Vec2 point; ///< design point, when not parked
+    int localZ;
+    float globalZ;
+};
+constexpr ParticleRow kParticleRows[] = {
+    {"showerParticle", "shower.plist", true, {0.0f, 0.0f}, 0, DrawOrder::kToolEffects},
+    {"steamParticle", "steamWave.plist", true, {0.0f, 0.0f}, 0, DrawOrder::kToolEffects},
+    {"pimpleParticle", "pimple.plist", false, {365.0f, 555.0f}, kBurstLocalZ, DrawOrder::kBursts},
+};
+
+// The hit probe and the falling hair start at this share of the mean ratio.
+constexpr float kHelperShrink = 0.8f;
+
+// Progress thresholds, in opacity: a mask rubbed up to 250 is on; a mask, a patch of water drops or
+// a shadow below 26 is gone; a brow below 6 is plucked (each pluck takes 10).
+constexpr std::uint8_t kMaskOnFrom = 250;
+constexpr std::uint8_t kGoneBelow = 26;
+constexpr std::uint8_t kBrowPluckedBelow = 6;
+constexpr int kPluckFade = 10;
+// A plucked brow counts this much of the plucker's progress; both make 10.
+constexpr int kBrowShare = 5;
+// The last shower of the tray (tool 9) also lifts the eye pads off.
+constexpr int kPadLiftingShower = 9;
 
 // Opacity is an engine byte. Every step saturates rather than wraps: a patch washed past zero (a
 // wash broken off by a page turn leaves the dirt ahead of its fresh mask) stays at 0 instead of
@@ -80,7 +150,6 @@ bool spa_View::init() {
     }
     setName("spa_View");
     listenForTouches();
-    const float mean = ScreenMetrics::mean();
 
     background = addPicture("background", "spa_bg.png", {384.0f, 512.0f}, true);
     addBackgroundSparkle();
@@ -94,119 +163,124 @@ bool spa_View::init() {
 
     bottomPanel = addPicture("bottomPanel", "Panel.png", {384.0f, -10.0f}, true);
     bottomPanel->setAnchorPoint({0.5f, 0.0f});
-    bottomPanel->setGlobalZOrder(20.0f);
+    bottomPanel->setGlobalZOrder(DrawOrder::kBottomPanel);
 
     character = addPicture("character", "spa_char.png", {380.0f, 519.0f}, true);
 
     nextArrow = addPicture("nextArrow", kArrowPicture, {708.0f, 60.0f}, false);
     nextArrow->setOpacity(kOnPage);
-    nextArrow->setGlobalZOrder(300.0f);
+    nextArrow->setGlobalZOrder(DrawOrder::kInHand);
 
     prevArrow = addPicture("prevArrow", kArrowPicture, {60.0f, 60.0f}, false);
     prevArrow->setFlippedX(true);
     prevArrow->setOpacity(kDimmed);
-    prevArrow->setGlobalZOrder(300.0f);
+    prevArrow->setGlobalZOrder(DrawOrder::kInHand);
 
     buildTools();
+    buildFace();
+    buildEffects();
+    buildHelpers();
 
+    settingPanel = SettingPanel::createIn(this);
+
+    resetEyeSlots();
+    return true;
+}
+
+void spa_View::buildFace() {
     // All seven pimples are added first and placed afterwards.
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kPimpleCount; ++k) {
         pimple[k] = engine::Sprite::create("pimple.png");
         pimple[k]->setName(indexed("pimple", k));
         ScreenMetrics::applyRatioScale(pimple[k]);
         addChild(pimple[k]);
     }
-    static constexpr engine::Vec2 kPimplePoints[7] = {{295.0f, 583.0f}, {300.0f, 484.0f}, {482.0f, 504.0f},
-                                                      {492.0f, 585.0f}, {450.0f, 785.0f}, {334.0f, 766.0f},
-                                                      {410.0f, 443.0f}};
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kPimpleCount; ++k) {
         pimple[k]->setPosition(ScreenMetrics::point(kPimplePoints[k - 1]));
     }
 
-    shadowLeft = addPicture("shadowLeft", "Left_eye_sedow.png", {269.0f, 614.0f}, true);
-    shadowLeft->setGlobalZOrder(15.0f);
-    shadowRight = addPicture("shadowRight", "Rigth_eye_Sedow.png", {455.0f, 613.0f}, true);
-    shadowRight->setGlobalZOrder(15.0f);
-    browLeft = addPicture("browLeft", "brow_left.png", {469.0f, 715.0f}, true);
-    browLeft->setGlobalZOrder(15.0f);
-    browRight = addPicture("browRight", "brow_right.png", {263.0f, 715.0f}, true);
-    browRight->setGlobalZOrder(15.0f);
+    engine::Sprite** const marks[] = {&shadowLeft, &shadowRight, &browLeft, &browRight};
+    for (std::size_t m = 0; m < std::size(kFaceMarks); ++m) {
+        const FaceMark& mark = kFaceMarks[m];
+        *marks[m] = addPicture(mark.member, mark.picture, mark.point, true);
+        (*marks[m])->setGlobalZOrder(DrawOrder::kFaceMarks);
+    }
 
     faceMask = addPicture("faceMask", "mask_1.png", {371.0f, 605.0f}, false);
     faceMask->setOpacity(0);
-    faceMask->setGlobalZOrder(30.0f);
+    faceMask->setGlobalZOrder(DrawOrder::kFaceMask);
 
     towel = addPicture("towel", "spa_towel.png", {353.0f, 775.0f}, true);
-    towel->setLocalZOrder(35);
+    towel->setLocalZOrder(kTowelLocalZ);
 
     // Both water-drop sprites lie behind the background: their progress is felt, not seen.
     waterDrops1 = addPicture("waterDrops1", "Water_Drops.png", {371.0f, 605.0f}, false);
-    waterDrops1->setGlobalZOrder(-30.0f);
+    waterDrops1->setGlobalZOrder(DrawOrder::kWaterDrops);
     waterDrops2 = addPicture("waterDrops2", "Water_Drops.png", {371.0f, 605.0f}, false);
-    waterDrops2->setGlobalZOrder(-30.0f);
+    waterDrops2->setGlobalZOrder(DrawOrder::kWaterDrops);
 
-    for (int d = 1; d <= 2; ++d) {
+    for (int d = 1; d <= kDirtCount; ++d) {
         dirt[d] = engine::Sprite::create(engine::formatString("Dirt_%d.png", d));
         dirt[d]->setName(indexed("dirt", d));
         ScreenMetrics::applyRatioScale(dirt[d]);
         addChild(dirt[d]);
     }
-    dirt[1]->setPosition(ScreenMetrics::point(366.0f, 628.0f));
-    dirt[2]->setPosition(ScreenMetrics::point(387.0f, 590.0f));
+    for (int d = 1; d <= kDirtCount; ++d) {
+        dirt[d]->setPosition(ScreenMetrics::point(kDirtPoints[d - 1]));
+    }
+}
 
+void spa_View::buildEffects() {
     eventParticle = createCelebrationBurst();
     eventParticle->setName("eventParticle");
     eventParticle->setPosition(faceMask->getPosition());
-    addChild(eventParticle, 100);
-    eventParticle->setGlobalZOrder(100.0f);
+    addChild(eventParticle, kBurstLocalZ);
+    eventParticle->setGlobalZOrder(DrawOrder::kBursts);
 
-    showerParticle = engine::ParticleSystem::create("shower.plist");
-    showerParticle->setName("showerParticle");
-    park(showerParticle);
-    showerParticle->setScale(1.0f);
-    showerParticle->setGlobalZOrder(49.0f);
-    addChild(showerParticle);
+    engine::ParticleSystem** const systems[] = {&showerParticle, &steamParticle, &pimpleParticle};
+    for (std::size_t r = 0; r < std::size(kParticleRows); ++r) {
+        const ParticleRow& row = kParticleRows[r];
+        engine::ParticleSystem* system = engine::ParticleSystem::create(row.file);
+        *systems[r] = system;
+        system->setName(row.member);
+        if (row.startsParked) {
+            park(system);
+            system->setScale(1.0f);
+        } else {
+            system->setPosition(ScreenMetrics::point(row.point));
+            ScreenMetrics::applyMeanScale(system);
+        }
+        addChild(system, row.localZ);
+        system->setGlobalZOrder(row.globalZ);
+        if (!row.startsParked) {
+            // Seen where it stands, so it waits for its first pimple.
+            system->stopSystem();
+        }
+    }
+}
 
-    steamParticle = engine::ParticleSystem::create("steamWave.plist");
-    steamParticle->setName("steamParticle");
-    park(steamParticle);
-    steamParticle->setScale(1.0f);
-    steamParticle->setGlobalZOrder(49.0f);
-    addChild(steamParticle);
-
-    pimpleParticle = engine::ParticleSystem::create("pimple.plist");
-    pimpleParticle->setName("pimpleParticle");
-    pimpleParticle->setPosition(ScreenMetrics::point(365.0f, 555.0f));
-    ScreenMetrics::applyMeanScale(pimpleParticle);
-    addChild(pimpleParticle, 100);
-    pimpleParticle->setGlobalZOrder(100.0f);
-    pimpleParticle->stopSystem();
-
+void spa_View::buildHelpers() {
+    const float mean = ScreenMetrics::mean();
     hitProbe = engine::Sprite::create(kArrowPicture);
     hitProbe->setName("hitProbe");
     park(hitProbe);
-    hitProbe->setScale(0.8f * mean);
-    hitProbe->setGlobalZOrder(-300.0f);
+    hitProbe->setScale(kHelperShrink * mean);
+    hitProbe->setGlobalZOrder(DrawOrder::kHitProbe);
     addChild(hitProbe);
 
     pluckedHair = engine::Sprite::create("right_hair_1.png");
     pluckedHair->setName("pluckedHair");
     park(pluckedHair);
-    pluckedHair->setScale(0.8f * mean);
-    pluckedHair->setGlobalZOrder(300.0f);
+    pluckedHair->setScale(kHelperShrink * mean);
+    pluckedHair->setGlobalZOrder(DrawOrder::kInHand);
     addChild(pluckedHair);
 
     secondPad = engine::Sprite::create("use_tool_8_1.png");
     secondPad->setName("secondPad");
     secondPad->setPosition(ScreenMetrics::point(SpaToolTable::kSecondPadSpot));
     ScreenMetrics::applyMeanScale(secondPad);
-    pageLayer[4]->addChild(secondPad);
-    secondPad->setGlobalZOrder(250.0f);
-
-    settingPanel = SettingPanel::createIn(this);
-
-    resetEyeSlots();
-    return true;
+    pageLayer[kEyePadPage]->addChild(secondPad);
+    secondPad->setGlobalZOrder(DrawOrder::kTrayIcon);
 }
 
 void spa_View::buildPages() {
@@ -216,7 +290,7 @@ void spa_View::buildPages() {
         pageLayer[p]->setPosition(ScreenMetrics::point(kPageWidth * static_cast<float>(p - 1), 1.0f));
         pageContainer->addChild(pageLayer[p]);
         ScreenMetrics::applyRatioScale(pageLayer[p]);
-        pageLayer[p]->setGlobalZOrder(30.0f);
+        pageLayer[p]->setGlobalZOrder(DrawOrder::kTrayPage);
     }
 }
 
@@ -231,7 +305,7 @@ void spa_View::buildTools() {
         useTool[n] = engine::Sprite::create(engine::formatString("use_tool_%d.png", n));
         useTool[n]->setName(indexed("useTool", n));
         ScreenMetrics::applyRatioScale(useTool[n]);
-        useTool[n]->setGlobalZOrder(275.0f);
+        useTool[n]->setGlobalZOrder(DrawOrder::kToolAtRest);
         park(useTool[n]);
 
         pageLayer[tool.page]->addChild(toolIcon[n]);
@@ -239,7 +313,7 @@ void spa_View::buildTools() {
         if (tool.page == 1) {
             toolIcon[n]->setOpacity(kOnPage);
         }
-        toolIcon[n]->setGlobalZOrder(250.0f);
+        toolIcon[n]->setGlobalZOrder(DrawOrder::kTrayIcon);
     }
     for (int n = 1; n <= SpaToolTable::kToolCount; ++n) {
         const SpaToolTable::Tool& tool = SpaToolTable::tool(n);
@@ -275,10 +349,10 @@ void spa_View::layer_opacity() {
 void spa_View::resetView() {
     padsPlaced = 0;
     resetEyeSlots();
-    useTool[8]->setPosition(ScreenMetrics::point(SpaToolTable::kFirstPadSpot));
+    useTool[kEyePadTool]->setPosition(ScreenMetrics::point(SpaToolTable::kFirstPadSpot));
     secondPad->setPosition(ScreenMetrics::point(SpaToolTable::kSecondPadSpot));
-    useTool[8]->setTag(kTagOff);
-    useTool[8]->setOpacity(255);
+    useTool[kEyePadTool]->setTag(kTagOff);
+    useTool[kEyePadTool]->setOpacity(255);
     secondPad->setTag(kTagOff);
     secondPad->setOpacity(255);
     faceMask->setOpacity(0);
@@ -331,8 +405,9 @@ void spa_View::pickUpEyePad(engine::Vec2 p) {
     const bool sliding = pageContainer->getNumberOfRunningActions() != 0;
     if (secondPad->getBoundingBox().containsPoint(p) && !sliding && secondPad->getOpacity() == 255) {
         activeTool = SpaToolTable::kSecondPad;
-    } else if (useTool[8]->getBoundingBox().containsPoint(p) && !sliding && useTool[8]->getOpacity() == 255) {
-        activeTool = 8;
+    } else if (useTool[kEyePadTool]->getBoundingBox().containsPoint(p) && !sliding &&
+               useTool[kEyePadTool]->getOpacity() == 255) {
+        activeTool = kEyePadTool;
     }
 }
 
@@ -373,22 +448,22 @@ void spa_View::touchesMoved(engine::Vec2 p) {
         moveShowerTool(activeTool, p);
         break;
     case Kind::Steamer:
-        moveSteamer(p);
+        moveSteamer(activeTool, p);
         break;
     case Kind::Pimple:
-        movePimpleTool(p);
+        movePimpleTool(activeTool, p);
         break;
     case Kind::EyePad:
-        moveEyePad(useTool[8], p);
+        moveEyePad(useTool[activeTool], p);
         break;
     case Kind::Plucker:
-        movePlucker(p);
+        movePlucker(activeTool, p);
         break;
     case Kind::ShadowRemover:
-        moveShadowRemover(p);
+        moveShadowRemover(activeTool, p);
         break;
     case Kind::Dryer:
-        moveDryer(p);
+        moveDryer(activeTool, p);
         break;
     }
 }
@@ -415,30 +490,31 @@ void spa_View::touchesEnded(engine::Vec2) {
         audio().stopAllEffects();
         break;
     case Kind::Steamer:
-        park(useTool[5]);
-        toolIcon[5]->setVisible(true);
+        park(useTool[tool]);
+        toolIcon[tool]->setVisible(true);
         audio().stopAllEffects();
         park(steamParticle);
         break;
     case Kind::Dryer:
         // The rubbing sound plays on.
-        putBackInTray(12);
+        putBackInTray(tool);
         break;
     case Kind::Pimple:
-        park(useTool[6]);
-        toolIcon[6]->setVisible(true);
+        park(useTool[tool]);
+        toolIcon[tool]->setVisible(true);
         break;
     case Kind::EyePad:
-        useTool[8]->runAction(engine::MoveTo::create(0.2, ScreenMetrics::point(SpaToolTable::kFirstPadSpot)));
+        useTool[tool]->runAction(
+            engine::MoveTo::create(0.2, ScreenMetrics::point(SpaToolTable::kFirstPadSpot)));
         break;
     case Kind::Plucker:
-        park(useTool[10]);
-        toolIcon[10]->setVisible(true);
+        park(useTool[tool]);
+        toolIcon[tool]->setVisible(true);
         audio().stopAllEffects();
         break;
     case Kind::ShadowRemover:
-        park(useTool[11]);
-        toolIcon[11]->setVisible(true);
+        park(useTool[tool]);
+        toolIcon[tool]->setVisible(true);
         audio().stopAllEffects();
         break;
     }
@@ -455,7 +531,7 @@ void spa_View::moveMaskTool(int tool, engine::Vec2 p) {
         return;
     }
     playRubSound();
-    if (faceMask->getOpacity() < 250) {
+    if (faceMask->getOpacity() < kMaskOnFrom) {
         raiseOpacity(faceMask, 1);
         return;
     }
@@ -471,12 +547,12 @@ void spa_View::moveShowerTool(int tool, engine::Vec2 p) {
     showerParticle->setPosition(offset(p, -60.0f, 110.0f));
     toolIcon[tool]->setVisible(false);
     hitProbe->setScale(0.5f * ScreenMetrics::mean());
-    useTool[tool]->setGlobalZOrder(300.0f);
+    useTool[tool]->setGlobalZOrder(DrawOrder::kInHand);
     hitProbe->setPosition(offset(p, -125.0f, 1.0f));
 
     engine::Sprite* patch = dirtOf(tool);
     if (probeMeets(faceMask) && faceMask->getTag() == kTagFinished) {
-        if (faceMask->getOpacity() < 26) {
+        if (faceMask->getOpacity() < kGoneBelow) {
             faceMask->setOpacity(0);
             faceMask->setTag(kTagOff);
             park(useTool[tool]);
@@ -495,7 +571,8 @@ void spa_View::moveShowerTool(int tool, engine::Vec2 p) {
         }
     }
     // The last shower also lifts the eye pads off, whatever state the mask is in.
-    if (tool == 9 && activeTool == 9 && probeMeets(faceMask) && padsPlaced != 0) {
+    if (tool == kPadLiftingShower && activeTool == kPadLiftingShower && probeMeets(faceMask) &&
+        padsPlaced != 0) {
         liftEyePads();
     }
 }
@@ -504,51 +581,51 @@ void spa_View::liftEyePads() {
     padsPlaced = 0;
     resetEyeSlots();
     // They can be picked up again once they are back: the fade to 255 comes at the end.
-    useTool[8]->runAction(engine::Sequence::create(
+    useTool[kEyePadTool]->runAction(engine::Sequence::create(
         {engine::MoveTo::create(0.5, ScreenMetrics::point(SpaToolTable::kFirstPadSpot)),
          engine::FadeTo::create(0.0, 255)}));
     secondPad->runAction(engine::Sequence::create(
         {engine::MoveTo::create(0.5, ScreenMetrics::point(SpaToolTable::kSecondPadSpot)),
          engine::FadeTo::create(0.0, 255)}));
-    useTool[8]->setTag(kTagOff);
+    useTool[kEyePadTool]->setTag(kTagOff);
     secondPad->setTag(kTagOff);
 }
 
-void spa_View::moveSteamer(engine::Vec2 p) {
+void spa_View::moveSteamer(int tool, engine::Vec2 p) {
     hitProbe->setScale(0.2f * ScreenMetrics::mean());
-    useTool[5]->setPosition(p);
-    useTool[5]->setGlobalZOrder(300.0f);
-    toolIcon[5]->setVisible(false);
+    useTool[tool]->setPosition(p);
+    useTool[tool]->setGlobalZOrder(DrawOrder::kInHand);
+    toolIcon[tool]->setVisible(false);
     steamParticle->setPosition(offset(p, -20.0f, 175.0f));
     hitProbe->setPosition(offset(p, -1.0f, 150.0f));
     if (!probeMeets(waterDrops1) || waterDrops1->getTag() == kTagFinished) {
         return;
     }
     playRubSound();
-    if (waterDrops1->getOpacity() < 26) {
+    if (waterDrops1->getOpacity() < kGoneBelow) {
         waterDrops1->setOpacity(0);
         waterDrops1->setTag(kTagFinished);
         activeTool = 0;
-        toolIcon[5]->setVisible(true);
+        toolIcon[tool]->setVisible(true);
         park(steamParticle);
-        park(useTool[5]);
+        park(useTool[tool]);
         showToolParticle();
     } else {
         lowerOpacity(waterDrops1, 1);
     }
 }
 
-void spa_View::moveDryer(engine::Vec2 p) {
+void spa_View::moveDryer(int tool, engine::Vec2 p) {
     hitProbe->setScale(0.2f * ScreenMetrics::mean());
-    useTool[12]->setPosition(p);
+    useTool[tool]->setPosition(p);
     hitProbe->setPosition(p);
     if (!probeMeets(waterDrops2) || waterDrops2->getTag() == kTagFinished) {
         return;
     }
     playRubSound();
-    if (waterDrops2->getOpacity() < 26) {
-        putBackInTray(12);
-        toolIcon[12]->setVisible(true);
+    if (waterDrops2->getOpacity() < kGoneBelow) {
+        putBackInTray(tool);
+        toolIcon[tool]->setVisible(true);
         activeTool = 0;
         waterDrops2->setOpacity(0);
         waterDrops2->setTag(kTagFinished);
@@ -560,14 +637,14 @@ void spa_View::moveDryer(engine::Vec2 p) {
 
 // --- the detail tools --------------------------------------------------------------------------
 
-void spa_View::movePimpleTool(engine::Vec2 p) {
-    useTool[6]->setPosition(p);
-    useTool[6]->setGlobalZOrder(300.0f);
-    toolIcon[6]->setVisible(false);
+void spa_View::movePimpleTool(int tool, engine::Vec2 p) {
+    useTool[tool]->setPosition(p);
+    useTool[tool]->setGlobalZOrder(DrawOrder::kInHand);
+    toolIcon[tool]->setVisible(false);
     hitProbe->setScale(0.1f * ScreenMetrics::mean());
     // The touch's y is scaled and the 8 is not: the probe sits at the tool's tip.
     hitProbe->setPosition(p.x - 105.0f * ScreenMetrics::rx(), ScreenMetrics::ry() * p.y - 8.0f);
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kPimpleCount; ++k) {
         if (probeMeets(pimple[k]) && pimple[k]->getTag() != kTagFinished) {
             pimple[k]->setTag(kTagFinished);
             pimple[k]->setOpacity(0);
@@ -576,11 +653,12 @@ void spa_View::movePimpleTool(engine::Vec2 p) {
             pimplesRemoved += 1;
         }
     }
-    if (pimplesRemoved == 7) {
-        pimplesRemoved = 8;
+    if (pimplesRemoved == kPimpleCount) {
+        // Counted one past the last, so that the tool is put away once.
+        pimplesRemoved = kPimpleCount + 1;
         activeTool = 0;
-        park(useTool[6]);
-        toolIcon[6]->setVisible(true);
+        park(useTool[tool]);
+        toolIcon[tool]->setVisible(true);
         showToolParticle();
     }
 }
@@ -588,7 +666,7 @@ void spa_View::movePimpleTool(engine::Vec2 p) {
 void spa_View::moveEyePad(engine::Sprite* piece, engine::Vec2 p) {
     piece->setPosition(p);
     hitProbe->setScale(0.1f * ScreenMetrics::mean());
-    piece->setGlobalZOrder(300.0f);
+    piece->setGlobalZOrder(DrawOrder::kInHand);
     hitProbe->setPosition(p);
     for (int s = 1; s <= 2; ++s) {
         if (!probeMeets(eyeSlotArea(s)) || piece->getTag() == kTagFinished) {
@@ -605,10 +683,10 @@ void spa_View::moveEyePad(engine::Sprite* piece, engine::Vec2 p) {
     }
 }
 
-void spa_View::movePlucker(engine::Vec2 p) {
-    useTool[10]->setPosition(offset(p, 40.0f, 1.0f));
-    toolIcon[10]->setVisible(false);
-    useTool[10]->setGlobalZOrder(300.0f);
+void spa_View::movePlucker(int tool, engine::Vec2 p) {
+    useTool[tool]->setPosition(offset(p, 40.0f, 1.0f));
+    toolIcon[tool]->setVisible(false);
+    useTool[tool]->setGlobalZOrder(DrawOrder::kInHand);
     hitProbe->setScale(0.1f * ScreenMetrics::mean());
     // As for the pimple tool: y scaled, the 5 units up not.
     hitProbe->setPosition(p.x + 120.0f * ScreenMetrics::rx(), ScreenMetrics::ry() * p.y + 5.0f);
@@ -625,39 +703,40 @@ void spa_View::movePlucker(engine::Vec2 p) {
             {engine::Show::create(),
              engine::MoveTo::create(0.5, {from.x, from.y - 100.0f * ScreenMetrics::ry()}),
              engine::Hide::create()}));
-        if (brow->getOpacity() < 6) {
+        if (brow->getOpacity() < kBrowPluckedBelow) {
             brow->setTag(kTagFinished);
             eventParticle->setPosition(brow->getPosition());
-            browProgress += 5;
+            browProgress += kBrowShare;
             showToolParticle();
         } else {
-            lowerOpacity(brow, 10);
+            lowerOpacity(brow, kPluckFade);
         }
-        useTool[10]->setTexture("use_tool_10_1.png");
+        useTool[tool]->setTexture("use_tool_10_1.png");
         setPluckLock();
         engine::Animation* closing = engine::Animation::create({"use_tool_10.png"}, 0.1);
-        useTool[10]->runAction(
+        useTool[tool]->runAction(
             engine::Sequence::create({engine::DelayTime::create(0.2), engine::Animate::create(closing)}));
     }
-    if (browProgress == 10) {
-        browProgress = 11;
-        park(useTool[10]);
-        toolIcon[10]->setVisible(true);
+    if (browProgress == 2 * kBrowShare) {
+        // Counted one past both, so that the tool is put away once.
+        browProgress = 2 * kBrowShare + 1;
+        park(useTool[tool]);
+        toolIcon[tool]->setVisible(true);
         activeTool = 0;
     }
 }
 
-void spa_View::moveShadowRemover(engine::Vec2 p) {
-    useTool[11]->setPosition(p);
-    useTool[11]->setGlobalZOrder(300.0f);
-    toolIcon[11]->setVisible(false);
+void spa_View::moveShadowRemover(int tool, engine::Vec2 p) {
+    useTool[tool]->setPosition(p);
+    useTool[tool]->setGlobalZOrder(DrawOrder::kInHand);
+    toolIcon[tool]->setVisible(false);
     hitProbe->setScale(0.1f * ScreenMetrics::mean());
     hitProbe->setPosition(offset(p, -90.0f, 10.0f));
     for (engine::Sprite* shadow : {shadowLeft, shadowRight}) {
         if (!probeMeets(shadow) || shadow->getTag() == kTagFinished) {
             continue;
         }
-        if (shadow->getOpacity() < 26) {
+        if (shadow->getOpacity() < kGoneBelow) {
             shadow->setOpacity(0);
             shadow->setTag(kTagFinished);
             eventParticle->setPosition(shadow->getPosition());
@@ -668,8 +747,8 @@ void spa_View::moveShadowRemover(engine::Vec2 p) {
     }
     if (shadowLeft->getTag() == kTagFinished && shadowRight->getTag() == kTagFinished) {
         activeTool = 0;
-        toolIcon[11]->setVisible(true);
-        park(useTool[11]);
+        toolIcon[tool]->setVisible(true);
+        park(useTool[tool]);
     }
 }
 

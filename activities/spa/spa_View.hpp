@@ -106,6 +106,10 @@ private:
     // Building.
     void buildPages();
     void buildTools();
+    void buildFace();
+    void buildEffects();
+    /// The hit probe, the falling hair and the second eye pad.
+    void buildHelpers();
     void resetEyeSlots();
 
     // Touch began.
@@ -116,12 +120,12 @@ private:
     // Touch moved, one branch per kind of tool.
     void moveMaskTool(int tool, engine::Vec2 p);
     void moveShowerTool(int tool, engine::Vec2 p);
-    void moveSteamer(engine::Vec2 p);
-    void moveDryer(engine::Vec2 p);
-    void movePimpleTool(engine::Vec2 p);
+    void moveSteamer(int tool, engine::Vec2 p);
+    void moveDryer(int tool, engine::Vec2 p);
+    void movePimpleTool(int tool, engine::Vec2 p);
     void moveEyePad(engine::Sprite* piece, engine::Vec2 p);
-    void movePlucker(engine::Vec2 p);
-    void moveShadowRemover(engine::Vec2 p);
+    void movePlucker(int tool, engine::Vec2 p);
+    void moveShadowRemover(int tool, engine::Vec2 p);
     void liftEyePads();
 
     // Shared steps.
