@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace runner {
@@ -83,108 +84,126 @@ bool duration(double seconds, std::string& error) {
     return true;
 }
 
+using Kind = ScriptCommand::Kind;
+using Words = std::vector<std::string>;
+using Parsed = std::optional<ScriptCommand>;
+
+ScriptCommand commandOfKind(Kind kind) {
+    ScriptCommand command;
+    command.kind = kind;
+    return command;
+}
+
+Parsed bare(const Words& w, Kind kind, std::string& error) {
+    if (w.size() != 1) {
+        error = w[0] + " takes nothing after it";
+        return std::nullopt;
+    }
+    return commandOfKind(kind);
+}
+
+Parsed point(const Words& w, Kind kind, std::string& error) {
+    const std::string shape = w[0] + " X Y";
+    std::vector<double> n;
+    if (!numbers(w, 2, shape.c_str(), n, error) || !onScreen(n[0], n[1], error)) {
+        return std::nullopt;
+    }
+    ScriptCommand command = commandOfKind(kind);
+    command.x1 = static_cast<float>(n[0]);
+    command.y1 = static_cast<float>(n[1]);
+    return command;
+}
+
+Parsed wait(const Words& w, std::string& error) {
+    std::vector<double> n;
+    if (!numbers(w, 1, "wait S", n, error) || !duration(n[0], error)) {
+        return std::nullopt;
+    }
+    ScriptCommand command = commandOfKind(Kind::Wait);
+    command.seconds = n[0];
+    return command;
+}
+
+Parsed drag(const Words& w, std::string& error) {
+    std::vector<double> n;
+    if (!numbers(w, 5, "drag X1 Y1 X2 Y2 S", n, error) || !onScreen(n[0], n[1], error) ||
+        !onScreen(n[2], n[3], error) || !duration(n[4], error)) {
+        return std::nullopt;
+    }
+    ScriptCommand command = commandOfKind(Kind::Drag);
+    command.x1 = static_cast<float>(n[0]);
+    command.y1 = static_cast<float>(n[1]);
+    command.x2 = static_cast<float>(n[2]);
+    command.y2 = static_cast<float>(n[3]);
+    command.seconds = n[4];
+    return command;
+}
+
+Parsed key(const Words& w, std::string& error) {
+    if (w.size() != 2 || w[1] != "back") {
+        error = w.size() < 2 ? "key needs a key name (use: key back)"
+                             : "unknown key '" + (w.size() == 2 ? w[1] : w[1] + " ...") + "' (use: key back)";
+        return std::nullopt;
+    }
+    return commandOfKind(Kind::KeyBack);
+}
+
+/// `shot FILE.png` and `dump FILE`: one file name, no spaces.
+Parsed fileCommand(const Words& w, std::string& error) {
+    const std::string& verb = w[0];
+    if (w.size() != 2) {
+        error = verb + (w.size() < 2 ? " needs a file name" : " takes one file name (no spaces)") +
+                (verb == "shot" ? " (use: shot FILE.png)" : " (use: dump FILE or dump -)");
+        return std::nullopt;
+    }
+    if (verb == "shot") {
+        const std::string& file = w[1];
+        if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0) {
+            error = "shot writes PNG files: '" + file + "' does not end in .png";
+            return std::nullopt;
+        }
+    }
+    ScriptCommand command = commandOfKind(verb == "shot" ? Kind::Shot : Kind::Dump);
+    command.file = w[1];
+    return command;
+}
+
+struct VerbParser {
+    std::string_view verb;
+    Parsed (*parse)(const Words& w, std::string& error);
+};
+
+constexpr VerbParser kVerbs[] = {
+    {"wait", wait},
+    {"down", [](const Words& w, std::string& error) { return point(w, Kind::Down, error); }},
+    {"move", [](const Words& w, std::string& error) { return point(w, Kind::Move, error); }},
+    {"up", [](const Words& w, std::string& error) { return point(w, Kind::Up, error); }},
+    {"tap", [](const Words& w, std::string& error) { return point(w, Kind::Tap, error); }},
+    {"drag", drag},
+    {"key", key},
+    {"background", [](const Words& w, std::string& error) { return bare(w, Kind::Background, error); }},
+    {"foreground", [](const Words& w, std::string& error) { return bare(w, Kind::Foreground, error); }},
+    {"quit", [](const Words& w, std::string& error) { return bare(w, Kind::Quit, error); }},
+    {"shot", fileCommand},
+    {"dump", fileCommand},
+};
+
 } // namespace
 
 std::optional<ScriptCommand> ScriptCommand::parse(std::string_view line, std::string& error) {
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
         line = line.substr(0, hash);
     }
-    const std::vector<std::string> w = words(line);
-    ScriptCommand command;
+    const Words w = words(line);
     if (w.empty()) {
-        return command;
+        return ScriptCommand{};
     }
-    const std::string& verb = w[0];
-    std::vector<double> n;
-    const auto bare = [&](Kind bareKind) -> std::optional<ScriptCommand> {
-        if (w.size() != 1) {
-            error = verb + " takes nothing after it";
-            return std::nullopt;
+    for (const VerbParser& verb : kVerbs) {
+        if (w[0] == verb.verb) {
+            return verb.parse(w, error);
         }
-        command.kind = bareKind;
-        return command;
-    };
-    const auto point = [&](Kind pointKind) -> std::optional<ScriptCommand> {
-        const std::string shape = verb + " X Y";
-        if (!numbers(w, 2, shape.c_str(), n, error) || !onScreen(n[0], n[1], error)) {
-            return std::nullopt;
-        }
-        command.kind = pointKind;
-        command.x1 = static_cast<float>(n[0]);
-        command.y1 = static_cast<float>(n[1]);
-        return command;
-    };
-
-    if (verb == "wait") {
-        if (!numbers(w, 1, "wait S", n, error) || !duration(n[0], error)) {
-            return std::nullopt;
-        }
-        command.kind = Kind::Wait;
-        command.seconds = n[0];
-        return command;
     }
-    if (verb == "down") {
-        return point(Kind::Down);
-    }
-    if (verb == "move") {
-        return point(Kind::Move);
-    }
-    if (verb == "up") {
-        return point(Kind::Up);
-    }
-    if (verb == "tap") {
-        return point(Kind::Tap);
-    }
-    if (verb == "drag") {
-        if (!numbers(w, 5, "drag X1 Y1 X2 Y2 S", n, error) || !onScreen(n[0], n[1], error) ||
-            !onScreen(n[2], n[3], error) || !duration(n[4], error)) {
-            return std::nullopt;
-        }
-        command.kind = Kind::Drag;
-        command.x1 = static_cast<float>(n[0]);
-        command.y1 = static_cast<float>(n[1]);
-        command.x2 = static_cast<float>(n[2]);
-        command.y2 = static_cast<float>(n[3]);
-        command.seconds = n[4];
-        return command;
-    }
-    if (verb == "key") {
-        if (w.size() != 2 || w[1] != "back") {
-            error = w.size() < 2
-                        ? "key needs a key name (use: key back)"
-                        : "unknown key '" + (w.size() == 2 ? w[1] : w[1] + " ...") + "' (use: key back)";
-            return std::nullopt;
-        }
-        command.kind = Kind::KeyBack;
-        return command;
-    }
-    if (verb == "background") {
-        return bare(Kind::Background);
-    }
-    if (verb == "foreground") {
-        return bare(Kind::Foreground);
-    }
-    if (verb == "quit") {
-        return bare(Kind::Quit);
-    }
-    if (verb == "shot" || verb == "dump") {
-        if (w.size() != 2) {
-            error = verb + (w.size() < 2 ? " needs a file name" : " takes one file name (no spaces)") +
-                    (verb == "shot" ? " (use: shot FILE.png)" : " (use: dump FILE or dump -)");
-            return std::nullopt;
-        }
-        if (verb == "shot") {
-            const std::string& file = w[1];
-            if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0) {
-                error = "shot writes PNG files: '" + file + "' does not end in .png";
-                return std::nullopt;
-            }
-        }
-        command.kind = verb == "shot" ? Kind::Shot : Kind::Dump;
-        command.file = w[1];
-        return command;
-    }
-    error = "unknown command '" + verb + "'";
+    error = "unknown command '" + w[0] + "'";
     return std::nullopt;
 }
 

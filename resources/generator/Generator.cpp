@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -55,54 +56,115 @@ bool borderIsClear(cairo_surface_t* s) {
 
 constexpr int kSoundKbps = 112;
 
-} // namespace
+using ProblemSink = std::function<void(const std::string&)>;
 
-Generator::Generator(GeneratorOptions options) : options_(std::move(options)) {}
+bool namesAreUnique(const std::vector<AssetEntry>& entries) {
+    std::set<std::string> names;
+    for (const AssetEntry& e : entries) {
+        if (!names.insert(e.file).second) {
+            std::fprintf(stderr, "asset listed twice: %s\n", e.file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
 
-bool Generator::run() {
-    const auto started = std::chrono::steady_clock::now();
-    const std::vector<AssetEntry> entries = AssetTable::build();
-    {
-        std::set<std::string> names;
-        for (const AssetEntry& e : entries) {
-            if (!names.insert(e.file).second) {
-                std::fprintf(stderr, "asset listed twice: %s\n", e.file.c_str());
-                return false;
+std::vector<std::size_t> indicesOfKind(const std::vector<AssetEntry>& entries, AssetKind kind) {
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind == kind) {
+            indices.push_back(i);
+        }
+    }
+    return indices;
+}
+
+/// Encodes and writes the sounds one after another (the encoder is not shared between threads);
+/// returns each sound's length in seconds, for the manifest.
+std::map<std::string, double> writeSounds(const std::vector<AssetEntry>& entries,
+                                          const std::vector<std::size_t>& sounds,
+                                          const std::filesystem::path& out, const ProblemSink& problem) {
+    std::map<std::string, double> seconds;
+    for (std::size_t i : sounds) {
+        const AssetEntry& e = entries[i];
+        const std::vector<float> samples = e.synthesise();
+        const std::vector<std::uint8_t> mp3 = Mp3Encoder::encode(samples, Synth::kRate, kSoundKbps);
+        if (mp3.empty() || !writeFile((out / e.file).string(), mp3.data(), mp3.size())) {
+            problem("cannot encode or write " + e.file);
+        }
+        seconds[e.file] = static_cast<double>(samples.size()) / Synth::kRate;
+    }
+    return seconds;
+}
+
+/// Paints and writes one picture; returns its thumbnail when one is wanted and the drawing
+/// succeeded, else null.
+cairo_surface_t* writePicture(const AssetEntry& e, const std::filesystem::path& out, bool wantThumbnail,
+                              const ProblemSink& problem) {
+    Canvas canvas(e.width, e.height);
+    e.paint(canvas);
+    cairo_status_t status = cairo_status(canvas.cr());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        problem("drawing " + e.file + " failed: " + cairo_status_to_string(status));
+        return nullptr;
+    }
+    if (e.clearBorder && !borderIsClear(canvas.surface())) {
+        problem(e.file + " is drawn up to its edge (it would show cut off)");
+    }
+    if (!canvas.writePng((out / e.file).string())) {
+        problem("cannot write " + e.file);
+    }
+    return wantThumbnail ? ContactSheet::thumbnail(canvas.surface()) : nullptr;
+}
+
+void writeParticleDefinitions(const std::vector<AssetEntry>& entries, const std::filesystem::path& out,
+                              const ProblemSink& problem) {
+    for (const AssetEntry& e : entries) {
+        if (e.kind == AssetKind::Particles) {
+            const std::string text = e.writeText();
+            if (!writeFile((out / e.file).string(), text.data(), text.size())) {
+                problem("cannot write " + e.file);
             }
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(options_.outDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot create %s: %s\n", options_.outDir.c_str(), ec.message().c_str());
-        return false;
-    }
-    const std::filesystem::path out(options_.outDir);
+}
 
-    // Work list: the sounds first (one task: the encoder is not shared between threads), then
-    // the pictures, largest first so the threads finish together.
-    std::vector<std::size_t> pictures;
-    std::vector<std::size_t> sounds;
+/// Hands every thumbnail to the sheet, which takes them over.
+void writeContactSheet(const std::vector<AssetEntry>& entries, std::vector<cairo_surface_t*>& thumbs,
+                       const std::filesystem::path& out, const ProblemSink& problem) {
+    ContactSheet sheet;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].kind == AssetKind::Picture) {
-            pictures.push_back(i);
-        } else if (entries[i].kind == AssetKind::Sound) {
-            sounds.push_back(i);
+        if (thumbs[i] != nullptr) {
+            sheet.add(entries[i].section, entries[i].file, entries[i].width, entries[i].height, thumbs[i]);
+            thumbs[i] = nullptr;
         }
     }
+    if (!sheet.write((out / "contact_sheet.png").string(), (out / "contact_sheet_small.png").string(),
+                     1400)) {
+        problem("cannot write the contact sheet");
+    }
+}
+
+int workerCount(int requested) {
+    const int jobs = requested > 0 ? requested : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(jobs, 1, 32);
+}
+
+/// The sounds as one task and the pictures as one task each, shared out over `jobs` threads.
+/// Returns the sounds' lengths; fills `thumbs`, by entry, when thumbnails are wanted.
+std::map<std::string, double> writeSoundsAndPictures(const std::vector<AssetEntry>& entries,
+                                                     const std::filesystem::path& out, int jobs,
+                                                     bool wantThumbnails,
+                                                     std::vector<cairo_surface_t*>& thumbs,
+                                                     const ProblemSink& problem) {
+    // Work list: the sounds first, then the pictures, largest first so the threads finish together.
+    const std::vector<std::size_t> sounds = indicesOfKind(entries, AssetKind::Sound);
+    std::vector<std::size_t> pictures = indicesOfKind(entries, AssetKind::Picture);
     std::stable_sort(pictures.begin(), pictures.end(), [&](std::size_t a, std::size_t b) {
         return entries[a].width * entries[a].height > entries[b].width * entries[b].height;
     });
 
-    std::vector<cairo_surface_t*> thumbs(entries.size(), nullptr);
     std::map<std::string, double> soundSeconds;
-    std::mutex lock;
-    std::vector<std::string> problems;
-    auto problem = [&](const std::string& text) {
-        std::lock_guard<std::mutex> guard(lock);
-        problems.push_back(text);
-    };
-
     std::atomic<std::size_t> nextTask{0};
     const std::size_t taskCount = pictures.size() + 1;
     auto worker = [&]() {
@@ -112,40 +174,13 @@ bool Generator::run() {
                 return;
             }
             if (task == 0) {
-                for (std::size_t i : sounds) {
-                    const AssetEntry& e = entries[i];
-                    const std::vector<float> samples = e.synthesise();
-                    const std::vector<std::uint8_t> mp3 =
-                        Mp3Encoder::encode(samples, Synth::kRate, kSoundKbps);
-                    if (mp3.empty() || !writeFile((out / e.file).string(), mp3.data(), mp3.size())) {
-                        problem("cannot encode or write " + e.file);
-                    }
-                    std::lock_guard<std::mutex> guard(lock);
-                    soundSeconds[e.file] = static_cast<double>(samples.size()) / Synth::kRate;
-                }
+                soundSeconds = writeSounds(entries, sounds, out, problem);
                 continue;
             }
-            const AssetEntry& e = entries[pictures[task - 1]];
-            Canvas canvas(e.width, e.height);
-            e.paint(canvas);
-            cairo_status_t status = cairo_status(canvas.cr());
-            if (status != CAIRO_STATUS_SUCCESS) {
-                problem("drawing " + e.file + " failed: " + cairo_status_to_string(status));
-                continue;
-            }
-            if (e.clearBorder && !borderIsClear(canvas.surface())) {
-                problem(e.file + " is drawn up to its edge (it would show cut off)");
-            }
-            if (!canvas.writePng((out / e.file).string())) {
-                problem("cannot write " + e.file);
-            }
-            if (options_.contactSheet) {
-                thumbs[pictures[task - 1]] = ContactSheet::thumbnail(canvas.surface());
-            }
+            const std::size_t picture = pictures[task - 1];
+            thumbs[picture] = writePicture(entries[picture], out, wantThumbnails, problem);
         }
     };
-    int jobs = options_.jobs > 0 ? options_.jobs : static_cast<int>(std::thread::hardware_concurrency());
-    jobs = std::clamp(jobs, 1, 32);
     std::vector<std::thread> threads;
     for (int i = 0; i < jobs; ++i) {
         threads.emplace_back(worker);
@@ -153,29 +188,41 @@ bool Generator::run() {
     for (std::thread& t : threads) {
         t.join();
     }
+    return soundSeconds;
+}
 
-    for (const AssetEntry& e : entries) {
-        if (e.kind == AssetKind::Particles) {
-            const std::string text = e.writeText();
-            if (!writeFile((out / e.file).string(), text.data(), text.size())) {
-                problem("cannot write " + e.file);
-            }
-        }
+} // namespace
+
+Generator::Generator(GeneratorOptions options) : options_(std::move(options)) {}
+
+bool Generator::run() {
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<AssetEntry> entries = AssetTable::build();
+    if (!namesAreUnique(entries)) {
+        return false;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(options_.outDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot create %s: %s\n", options_.outDir.c_str(), ec.message().c_str());
+        return false;
+    }
+    const std::filesystem::path out(options_.outDir);
 
+    std::mutex lock;
+    std::vector<std::string> problems;
+    const ProblemSink problem = [&](const std::string& text) {
+        std::lock_guard<std::mutex> guard(lock);
+        problems.push_back(text);
+    };
+    const int jobs = workerCount(options_.jobs);
+    std::vector<cairo_surface_t*> thumbs(entries.size(), nullptr);
+    const std::map<std::string, double> soundSeconds =
+        writeSoundsAndPictures(entries, out, jobs, options_.contactSheet, thumbs, problem);
+
+    writeParticleDefinitions(entries, out, problem);
     if (options_.contactSheet) {
-        ContactSheet sheet;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (thumbs[i] != nullptr) {
-                sheet.add(entries[i].section, entries[i].file, entries[i].width, entries[i].height,
-                          thumbs[i]);
-                thumbs[i] = nullptr;
-            }
-        }
-        if (!sheet.write((out / "contact_sheet.png").string(), (out / "contact_sheet_small.png").string(),
-                         1400)) {
-            problem("cannot write the contact sheet");
-        }
+        writeContactSheet(entries, thumbs, out, problem);
     }
     for (cairo_surface_t* t : thumbs) {
         if (t != nullptr) {

@@ -193,101 +193,123 @@ SdlWindow::Lifecycle SdlWindow::pumpEvents(InputQueue& input, View* view) {
             happened.willEnterForeground = true;
             break;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-                if (!minimised_) {
-                    minimised_ = true;
-                    happened.enteredBackground = true;
-                }
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-                if (minimised_) {
-                    minimised_ = false;
-                    happened.willEnterForeground = true;
-                }
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                if (view != nullptr) {
-                    view->setFrameSize(pixelSize());
-                }
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                // A finger or button held while the window loses focus never sees its release.
-                if (mouseDown_) {
-                    mouseDown_ = false;
-                    input.pushTouch(TouchPhase::Cancelled, 0, lastMouseView_);
-                }
-                break;
-            default:
-                break;
-            }
+            handleWindowEvent(event.window, input, view, happened);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
-                !mouseDown_) {
-                mouseDown_ = true;
-                lastMouseView_ =
-                    toView(view, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                input.pushTouch(TouchPhase::Began, 0, lastMouseView_);
-            }
-            break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-                lastMouseView_ =
-                    toView(view, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-                input.pushTouch(TouchPhase::Moved, 0, lastMouseView_);
-            }
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
-                mouseDown_) {
-                mouseDown_ = false;
-                lastMouseView_ =
-                    toView(view, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                input.pushTouch(TouchPhase::Ended, 0, lastMouseView_);
-            }
+            handleMouseEvent(event, input, view);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Finger positions are fractions of the window.
-            const Vec2 point = toView(view, event.tfinger.x * frame.width, event.tfinger.y * frame.height);
-            const int id = fingerId(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-            if (id < 0) {
-                break;
-            }
-            if (event.type == SDL_FINGERDOWN) {
-                input.pushTouch(TouchPhase::Began, id, point);
-            } else if (event.type == SDL_FINGERMOTION) {
-                input.pushTouch(TouchPhase::Moved, id, point);
-            } else {
-                input.pushTouch(TouchPhase::Ended, id, point);
-                fingers_.erase(event.tfinger.fingerId);
-            }
+        case SDL_FINGERUP:
+            handleFingerEvent(event.tfinger, input, view, frame);
             break;
-        }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            const bool down = event.type == SDL_KEYDOWN;
-            if (isFullscreenToggle(event.key.keysym)) {
-                // The release and repeats of the toggle are not game input either.
-                if (down && event.key.repeat == 0) {
-                    toggleFullscreen();
-                }
-                break;
-            }
-            if (event.key.repeat == 0) {
-                input.pushKey(engineKey(key), down);
-            }
+        case SDL_KEYUP:
+            handleKeyEvent(event.key, input);
             break;
-        }
         default:
             break;
         }
     }
     return happened;
+}
+
+void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event, InputQueue& input, View* view,
+                                  Lifecycle& happened) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (!minimised_) {
+            minimised_ = true;
+            happened.enteredBackground = true;
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (minimised_) {
+            minimised_ = false;
+            happened.willEnterForeground = true;
+        }
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (view != nullptr) {
+            view->setFrameSize(pixelSize());
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A finger or button held while the window loses focus never sees its release.
+        if (mouseDown_) {
+            mouseDown_ = false;
+            input.pushTouch(TouchPhase::Cancelled, 0, lastMouseView_);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::handleMouseEvent(const SDL_Event& event, InputQueue& input, const View* view) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+            !mouseDown_) {
+            mouseDown_ = true;
+            lastMouseView_ =
+                toView(view, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            input.pushTouch(TouchPhase::Began, 0, lastMouseView_);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
+            lastMouseView_ =
+                toView(view, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            input.pushTouch(TouchPhase::Moved, 0, lastMouseView_);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+            mouseDown_ = false;
+            lastMouseView_ =
+                toView(view, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            input.pushTouch(TouchPhase::Ended, 0, lastMouseView_);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue& input, const View* view,
+                                  Size frame) {
+    // Finger positions are fractions of the window.
+    const Vec2 point = toView(view, event.x * frame.width, event.y * frame.height);
+    const int id = fingerId(event.fingerId, event.type == SDL_FINGERDOWN);
+    if (id < 0) {
+        return;
+    }
+    if (event.type == SDL_FINGERDOWN) {
+        input.pushTouch(TouchPhase::Began, id, point);
+    } else if (event.type == SDL_FINGERMOTION) {
+        input.pushTouch(TouchPhase::Moved, id, point);
+    } else {
+        input.pushTouch(TouchPhase::Ended, id, point);
+        fingers_.erase(event.fingerId);
+    }
+}
+
+void SdlWindow::handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input) {
+    const bool down = event.type == SDL_KEYDOWN;
+    if (isFullscreenToggle(event.keysym)) {
+        // The release and repeats of the toggle are not game input either.
+        if (down && event.repeat == 0) {
+            toggleFullscreen();
+        }
+        return;
+    }
+    if (event.repeat == 0) {
+        input.pushKey(engineKey(event.keysym.sym), down);
+    }
 }
 
 void SdlWindow::present(SDL_Surface* frame) {

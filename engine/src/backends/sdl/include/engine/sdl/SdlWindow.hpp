@@ -62,6 +62,12 @@ private:
     SdlWindow() = default;
     Vec2 toView(const View* view, float pixelX, float pixelY) const;
     int fingerId(SDL_FingerID finger, bool claim);
+    // The event pump's handlers, one for each kind of event.
+    void handleWindowEvent(const SDL_WindowEvent& event, InputQueue& input, View* view, Lifecycle& happened);
+    void handleMouseEvent(const SDL_Event& event, InputQueue& input, const View* view);
+    void handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue& input, const View* view,
+                           Size frame);
+    void handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;
