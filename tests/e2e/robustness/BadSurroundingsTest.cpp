@@ -4,6 +4,8 @@
 // line and goes on; nothing crashes.
 
 #include "FileBytes.hpp"
+#include "PanelJourney.hpp"
+#include "RunnerFolderTest.hpp"
 #include "VirtualDisplay.hpp"
 #include "e2e/runner/RunnerProcess.hpp"
 #include "e2e/runner/RunnerSession.hpp"
@@ -26,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::FileBytes;
+using e2e::PanelJourney;
 using e2e::RunnerProcess;
 using e2e::RunnerSession;
 using json = RunnerSession::json;
@@ -36,59 +39,15 @@ bool settingsParse(const std::string& file) {
            values.count("isMusicOn") == 1;
 }
 
-/// From the home screen to the activity carousel, by the play button.
-bool playToCarousel(RunnerSession& session) {
-    return session.reachHome() && session.tap("playButton") &&
-           session.playUntil(
-               [](const json& state) {
-                   const json* card = RunnerSession::findIn(state["scene"], "levelCard[1]");
-                   return card != nullptr && state["transition"].is_null() && (*card)["x"] == 384.0;
-               },
-               10.0);
-}
-
 /// From the carousel into the spa, the settings panel open and its share item tapped; waits until
 /// the share is over (the host's copy, if one started, runs in wall time) and the panel shows
 /// again.
 bool shareFromTheSpa(RunnerSession& session) {
-    if (!session.tap("levelCard[1]") ||
-        !session.playUntil(
-            [](const json& state) {
-                return RunnerSession::findIn(state["scene"], "SettingPanel") != nullptr &&
-                       state["transition"].is_null();
-            },
-            5.0) ||
-        !session.command("wait 0.5") || !session.tap("settingItem[0]") || !session.command("wait 0.6") ||
-        !session.tap("settingItem[3]") || !session.command("wait 0.1")) {
-        return false;
-    }
-    return session.waitInWallTime([](const json& state) {
-        const json* panel = RunnerSession::findIn(state["scene"], "SettingPanel");
-        return panel != nullptr && panel->value("visible", false) &&
-               !state["game"].value("isShareRunning", true) &&
-               state["game"]["host"].value("sharesRunning", -1) == 0;
-    });
+    return PanelJourney::openPanelInTheSpa(session) && PanelJourney::tapShare(session) &&
+           PanelJourney::waitForShareEnd(session);
 }
 
-class BadSurroundings : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!fs::exists(RunnerProcess::binary())) {
-            FAIL() << "no runner at " << RunnerProcess::binary() << ": build the lumirelle target first";
-        }
-        folder_ = RunnerProcess::makeTemporaryFolder();
-        ASSERT_FALSE(folder_.empty());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty()) {
-            fs::permissions(folder_ + "/data", fs::perms::owner_all, fs::perm_options::add, ignored);
-            fs::remove_all(folder_, ignored);
-        }
-    }
-
-    std::string folder_;
-};
+class BadSurroundings : public e2e::RunnerFolderTest {};
 
 // --- settings files the game did not write ----------------------------------------------------
 
@@ -154,7 +113,7 @@ TEST_F(BadSurroundings, MissingAssetsFolderStillPlaysToTheCarousel) {
     RunnerSession session(
         {"--headless", "--script", "-", "--data-dir", folder_ + "/data", "--assets", assets});
     ASSERT_TRUE(session.started());
-    EXPECT_TRUE(playToCarousel(session)) << session.logText();
+    EXPECT_TRUE(PanelJourney::toCarousel(session)) << session.logText();
     EXPECT_EQ(session.countLog("assets: no folder " + assets), 1) << session.logText();
     EXPECT_EQ(session.countLog("missing asset: main_background.png"), 1);
     EXPECT_EQ(session.countLog("missing asset: play.png"), 1);
@@ -180,7 +139,7 @@ TEST_F(BadSurroundings, DamagedPictureIsNamedOnceAndTheGamePlaysToTheCarousel) {
     ASSERT_TRUE(session.reachHome()) << session.logText();
     ASSERT_TRUE(session.tap("soundButton"));
     ASSERT_TRUE(session.command("wait 1"));
-    EXPECT_TRUE(playToCarousel(session)) << session.logText();
+    EXPECT_TRUE(PanelJourney::toCarousel(session)) << session.logText();
     EXPECT_EQ(session.countLog("missing asset: main_background.png"), 1) << session.logText();
     EXPECT_EQ(session.countLog("missing asset"), 1) << "nothing else is missing:\n" << session.logText();
     // Headless, sounds go to the silent backend, which decodes nothing: the cut sound is the
@@ -213,7 +172,7 @@ TEST_F(BadSurroundings, DamagedSoundIsNamedOnceByTheAudioBackendInAWindow) {
         ASSERT_TRUE(session.tap("soundButton"));
         ASSERT_TRUE(session.command("wait 1"));
     }
-    EXPECT_TRUE(playToCarousel(session)) << session.logText();
+    EXPECT_TRUE(PanelJourney::toCarousel(session)) << session.logText();
     EXPECT_EQ(session.countLog("audio: no sound device"), 0)
         << "the dummy device plays: " << session.logText();
     EXPECT_EQ(session.countLog("missing asset: " + assets + "/tap button.mp3"), 1) << session.logText();
@@ -258,7 +217,7 @@ TEST_F(BadSurroundings, DataFolderWithSpacesAndLettersBeyondAsciiHoldsSettingsAn
     RunnerSession session(RunnerSession::headless(data), {},
                           {"XDG_PICTURES_DIR=" + folder_ + "/Bilder für Ämy"});
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(playToCarousel(session)) << session.logText();
+    ASSERT_TRUE(PanelJourney::toCarousel(session)) << session.logText();
     ASSERT_TRUE(shareFromTheSpa(session)) << session.logText();
     EXPECT_TRUE(settingsParse(data + "/settings.xml"));
     EXPECT_TRUE(fs::exists(data + "/Saved_Image.png"));
@@ -283,7 +242,7 @@ json shareInReadOnlyFolder(const std::string& data, const std::string& home) {
     if (!session.started()) {
         return outcome;
     }
-    outcome["carousel"] = playToCarousel(session);
+    outcome["carousel"] = PanelJourney::toCarousel(session);
     outcome["shared"] = outcome["carousel"].get<bool>() && shareFromTheSpa(session);
     const RunnerProcess::Result end = session.quit();
     outcome["exit"] = end.exitCode;
@@ -413,7 +372,7 @@ TEST_P(UnusableDataFolder, ThePlayGoesOnWithSettingsInMemoryAndSaysSoOnce) {
                            "XDG_PICTURES_DIR=" + folder_ + "/pictures", lsanOptions});
     ASSERT_TRUE(session.started());
     // A share fails as a capture that cannot be written, and the panel comes back.
-    ASSERT_TRUE(playToCarousel(session)) << session.logText();
+    ASSERT_TRUE(PanelJourney::toCarousel(session)) << session.logText();
     EXPECT_TRUE(shareFromTheSpa(session)) << "the panel did not come back after the share:\n"
                                           << session.logText();
     EXPECT_EQ(

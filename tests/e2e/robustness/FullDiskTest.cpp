@@ -6,7 +6,7 @@
 
 #include "FileBytes.hpp"
 #include "PanelJourney.hpp"
-#include "e2e/runner/RunnerProcess.hpp"
+#include "RunnerFolderTest.hpp"
 #include "e2e/runner/RunnerSession.hpp"
 #include "engine/testing/SmallDisk.hpp"
 #include "fakes/WholePng.hpp"
@@ -26,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::FileBytes;
 using e2e::PanelJourney;
-using e2e::RunnerProcess;
 using e2e::RunnerSession;
 
 enum class Trouble { DataFolderFull, PicturesFolderFull, PicturesPathIsAFile };
@@ -59,22 +58,14 @@ int linesSaying(const RunnerSession& session, const std::string& prefix, const s
     return count;
 }
 
-class FullDisk : public ::testing::Test {
+class FullDisk : public e2e::RunnerFolderTest {
 protected:
-    void SetUp() override {
-        if (!fs::exists(RunnerProcess::binary())) {
-            FAIL() << "no runner at " << RunnerProcess::binary() << ": build the lumirelle target first";
-        }
-        folder_ = RunnerProcess::makeTemporaryFolder();
-        ASSERT_FALSE(folder_.empty());
-    }
     void TearDown() override {
+        // The small disk is let go first: its mount stands inside the folder.
         disk_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        RunnerFolderTest::TearDown();
     }
 
-    std::string folder_;
     std::unique_ptr<engine::SmallDisk> disk_;
 };
 

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 using engine::BlendMode;
@@ -283,30 +282,14 @@ TEST(ParticleDefinition, DetectsPictureFormatsBySignature) {
     EXPECT_EQ(detect({}), F::Unknown);
 }
 
-class ParticleTextures : public ::testing::Test {
+class ParticleTextures : public PictureFolderTest {
 protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("lumirelle-particle-assets-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root_ / "effects");
-        const auto png = pngBytes(4, 2, 0, 200, 0);
-        std::ofstream(root_ / "effects" / "spark.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        engine::HeadlessOptions options;
-        options.assetRoot = root_.string();
-        driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));
-        Log::clear();
-    }
-    void TearDown() override {
-        driver_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    engine::TextureCache& cache() { return driver_->director().getTextureCache(); }
+    ParticleTextures() : PictureFolderTest("lumirelle-particle-assets") {}
 
-    std::filesystem::path root_;
-    std::unique_ptr<engine::HeadlessDriver> driver_;
+    void placeAssets() override {
+        std::filesystem::create_directories(root_ / "effects");
+        writeAsset("effects/spark.png", pngBytes(4, 2, 0, 200, 0));
+    }
 };
 
 bool isSoftDot(const engine::Texture* texture) {

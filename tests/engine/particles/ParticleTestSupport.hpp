@@ -4,15 +4,20 @@
 // Small builders shared by the particle tests: property-list text, base64, gzip/zlib streams and
 // tiny pictures, all made in memory so the tests carry no fixture files.
 
+#include "engine/Director.hpp"
 #include "engine/DrawQuad.hpp"
+#include "engine/Log.hpp"
 #include "engine/ParticleDefinition.hpp"
 #include "engine/Ref.hpp"
 #include "engine/TextureCache.hpp"
+#include "engine/testing/HeadlessDriver.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,5 +196,45 @@ inline engine::ParticleDefinition stillEmitter() {
     d.finishColor = {1.0f, 1.0f, 1.0f, 1.0f};
     return d;
 }
+
+/// The fixture of a test that loads pictures through a headless driver from a folder of its own,
+/// named after `folderPrefix` and the test. placeAssets() writes what must be there before the
+/// driver starts; the log starts empty.
+class PictureFolderTest : public ::testing::Test {
+protected:
+    explicit PictureFolderTest(std::string folderPrefix) : folderPrefix_(std::move(folderPrefix)) {}
+
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                (folderPrefix_ + "-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root_);
+        placeAssets();
+        engine::HeadlessOptions options;
+        options.assetRoot = root_.string();
+        driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));
+        engine::Log::clear();
+    }
+    void TearDown() override {
+        driver_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    virtual void placeAssets() {}
+
+    /// Writes `bytes` as the asset `name` (a path under the folder, whose folders must exist).
+    void writeAsset(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(root_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    engine::TextureCache& cache() { return driver_->director().getTextureCache(); }
+    engine::Director& director() { return driver_->director(); }
+
+    std::filesystem::path root_;
+    std::unique_ptr<engine::HeadlessDriver> driver_;
+
+private:
+    std::string folderPrefix_;
+};
 
 } // namespace particle_test

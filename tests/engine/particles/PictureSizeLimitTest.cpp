@@ -100,33 +100,9 @@ std::size_t countLines(const std::string& line) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
-class PictureSizeLimit : public ::testing::Test {
+class PictureSizeLimit : public PictureFolderTest {
 protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("lumirelle-picture-limits-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root_);
-        engine::HeadlessOptions options;
-        options.assetRoot = root_.string();
-        driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));
-        Log::clear();
-    }
-    void TearDown() override {
-        driver_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-    void writeAsset(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(root_ / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    engine::TextureCache& cache() { return driver_->director().getTextureCache(); }
-    engine::Director& director() { return driver_->director(); }
-
-    std::filesystem::path root_;
-    std::unique_ptr<engine::HeadlessDriver> driver_;
+    PictureSizeLimit() : PictureFolderTest("lumirelle-picture-limits") {}
 };
 
 bool isMagentaPlaceholder(const engine::Texture* texture) {

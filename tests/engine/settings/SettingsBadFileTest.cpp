@@ -130,16 +130,8 @@ std::vector<BadFile> badFiles() {
     };
 }
 
-class SettingsBadFileTest : public ::testing::Test {
+class SettingsBadFileTest : public SettingsFileTest<> {
 protected:
-    TempFolder folder;
-    std::string file;
-
-    void SetUp() override {
-        ASSERT_TRUE(folder.ok());
-        file = folder.path("settings.xml");
-    }
-
     // The file at `file` holds `bytes`: opening it must start empty with exactly one log line
     // naming the file, and the next flush must leave a valid file holding only the new value.
     void expectReadsEmptyAndIsReplaced(const std::string& bytes) {

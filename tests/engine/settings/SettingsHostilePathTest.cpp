@@ -74,16 +74,7 @@ std::vector<HostilePath> hostilePaths() {
     };
 }
 
-class SettingsHostilePathTest : public ::testing::TestWithParam<HostilePath> {
-protected:
-    TempFolder folder;
-    std::string file;
-
-    void SetUp() override {
-        ASSERT_TRUE(folder.ok());
-        file = folder.path("settings.xml");
-    }
-};
+class SettingsHostilePathTest : public SettingsFileTest<::testing::TestWithParam<HostilePath>> {};
 
 // In a child, so that an open that blocks or reads forever fails the test instead of stopping it.
 TEST_P(SettingsHostilePathTest, OpensAtOnceFlushesSaveNothingAndSaySoOnce) {

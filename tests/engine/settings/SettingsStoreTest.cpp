@@ -14,16 +14,8 @@ using namespace settings_test;
 
 namespace {
 
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public SettingsFileTest<> {
 protected:
-    TempFolder folder;
-    std::string file;
-
-    void SetUp() override {
-        ASSERT_TRUE(folder.ok());
-        file = folder.path("settings.xml");
-    }
-
     // Writes `values` through one store and reads them back through a second one.
     Entries roundTrip(const Entries& values) {
         SettingsStore writer(file);

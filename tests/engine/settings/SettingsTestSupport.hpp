@@ -69,6 +69,19 @@ private:
     std::string root_;
 };
 
+/// The fixture of a test about one settings file: a fresh folder and the file's path in it, the
+/// file not yet written. `Base` is ::testing::TestWithParam<...> for a table of cases.
+template <typename Base = ::testing::Test> class SettingsFileTest : public Base {
+protected:
+    TempFolder folder;
+    std::string file;
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.ok());
+        file = folder.path("settings.xml");
+    }
+};
+
 inline std::string readBytes(const std::string& path) {
     std::string out;
     if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
