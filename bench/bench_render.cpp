@@ -4,7 +4,6 @@
 //   BM_PlainSdlFrame  a hand-written SDL loop moving the same sprites and drawing each with the
 //                     best SDL call (SDL_RenderCopyF, or SDL_RenderCopyExF for the turning ones).
 // The figure is the ratio engine / plain SDL, printed at the end.
-#include "app/DesignSize.hpp"
 #include "engine/Director.hpp"
 #include "engine/FixedStep.hpp"
 #include "engine/Platform.hpp"
@@ -28,8 +27,11 @@ namespace {
 
 constexpr int kSprites = 1000;
 constexpr int kSpriteSize = 48;
-constexpr float kWidth = kDesignSize.width;
-constexpr float kHeight = kDesignSize.height;
+// An engine benchmark knows nothing of the game: its surface is its own, a portrait screen of the
+// size a tablet game draws on.
+constexpr engine::Size kSurface{768.0f, 1024.0f};
+constexpr float kWidth = kSurface.width;
+constexpr float kHeight = kSurface.height;
 constexpr double kFrame = engine::kStepSeconds;
 
 // A white disc with a soft rim: every sprite blends.
@@ -98,7 +100,7 @@ struct EngineSide {
         engine::EngineServices services;
         services.renderer = engine::sdl::SdlRenderer::create({kWidth, kHeight});
         director = engine::Director::start(std::move(services));
-        director->setOpenGLView(engine::View::create("bench", kDesignSize));
+        director->setOpenGLView(engine::View::create("bench", kSurface));
         engine::Scene* scene = engine::Scene::create();
         engine::Texture* texture = engine::Texture::createFromImage(discImage(), "bench:disc", false);
         for (int i = 0; i < kSprites; ++i) {
