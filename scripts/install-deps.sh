@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
+    clang-format-14  # the formatter the code is formatted with; the test command checks it
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
     libpugixml-dev nlohmann-json3-dev zlib1g-dev

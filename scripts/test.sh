@@ -56,7 +56,7 @@ run_ctest() { # dir, label, extra ctest args...
     echo "== $label"
     local out
     set +e
-    out="$(cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 "$@" 2>&1)"
+    out="$(cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600 "$@" 2>&1)"
     local status=$?
     set -e
     local line
@@ -86,6 +86,36 @@ run_ctest() { # dir, label, extra ctest args...
 
 mkdir -p build
 status=0
+
+# The code is formatted with Debian's clang-format 14 and the repository's .clang-format; another
+# version formats some lines differently, so only that one is asked.
+check_format() {
+    echo "== formatting"
+    local formatter
+    formatter="$(command -v clang-format-14 || true)"
+    if [ -z "$formatter" ] || ! "$formatter" --version | grep -q 'version 14\.'; then
+        echo "clang-format 14 is not installed (scripts/install-deps.sh installs it)"
+        return 1
+    fi
+    local files
+    files="$(git -C "$root" ls-files '*.cpp' '*.hpp' '*.h' 2>/dev/null ||
+        find "$root" -path "$root/build" -prune -o \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print)"
+    local drift
+    drift="$(cd "$root" && echo "$files" | xargs "$formatter" --dry-run --Werror 2>&1 |
+        sed -n -E 's/^([^:]+):[0-9]+:[0-9]+: error:.*/\1/p' | sort -u)"
+    if [ -n "$drift" ]; then
+        echo "not formatted (run $formatter -i on them):"
+        echo "$drift" | sed 's/^/  /'
+        return 1
+    fi
+    echo "every C++ file is formatted"
+}
+if check_format; then
+    echo "1 0 0" >>"$summary"
+else
+    echo "0 1 0" >>"$summary"
+    status=1
+fi
 
 configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
 run_ctest build/release "release" || status=1

@@ -95,8 +95,8 @@ std::string inflateProblem(const std::string& data, std::uint64_t expected, std:
     const uInt left = stream.avail_in;
     inflateEnd(&stream);
     if (status != Z_STREAM_END) {
-        return "the picture data does not inflate to its end (zlib status " + std::to_string(status) + " after " +
-               std::to_string(produced) + " of " + std::to_string(expected) + " bytes)";
+        return "the picture data does not inflate to its end (zlib status " + std::to_string(status) +
+               " after " + std::to_string(produced) + " of " + std::to_string(expected) + " bytes)";
     }
     if (produced != expected) {
         return "the picture data inflates to " + std::to_string(produced) + " bytes, not the " +
@@ -145,7 +145,8 @@ std::string WholePng::problem(const std::string& bytes) {
         at += 12 + static_cast<std::size_t>(length);
         if (index == 0) {
             if (type != "IHDR" || length != 13) {
-                return "the first chunk is " + type + " of " + std::to_string(length) + " bytes, not a 13-byte IHDR";
+                return "the first chunk is " + type + " of " + std::to_string(length) +
+                       " bytes, not a 13-byte IHDR";
             }
             width = bigEndian(body, 0);
             height = bigEndian(body, 4);
@@ -158,7 +159,8 @@ std::string WholePng::problem(const std::string& bytes) {
                 return "a size of " + std::to_string(width) + " x " + std::to_string(height);
             }
             if (channelsOf(colourType) == 0 || !depthAllowed(colourType, depth)) {
-                return "colour type " + std::to_string(colourType) + " with bit depth " + std::to_string(depth);
+                return "colour type " + std::to_string(colourType) + " with bit depth " +
+                       std::to_string(depth);
             }
             if (compression != 0 || filter != 0 || interlace > 1) {
                 return "compression " + std::to_string(compression) + ", filter " + std::to_string(filter) +

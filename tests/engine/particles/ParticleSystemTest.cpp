@@ -12,9 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 #include <numbers>
+#include <unistd.h>
 
 using engine::AffineTransform;
 using engine::BlendMode;

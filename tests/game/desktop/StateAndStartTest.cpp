@@ -69,9 +69,8 @@ TEST(DesktopStart, SplashThenPluginsBridgeAndHomeWithTheStoreNormalised) {
     app->initGLContextAttrs();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     driver.advance(2.5);
-    for (const char* line :
-         {"main: ", "plugin: ads.init()", "plugin: rating.init(\"\")", "plugin: analytics.init(\"\")",
-          "bridge: plugins loaded"}) {
+    for (const char* line : {"main: ", "plugin: ads.init()", "plugin: rating.init(\"\")",
+                             "plugin: analytics.init(\"\")", "bridge: plugins loaded"}) {
         EXPECT_TRUE(driver.logContains(line)) << line;
     }
     EXPECT_NE(driver.find("Main_Screen"), nullptr);
