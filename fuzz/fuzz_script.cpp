@@ -14,11 +14,11 @@
 //   own replacing writer makes of the raw bytes.
 #include "app/DesignSize.hpp"
 #include "engine/InputQueue.hpp"
+#include "engine/Utf8Text.hpp"
 #include "platform/script/ScriptCommand.hpp"
 #include "platform/script/ScriptLineReader.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/ScriptSource.hpp"
-#include "platform/script/Utf8Text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -125,10 +125,10 @@ void checkRepair(const std::string& raw) {
     if (raw.size() > 4096) {
         return; // long texts are long runs of filler, which say nothing new and cost time
     }
-    const std::string repaired = runner::Utf8Text::repaired(raw);
-    check(runner::Utf8Text::isValid(repaired));
-    check(runner::Utf8Text::isValid(raw) == (repaired == raw));
-    check(runner::Utf8Text::repaired(repaired) == repaired);
+    const std::string repaired = engine::Utf8Text::repaired(raw);
+    check(engine::Utf8Text::isValid(repaired));
+    check(engine::Utf8Text::isValid(raw) == (repaired == raw));
+    check(engine::Utf8Text::repaired(repaired) == repaired);
     const std::string strict = nlohmann::json(repaired).dump();
     check(strict == nlohmann::json(raw).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -310,6 +310,13 @@ bool endsWith(const std::string& text, std::string_view tail) {
     return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Whether the process that named a temporary no longer exists. A live writer (this process
+// included) may be about to rename its file, so only a writer known to be gone lets it be removed.
+bool writerIsGone(long pid) {
+    return pid != static_cast<long>(::getpid()) && static_cast<long>(static_cast<pid_t>(pid)) == pid &&
+           ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
 
 bool AtomicFile::replace(const std::string& path, const std::string& bytes, std::string& error,
@@ -455,7 +462,6 @@ bool AtomicFile::appendLine(const std::string& path, const std::string& line, st
 void AtomicFile::removeStaleTemporaries(const std::string& path) {
     const fs::path folder = folderOf(path);
     const std::string prefix = temporaryPrefix(path);
-    const long self = static_cast<long>(::getpid());
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -464,9 +470,7 @@ void AtomicFile::removeStaleTemporaries(const std::string& path) {
             !parseTemporarySuffix(std::string_view(name).substr(prefix.size()), pid)) {
             continue;
         }
-        // A live writer (this process included) may be about to rename its file; leave it be.
-        if (pid == self || static_cast<long>(static_cast<pid_t>(pid)) != pid ||
-            ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+        if (!writerIsGone(pid)) {
             continue;
         }
         std::error_code ignored;
@@ -477,7 +481,6 @@ void AtomicFile::removeStaleTemporaries(const std::string& path) {
 void AtomicFile::removeStaleTemporariesIn(const std::string& folder) {
     static constexpr std::string_view kMarker = ".tmp-";
     static constexpr std::string_view kOldCaptureEnd = ".partial";
-    const long self = static_cast<long>(::getpid());
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -499,8 +502,7 @@ void AtomicFile::removeStaleTemporariesIn(const std::string& folder) {
             !parseTemporarySuffix(std::string_view(name).substr(marker + kMarker.size()), pid)) {
             continue;
         }
-        if (pid == self || static_cast<long>(static_cast<pid_t>(pid)) != pid ||
-            ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+        if (!writerIsGone(pid)) {
             continue;
         }
         fs::remove(it->path(), ignored);

@@ -20,7 +20,7 @@ public:
     /// The limit for a design surface of `designSize` points drawn at `density` pixels a point.
     static PictureLimit forSurface(Size designSize, float density);
     /// The limit for the running director's view and density (main thread). Before there is a
-    /// view, the surface a new view starts with at density 1.
+    /// view, a 768 x 1024 portrait surface at density 1.
     static PictureLimit current();
 
     bool allows(std::uint64_t width, std::uint64_t height) const;

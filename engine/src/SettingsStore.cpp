@@ -2,6 +2,7 @@
 
 #include "engine/AtomicFile.hpp"
 #include "engine/Log.hpp"
+#include "engine/Utf8Text.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -25,51 +26,6 @@ constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 // Every NaN is kept as the one quiet NaN: the file spells it "nan", so this is what reads back.
 float canonicalFloat(float value) {
     return std::isnan(value) ? std::numeric_limits<float>::quiet_NaN() : value;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        std::uint32_t minimum = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            code = c & 0x1Fu;
-            minimum = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            code = c & 0x0Fu;
-            minimum = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            code = c & 0x07u;
-            minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (static_cast<std::size_t>(end - p) < length) {
-            return false;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (p[i] & 0x3Fu);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        p += length;
-    }
-    return true;
 }
 
 void appendUtf8(std::string& out, std::uint32_t code) {
@@ -310,7 +266,7 @@ float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) 
 }
 
 bool SettingsStore::store(const std::string& key, Value value) {
-    if (!isValidUtf8(key)) {
+    if (!Utf8Text::isValid(key)) {
         log("settings: key of %zu bytes is not UTF-8 text, value not stored", key.size());
         return false;
     }
@@ -377,7 +333,7 @@ std::string SettingsStore::serialize(const std::map<std::string, Value>& values)
 bool SettingsStore::parse(const std::string& bytes, std::map<std::string, Value>& out) {
     out.clear();
     // pugixml works on C strings, so a NUL byte would silently end the document early.
-    if (bytes.find('\0') != std::string::npos || !isValidUtf8(bytes)) {
+    if (bytes.find('\0') != std::string::npos || !Utf8Text::isValid(bytes)) {
         return false;
     }
     pugi::xml_document document;

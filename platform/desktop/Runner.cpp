@@ -8,12 +8,12 @@
 #include "engine/FixedStep.hpp"
 #include "engine/Log.hpp"
 #include "engine/TextureCache.hpp"
+#include "engine/Utf8Text.hpp"
 #include "engine/View.hpp"
 #include "engine/sdl/SdlAudioBackend.hpp"
 #include "engine/sdl/SdlRenderer.hpp"
 #include "engine/sdl/SdlWindow.hpp"
 #include "platform/script/ScriptCommand.hpp"
-#include "platform/script/Utf8Text.hpp"
 
 #include <SDL.h>
 #include <cerrno>
@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
@@ -36,6 +35,9 @@ namespace runner {
 namespace {
 
 constexpr double kFrame = engine::kStepSeconds;
+// The step as the wall clock's unit, for pacing a headless run in real time.
+constexpr auto kFramePeriod =
+    std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(kFrame));
 
 volatile std::sig_atomic_t gStopRequested = 0;
 // The handler also writes here: a signal that comes while the run is busy (a dump, a frame) and
@@ -261,7 +263,7 @@ void Runner::feedScript(bool wait) {
         }
         if (status == ScriptSource::Status::End) {
             if (const std::string& why = script_->readError(); !why.empty()) {
-                const std::string text = Utf8Text::repaired(why);
+                const std::string text = engine::Utf8Text::repaired(why);
                 engine::logTagged("script", "%s", text.c_str());
                 std::fprintf(stderr, "lumirelle: %s\n", text.c_str());
                 scriptUnreadable_ = true;
@@ -283,7 +285,7 @@ void Runner::runHeadless() {
         auto next = std::chrono::steady_clock::now();
         while (gStopRequested == 0) {
             runFrame();
-            next += std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(kFrame));
+            next += kFramePeriod;
             std::this_thread::sleep_until(next);
         }
         return;
@@ -353,7 +355,7 @@ void Runner::answer(const std::string& text) {
 
 void Runner::fail(const std::string& problem) {
     // The message quotes the line, which may hold any bytes; what goes out is UTF-8.
-    const std::string message = Utf8Text::repaired(problem);
+    const std::string message = engine::Utf8Text::repaired(problem);
     engine::logTagged("script", "error: %s", message.c_str());
     if (script_ != nullptr && script_->isStandardInput()) {
         answer("error: " + message);

@@ -1,6 +1,5 @@
 #include "StateDump.hpp"
 
-#include "Utf8Text.hpp"
 #include "engine/Director.hpp"
 #include "engine/Log.hpp"
 #include "engine/MenuItem.hpp"
@@ -10,11 +9,14 @@
 #include "engine/ScrollView.hpp"
 #include "engine/SettingsStore.hpp"
 #include "engine/Sprite.hpp"
+#include "engine/Utf8Text.hpp"
 
 #include <cmath>
 #include <unordered_set>
 
 namespace runner {
+
+using engine::Utf8Text;
 
 namespace {
 

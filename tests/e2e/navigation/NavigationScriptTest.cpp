@@ -3,6 +3,7 @@
 // the settings panel and by the back key, and a shared picture that lands in the pictures folder.
 // Every tap aims at where the dump shows the thing on the screen, as a finger would.
 
+#include "e2e/runner/RunnerFolderTest.hpp"
 #include "e2e/runner/RunnerSession.hpp"
 #include "fakes/WholePng.hpp"
 
@@ -18,14 +19,13 @@ using e2e::RunnerProcess;
 using e2e::RunnerSession;
 using json = RunnerSession::json;
 
-class Navigation : public ::testing::Test {
+class Navigation : public e2e::RunnerFolderTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(RunnerProcess::binary())) {
-            FAIL() << "no runner at " << RunnerProcess::binary() << ": build the lumirelle target first";
+        RunnerFolderTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        folder_ = RunnerProcess::makeTemporaryFolder();
-        ASSERT_FALSE(folder_.empty());
         pictures_ = folder_ + "/pictures";
         session_ = std::make_unique<RunnerSession>(RunnerSession::headless(folder_ + "/data"),
                                                    std::vector<std::string>{},
@@ -37,10 +37,7 @@ protected:
         if (session_) {
             session_->quitCleanly();
         }
-        std::error_code ignored;
-        if (!folder_.empty()) {
-            std::filesystem::remove_all(folder_, ignored);
-        }
+        RunnerFolderTest::TearDown();
     }
 
     void wait(double seconds) { session_->wait(seconds); }
@@ -61,7 +58,6 @@ protected:
         EXPECT_EQ(find("ratingDialog"), nullptr);
     }
 
-    std::string folder_;
     std::string pictures_;
     std::unique_ptr<RunnerSession> session_;
     int ratingPrompts_ = 0;

@@ -5,8 +5,8 @@
 
 #include "FileBytes.hpp"
 #include "PanelJourney.hpp"
-#include "RunnerFolderTest.hpp"
 #include "VirtualDisplay.hpp"
+#include "e2e/runner/RunnerFolderTest.hpp"
 #include "e2e/runner/RunnerProcess.hpp"
 #include "e2e/runner/RunnerSession.hpp"
 #include "engine/SettingsStore.hpp"

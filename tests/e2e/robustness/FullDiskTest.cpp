@@ -6,7 +6,7 @@
 
 #include "FileBytes.hpp"
 #include "PanelJourney.hpp"
-#include "RunnerFolderTest.hpp"
+#include "e2e/runner/RunnerFolderTest.hpp"
 #include "e2e/runner/RunnerSession.hpp"
 #include "engine/testing/SmallDisk.hpp"
 #include "fakes/WholePng.hpp"

@@ -1,8 +1,8 @@
-#include "Utf8Text.hpp"
+#include "engine/Utf8Text.hpp"
 
 #include <cstdint>
 
-namespace runner {
+namespace engine {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string Utf8Text::repaired(std::string_view bytes) {
     return out;
 }
 
-} // namespace runner
+} // namespace engine

@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
-namespace runner {
+namespace engine {
 
-/// Text that leaves the runner (answers, the dump, the log it carries) is UTF-8 whatever bytes
-/// came in: a script line, a folder name or a file name may hold anything, and a JSON reader on
-/// the other side refuses what is not UTF-8.
+/// UTF-8 checked and repaired in one place: the settings store refuses keys that are not UTF-8,
+/// and what a host sends out (script answers, the state dump, the log it carries) is made UTF-8
+/// whatever bytes came in, since a script line or a folder's name may hold anything and a JSON
+/// reader on the other side refuses what is not UTF-8.
 class Utf8Text {
 public:
     /// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -18,4 +19,4 @@ public:
     static std::string repaired(std::string_view bytes);
 };
 
-} // namespace runner
+} // namespace engine

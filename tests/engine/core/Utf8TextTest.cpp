@@ -1,7 +1,7 @@
-// What the runner sends back is UTF-8: every broken part of the input becomes one U+FFFD, the
+// Text made UTF-8 whatever came in: every broken part of the input becomes one U+FFFD, the
 // way the Unicode standard recommends (its own example is the first case), and valid text is
 // left as it is.
-#include "platform/script/Utf8Text.hpp"
+#include "engine/Utf8Text.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using runner::Utf8Text;
+using engine::Utf8Text;
 
 const std::string R = "\xEF\xBF\xBD"; // U+FFFD
 
