@@ -2,9 +2,9 @@
 
 #include "app/ScreenMetrics.hpp"
 #include "engine/Actions.hpp"
-#include "engine/Log.hpp"
-#include "engine/ScrollView.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/ui/ScrollView.hpp"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 // Sizes and positions inside the tray and inside a list are in those nodes' own units (picture
 // sizes as loaded), not design points.
 
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 #include <string>
 

@@ -4,6 +4,6 @@
 // checks, the test set-ups and the benchmarks read it here, so a new surface is a change in one
 // place.
 
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 inline constexpr engine::Size kDesignSize{768.0f, 1024.0f};

@@ -4,9 +4,9 @@
 #include "app/GameState.hpp"
 #include "app/SettingsKeys.hpp"
 #include "bridge/plugins/AnalyticsPlugin.hpp"
-#include "engine/Director.hpp"
-#include "engine/FixedStep.hpp"
-#include "engine/View.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/FixedStep.hpp"
+#include "engine/scene/View.hpp"
 #include "screens/SplashScreen.hpp"
 
 namespace {

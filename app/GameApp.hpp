@@ -3,7 +3,7 @@
 // the two lifecycle calls, and the two audio switches. There is one, made by the native entry with
 // a plain new and never deleted; its state is the game's globals and settings keys.
 
-#include "engine/Application.hpp"
+#include "engine/services/Application.hpp"
 
 class GameApp : public engine::Application {
 public:

@@ -4,7 +4,7 @@
 // engine's main thread except `isShareRunning`, which the host's share-finished callback clears
 // from a thread of its own choosing.
 
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 
 #include "app/DebugFormats.hpp"
 #include "app/GameApp.hpp"
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 extern "C" void lumirelle_native_entry(void* /*hostEnvironment*/) {
     engine::logTagged(debugformat::kMainTag, "native entry: starting the game application");

@@ -7,7 +7,7 @@
 // ignores a null scene, so the game stays on the screen it shows. While a banner is showing, a new
 // scene is made already squeezed clear of it, before its first frame and its fade.
 
-#include "engine/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <cstring>
 #include <new>

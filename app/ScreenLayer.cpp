@@ -2,13 +2,13 @@
 
 #include "app/DebugFormats.hpp"
 #include "app/ScreenMetrics.hpp"
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/ScaleTo.hpp"
-#include "engine/Sequence.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/Touch.hpp"
+#include "engine/actions/ScaleTo.hpp"
+#include "engine/actions/Sequence.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/services/Log.hpp"
 
 namespace {
 

@@ -13,11 +13,11 @@
 // 1.0 s after building) switches on, so during the first second switching off changes nothing and
 // the back key stays live.
 
-#include "engine/EventListenerKeyboard.hpp"
-#include "engine/EventListenerTouchAllAtOnce.hpp"
-#include "engine/KeyCode.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Ref.hpp"
+#include "engine/input/EventListenerKeyboard.hpp"
+#include "engine/input/EventListenerTouchAllAtOnce.hpp"
+#include "engine/input/KeyCode.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Ref.hpp"
 
 #include <string>
 #include <utility>

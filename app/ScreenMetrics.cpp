@@ -2,7 +2,7 @@
 
 #include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Sprite.hpp"
 
 namespace {
 constexpr float kShortSide = kDesignSize.width;

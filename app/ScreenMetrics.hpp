@@ -4,7 +4,7 @@
 // of use; start-up fixes it at 768 x 1024, so they are all 1 at run time, but a different
 // `screenSize` scales every screen the same way.
 
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 namespace engine {
 class Node;

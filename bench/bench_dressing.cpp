@@ -13,14 +13,14 @@
 #include "activities/makeup/Makup_up.hpp"
 #include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
-#include "engine/Director.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Scene.hpp"
-#include "engine/ScrollView.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/TextureCache.hpp"
 #include "engine/sdl/SdlRenderer.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/ui/ScrollView.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -3,8 +3,8 @@
 // list, autorelease drain); BM_ActionStep is the action stepping alone.
 
 #include "engine/Actions.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <benchmark/benchmark.h>

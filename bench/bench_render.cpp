@@ -4,12 +4,12 @@
 //   BM_PlainSdlFrame  a hand-written SDL loop moving the same sprites and drawing each with the
 //                     best SDL call (SDL_RenderCopyF, or SDL_RenderCopyExF for the turning ones).
 // The figure is the ratio engine / plain SDL, printed at the end.
-#include "engine/Director.hpp"
-#include "engine/FixedStep.hpp"
-#include "engine/Platform.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/View.hpp"
+#include "engine/backends/Platform.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/FixedStep.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/View.hpp"
 #include "engine/sdl/SdlRenderer.hpp"
 
 #include <SDL.h>

@@ -8,9 +8,9 @@
 #include "activities/spa/spa_View.hpp"
 #include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
-#include "engine/Director.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/sdl/SdlRenderer.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 

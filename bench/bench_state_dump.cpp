@@ -5,9 +5,9 @@
 // them is what the dump's own work (the other sections, the repair walk) adds.
 //
 //   bench_state_dump --benchmark_repetitions=5
-#include "engine/Log.hpp"
-#include "engine/Scene.hpp"
-#include "engine/SettingsStore.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/SettingsStore.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "platform/script/StateDump.hpp"
 

@@ -6,11 +6,11 @@
 #include "bridge/plugins/AdPlugin.hpp"
 #include "bridge/plugins/AnalyticsPlugin.hpp"
 #include "bridge/plugins/RatingPromptPlugin.hpp"
-#include "engine/Director.hpp"
-#include "engine/HostMethods.hpp"
-#include "engine/Log.hpp"
-#include "engine/ScaleTo.hpp"
-#include "engine/Scene.hpp"
+#include "engine/actions/ScaleTo.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/services/HostMethods.hpp"
+#include "engine/services/Log.hpp"
 
 #include <atomic>
 

@@ -13,9 +13,9 @@
 
 #include "bridge/plugins/AdPluginListener.hpp"
 #include "bridge/plugins/RatingPromptListener.hpp"
-#include "engine/Action.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Ref.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Ref.hpp"
 
 namespace engine {
 class Scene;

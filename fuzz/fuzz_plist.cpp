@@ -2,12 +2,12 @@
 // any embedded picture text (base64, then gzip/zlib) without decoding pictures, and runs a small
 // system of the result for a few frames. Nothing is read from disk.
 
-#include "engine/DrawContext.hpp"
-#include "engine/Log.hpp"
-#include "engine/ParticleDefinition.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/PropertyList.hpp"
-#include "engine/Ref.hpp"
+#include "engine/particles/ParticleDefinition.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/particles/PropertyList.hpp"
+#include "engine/scene/DrawContext.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/services/Log.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -13,8 +13,8 @@
 // - every error and every repaired text is UTF-8 that the JSON writer takes, the same text its
 //   own replacing writer makes of the raw bytes.
 #include "app/DesignSize.hpp"
-#include "engine/InputQueue.hpp"
-#include "engine/Utf8Text.hpp"
+#include "engine/input/InputQueue.hpp"
+#include "engine/services/Utf8Text.hpp"
 #include "platform/script/ScriptCommand.hpp"
 #include "platform/script/ScriptLineReader.hpp"
 #include "platform/script/ScriptPlayer.hpp"

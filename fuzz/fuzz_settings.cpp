@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the settings file reader. Whatever it accepts must survive a write and a
 // second read unchanged, and writing that again must give the same bytes.
-#include "engine/SettingsStore.hpp"
+#include "engine/services/SettingsStore.hpp"
 
 #include <bit>
 #include <cstddef>

@@ -8,12 +8,12 @@
 #include "app/SettingsKeys.hpp"
 #include "bridge/CommanBridge.hpp"
 #include "engine/Actions.hpp"
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
-#include "engine/Menu.hpp"
-#include "engine/MenuItemImage.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/MenuItemImage.hpp"
 #include "screens/Level_Screen.hpp"
 
 #include <algorithm>

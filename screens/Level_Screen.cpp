@@ -8,12 +8,12 @@
 #include "app/ScreenMetrics.hpp"
 #include "bridge/CommanBridge.hpp"
 #include "engine/Actions.hpp"
-#include "engine/Director.hpp"
-#include "engine/EventListenerTouchAllAtOnce.hpp"
-#include "engine/Log.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/input/EventListenerTouchAllAtOnce.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/services/Log.hpp"
 #include "screens/Main_Screen.hpp"
 
 #include <string>

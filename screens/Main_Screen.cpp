@@ -6,10 +6,10 @@
 #include "app/ScreenMetrics.hpp"
 #include "bridge/CommanBridge.hpp"
 #include "engine/Actions.hpp"
-#include "engine/Director.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "screens/Level_Screen.hpp"
 
 #include <string>

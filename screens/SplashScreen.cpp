@@ -6,8 +6,8 @@
 #include "bridge/plugins/AdPlugin.hpp"
 #include "bridge/plugins/AnalyticsPlugin.hpp"
 #include "bridge/plugins/RatingPromptPlugin.hpp"
-#include "engine/Director.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "screens/Main_Screen.hpp"
 
 engine::Scene* SplashScreen::scene() {

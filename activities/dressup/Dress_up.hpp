@@ -19,7 +19,7 @@
 // "panelItem[0][3]", "charItem[2]", ...) and the layer itself "Dress_up".
 
 #include "app/ScreenLayer.hpp"
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 #include <string>
 #include <utility>

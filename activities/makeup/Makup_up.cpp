@@ -6,12 +6,12 @@
 #include "app/ScreenFactory.hpp"
 #include "app/ScreenMetrics.hpp"
 #include "engine/Actions.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Log.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/Scene.hpp"
-#include "engine/ScrollView.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "panel/SettingPanel.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 // "panelItem[0][3]", "useItem[1]", "pageLayer[2]", ...) and the layer itself "Makup_up".
 
 #include "app/ScreenLayer.hpp"
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // icon picture "Spa_penal_tool_1_%d.png" and the tool picture "use_tool_%d.png"), and the six tray
 // pages they lie on. Points are design points in the page layer's own coordinates.
 
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 class SpaToolTable {
 public:

@@ -1,6 +1,6 @@
 #include "activities/spa/arc4random.hpp"
 
-#include "engine/Director.hpp"
+#include "engine/scene/Director.hpp"
 
 namespace spa {
 

@@ -21,7 +21,7 @@
 // the layer itself "spa_View", so tests and the automation dump find them by name.
 
 #include "app/ScreenLayer.hpp"
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 #include <cstdint>
 #include <string>

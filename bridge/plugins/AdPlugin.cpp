@@ -1,8 +1,8 @@
 #include "bridge/plugins/AdPlugin.hpp"
 
 #include "bridge/plugins/AdPluginListener.hpp"
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/Log.hpp"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "bridge/plugins/AnalyticsPlugin.hpp"
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 namespace {
 AnalyticsPlugin* gPlugin = nullptr;

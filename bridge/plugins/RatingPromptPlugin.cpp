@@ -1,8 +1,8 @@
 #include "bridge/plugins/RatingPromptPlugin.hpp"
 
 #include "bridge/plugins/RatingPromptListener.hpp"
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/Log.hpp"
 
 namespace {
 

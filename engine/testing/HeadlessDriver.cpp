@@ -1,8 +1,8 @@
 #include "engine/testing/HeadlessDriver.hpp"
 
-#include "engine/Log.hpp"
-#include "engine/Platform.hpp"
-#include "engine/View.hpp"
+#include "engine/backends/Platform.hpp"
+#include "engine/scene/View.hpp"
+#include "engine/services/Log.hpp"
 
 #include <atomic>
 #include <cmath>

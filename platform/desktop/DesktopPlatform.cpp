@@ -1,6 +1,6 @@
 #include "DesktopPlatform.hpp"
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 #include <SDL.h>
 

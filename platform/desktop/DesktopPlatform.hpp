@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Platform.hpp"
+#include "engine/backends/Platform.hpp"
 
 namespace runner {
 

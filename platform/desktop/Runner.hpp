@@ -11,8 +11,8 @@
 // routes the lifecycle calls (window minimised or restored, script background/foreground) to it.
 
 #include "RunnerOptions.hpp"
-#include "engine/Application.hpp"
-#include "engine/Platform.hpp"
+#include "engine/backends/Platform.hpp"
+#include "engine/services/Application.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/ScriptSource.hpp"
 #include "platform/script/StateDump.hpp"

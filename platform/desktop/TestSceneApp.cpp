@@ -2,10 +2,10 @@
 
 #include "TestSceneLayer.hpp"
 #include "app/DesignSize.hpp"
-#include "engine/Director.hpp"
-#include "engine/FixedStep.hpp"
-#include "engine/Scene.hpp"
-#include "engine/View.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/FixedStep.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/View.hpp"
 #include "platform/script/StateDump.hpp"
 
 namespace runner {

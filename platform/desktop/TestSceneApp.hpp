@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Application.hpp"
+#include "engine/services/Application.hpp"
 
 namespace runner {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.hpp"
+#include "engine/scene/Layer.hpp"
 
 namespace engine {
 class Sprite;

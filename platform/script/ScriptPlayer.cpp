@@ -1,7 +1,7 @@
 #include "ScriptPlayer.hpp"
 
-#include "engine/FixedStep.hpp"
-#include "engine/InputQueue.hpp"
+#include "engine/input/InputQueue.hpp"
+#include "engine/scene/FixedStep.hpp"
 
 #include <algorithm>
 #include <cmath>

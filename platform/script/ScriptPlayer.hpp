@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScriptCommand.hpp"
-#include "engine/EventDispatcher.hpp"
-#include "engine/Geometry.hpp"
+#include "engine/input/EventDispatcher.hpp"
+#include "engine/scene/Geometry.hpp"
 
 #include <deque>
 #include <string>

@@ -1,15 +1,15 @@
 #include "StateDump.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
-#include "engine/MenuItem.hpp"
-#include "engine/Node.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/Scene.hpp"
-#include "engine/ScrollView.hpp"
-#include "engine/SettingsStore.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/Utf8Text.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/SettingsStore.hpp"
+#include "engine/services/Utf8Text.hpp"
+#include "engine/ui/MenuItem.hpp"
+#include "engine/ui/ScrollView.hpp"
 
 #include <cmath>
 #include <unordered_set>

@@ -2,9 +2,9 @@
 
 #include "app/ScreenFactory.hpp"
 #include "app/ScreenMetrics.hpp"
-#include "engine/Log.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/services/Log.hpp"
 #include "panel/SettingPanel.hpp"
 
 engine::Scene* ActivityStandIn::scene(int activity) {

@@ -7,9 +7,9 @@
 // `selectedScroll` under the same names.
 
 #include "app/GameState.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/ScrollView.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "fakes/ScreenRig.hpp"
 
 #include <algorithm>

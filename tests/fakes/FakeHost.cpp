@@ -1,7 +1,7 @@
 #include "fakes/FakeHost.hpp"
 
 #include "app/GameState.hpp"
-#include "engine/Director.hpp"
+#include "engine/scene/Director.hpp"
 
 #include <algorithm>
 #include <optional>

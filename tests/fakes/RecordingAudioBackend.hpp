@@ -3,7 +3,7 @@
 // "all effects were stopped" from "nothing was stopped" (the audio engine itself keeps only the
 // effects started and the loops still running).
 
-#include "engine/AudioBackend.hpp"
+#include "engine/backends/AudioBackend.hpp"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "platform/desktop/host/DesktopHost.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
-#include "engine/Platform.hpp"
+#include "engine/backends/Platform.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/Log.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"
 
 #include <csignal>

@@ -11,7 +11,7 @@
 //    or why it could not, then calls `saveShareCallback` from that worker thread, as a phone's
 //    share sheet would. Making the activity clears the folder of copies a crash cut off.
 
-#include "engine/Ref.hpp"
+#include "engine/scene/Ref.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -4,7 +4,7 @@
 // far the taps so far have come. A wrong tap counts and starts the sequence again from its first
 // digit; the third wrong tap ends the question. Only the three right digits in a row pass.
 
-#include "engine/RandomSource.hpp"
+#include "engine/services/RandomSource.hpp"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/desktop/host/HostClock.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/FixedStep.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/FixedStep.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "platform/desktop/host/OverlayKit.hpp"
 
 #include "app/DesignSize.hpp"
-#include "engine/MenuItemSprite.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
 
 namespace {
 constexpr float kWidth = kDesignSize.width;

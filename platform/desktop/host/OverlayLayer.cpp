@@ -1,9 +1,9 @@
 #include "platform/desktop/host/OverlayLayer.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/Event.hpp"
-#include "engine/KeyCode.hpp"
-#include "engine/Touch.hpp"
+#include "engine/input/Event.hpp"
+#include "engine/input/KeyCode.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Director.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 //  - takes input by its kind: a dialog takes every touch and every key and answers the back key;
 //    a banner takes only the touches on its own area; a spinner takes nothing.
 
-#include "engine/EventListenerKeyboard.hpp"
-#include "engine/EventListenerTouchOneByOne.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Ref.hpp"
+#include "engine/input/EventListenerKeyboard.hpp"
+#include "engine/input/EventListenerTouchOneByOne.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Ref.hpp"
 
 #include <functional>
 #include <string>

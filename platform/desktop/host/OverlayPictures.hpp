@@ -2,7 +2,7 @@
 // The pictures of the desktop overlays, painted in memory (they are the host's, not the game's
 // assets). Every function returns a new autoreleased texture.
 
-#include "engine/Texture.hpp"
+#include "engine/scene/Texture.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/desktop/host/OverlayStage.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/Scene.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
 #include "platform/desktop/host/HostClock.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // the running scene, above the game and above the overlays shown before it; when the game
 // replaces its scene, the overlay moves to the new one at the start of the next frame.
 
-#include "engine/Ref.hpp"
+#include "engine/scene/Ref.hpp"
 #include "platform/desktop/host/OverlayLayer.hpp"
 
 #include <vector>

@@ -17,8 +17,8 @@
 // the dump shows its words), the keys "gateKey0" to "gateKey9" (named by the digit they show), the
 // progress dots "gateProgress" and the cross "gateCancel".
 
-#include "engine/RandomSource.hpp"
-#include "engine/Ref.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/services/RandomSource.hpp"
 #include "platform/desktop/host/GatePuzzle.hpp"
 
 #include <functional>

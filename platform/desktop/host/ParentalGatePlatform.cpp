@@ -1,7 +1,7 @@
 #include "platform/desktop/host/ParentalGatePlatform.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/Log.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 //
 // Everything else is the wrapped platform's.
 
-#include "engine/Platform.hpp"
+#include "engine/backends/Platform.hpp"
 #include "platform/desktop/host/ParentalGate.hpp"
 
 #include <memory>

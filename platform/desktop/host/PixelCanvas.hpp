@@ -3,8 +3,8 @@
 // block text, composited with straight alpha. Coordinates are pixels with the origin at the top
 // left, as the image rows are stored.
 
-#include "engine/Geometry.hpp"
-#include "engine/Texture.hpp"
+#include "engine/scene/Geometry.hpp"
+#include "engine/scene/Texture.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "platform/desktop/host/StartLumirelle.hpp"
 
 #include "app/NativeEntry.hpp"
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/Log.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
 #include "platform/desktop/host/ParentalGatePlatform.hpp"
 

@@ -18,8 +18,8 @@
 // and returns that GameApp for the runner to drive: initGLContextAttrs(), then
 // applicationDidFinishLaunching(), then the lifecycle calls. Calling it again returns nullptr.
 
-#include "engine/Application.hpp"
-#include "engine/Platform.hpp"
+#include "engine/backends/Platform.hpp"
+#include "engine/services/Application.hpp"
 #include "platform/desktop/host/GameHostOptions.hpp"
 
 #include <memory>

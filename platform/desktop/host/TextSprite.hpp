@@ -3,7 +3,7 @@
 // desktop overlay. It keeps the words it shows, so automation can read them in the state dump
 // (field "text") as a person reads them on the screen.
 
-#include "engine/Sprite.hpp"
+#include "engine/scene/Sprite.hpp"
 
 #include <string>
 

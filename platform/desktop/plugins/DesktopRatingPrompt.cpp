@@ -1,9 +1,9 @@
 #include "platform/desktop/plugins/DesktopRatingPrompt.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
-#include "engine/Menu.hpp"
-#include "engine/MenuItemSprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
 #include "platform/desktop/host/OverlayKit.hpp"
 #include "platform/desktop/host/OverlayLayer.hpp"
 #include "platform/desktop/host/OverlayStage.hpp"

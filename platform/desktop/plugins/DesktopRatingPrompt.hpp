@@ -10,7 +10,7 @@
 // (unless one is on the screen already).
 
 #include "bridge/plugins/RatingPromptPlugin.hpp"
-#include "engine/Ref.hpp"
+#include "engine/scene/Ref.hpp"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 // Any other placement fails when cached.
 
 #include "bridge/plugins/AdPlugin.hpp"
-#include "engine/Ref.hpp"
+#include "engine/scene/Ref.hpp"
 
 #include <set>
 #include <string>

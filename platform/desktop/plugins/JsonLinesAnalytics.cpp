@@ -1,8 +1,8 @@
 #include "platform/desktop/plugins/JsonLinesAnalytics.hpp"
 
-#include "engine/AtomicFile.hpp"
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/AtomicFile.hpp"
+#include "engine/services/Log.hpp"
 
 #include <filesystem>
 #include <system_error>

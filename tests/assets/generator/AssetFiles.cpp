@@ -1,6 +1,6 @@
 #include "AssetFiles.hpp"
 
-#include "engine/TextureCache.hpp"
+#include "engine/scene/TextureCache.hpp"
 
 #include <cmath>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // Reads the generated asset set the way the game does: the manifest, pictures through the
 // engine's decoder, sounds decoded with LAME's own decoder.
 
-#include "engine/Texture.hpp"
+#include "engine/scene/Texture.hpp"
 
 #include <cstdint>
 #include <map>

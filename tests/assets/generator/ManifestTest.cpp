@@ -2,7 +2,7 @@
 // manifest says it is.
 
 #include "AssetFiles.hpp"
-#include "engine/ParticleDefinition.hpp"
+#include "engine/particles/ParticleDefinition.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The particle effects, read with the engine's own loader, do what the screens use them for.
 
 #include "AssetFiles.hpp"
-#include "engine/ParticleDefinition.hpp"
+#include "engine/particles/ParticleDefinition.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

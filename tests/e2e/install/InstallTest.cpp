@@ -3,8 +3,8 @@
 // centre's description with its content rating, the manual page) and the installed program is run
 // headless from outside the build, where it has only its installed resources to find.
 
-#include "engine/Texture.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/scene/Texture.hpp"
+#include "engine/scene/TextureCache.hpp"
 
 #include <cstdio>
 #include <filesystem>

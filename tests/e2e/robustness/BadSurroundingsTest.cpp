@@ -9,7 +9,7 @@
 #include "e2e/runner/RunnerFolderTest.hpp"
 #include "e2e/runner/RunnerProcess.hpp"
 #include "e2e/runner/RunnerSession.hpp"
-#include "engine/SettingsStore.hpp"
+#include "engine/services/SettingsStore.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -23,7 +23,7 @@
 #include "PanelJourney.hpp"
 #include "e2e/runner/RunnerProcess.hpp"
 #include "e2e/runner/RunnerSession.hpp"
-#include "engine/SettingsStore.hpp"
+#include "engine/services/SettingsStore.hpp"
 #include "fakes/WholePng.hpp"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "fakes/WholePng.hpp"
 
-#include "engine/TextureCache.hpp"
+#include "engine/scene/TextureCache.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ShotPicture.hpp"
 
-#include "engine/TextureCache.hpp"
+#include "engine/scene/TextureCache.hpp"
 
 #include <algorithm>
 #include <cstdint>

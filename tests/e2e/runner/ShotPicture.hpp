@@ -2,7 +2,7 @@
 // The pictures the runner's `shot` command writes, read back and compared the way a person
 // looking at two of them would: by the pixels that clearly changed.
 
-#include "engine/Texture.hpp"
+#include "engine/scene/Texture.hpp"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // with the autorelease pool drained as the director would at the end of each frame.
 
 #include "engine/Actions.hpp"
-#include "engine/Node.hpp"
+#include "engine/scene/Node.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Frame animations on sprites, run through the headless director.
 
 #include "engine/Actions.hpp"
-#include "engine/Log.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/Texture.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/Texture.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The node's list of running actions: counts across completion, stopping, lifetimes.
 
 #include "ActionTestSupport.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // destination rectangle, then a clockwise turn about its centre) and compared with the transform.
 #include "engine/sdl/QuadPlacement.hpp"
 
-#include "engine/Texture.hpp"
+#include "engine/scene/Texture.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

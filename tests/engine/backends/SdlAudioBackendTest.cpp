@@ -3,7 +3,7 @@
 // missing files reported once.
 #include "engine/sdl/SdlAudioBackend.hpp"
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

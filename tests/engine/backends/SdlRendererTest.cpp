@@ -3,14 +3,14 @@
 // for a missing picture, the fade veil and the texture copies' lifetime.
 #include "engine/sdl/SdlRenderer.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Log.hpp"
-#include "engine/Scene.hpp"
-#include "engine/ScrollView.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/ui/ScrollView.hpp"
 
 #include <algorithm>
 #include <cstdlib>

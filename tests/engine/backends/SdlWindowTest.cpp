@@ -3,8 +3,8 @@
 // minimise and restore as the lifecycle calls, closing as quit.
 #include "engine/sdl/SdlWindow.hpp"
 
-#include "engine/InputQueue.hpp"
-#include "engine/View.hpp"
+#include "engine/input/InputQueue.hpp"
+#include "engine/scene/View.hpp"
 
 #include <SDL.h>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // never replace a file, appends of whole lines, and the clearing of what a killed writer left,
 // tried on a disk that fills up (engine::SmallDisk) and on names that are taken.
 
-#include "engine/AtomicFile.hpp"
+#include "engine/services/AtomicFile.hpp"
 #include "engine/testing/SmallDisk.hpp"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "engine/AtomicFile.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Platform.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/backends/Platform.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/services/AtomicFile.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "engine/testing/SmallDisk.hpp"
 

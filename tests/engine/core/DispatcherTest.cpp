@@ -1,9 +1,9 @@
-#include "engine/EventListenerKeyboard.hpp"
-#include "engine/EventListenerTouchAllAtOnce.hpp"
-#include "engine/EventListenerTouchOneByOne.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Touch.hpp"
+#include "engine/input/EventListenerKeyboard.hpp"
+#include "engine/input/EventListenerTouchAllAtOnce.hpp"
+#include "engine/input/EventListenerTouchOneByOne.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <gtest/gtest.h>

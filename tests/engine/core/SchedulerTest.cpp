@@ -1,5 +1,5 @@
-#include "engine/Layer.hpp"
-#include "engine/Scene.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <gtest/gtest.h>

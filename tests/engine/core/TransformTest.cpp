@@ -1,6 +1,6 @@
-#include "engine/Layer.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <gtest/gtest.h>

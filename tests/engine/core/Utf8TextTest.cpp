@@ -1,7 +1,7 @@
 // Text made UTF-8 whatever came in: every broken part of the input becomes one U+FFFD, the
 // way the Unicode standard recommends (its own example is the first case), and valid text is
 // left as it is.
-#include "engine/Utf8Text.hpp"
+#include "engine/services/Utf8Text.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

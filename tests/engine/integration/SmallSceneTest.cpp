@@ -1,15 +1,15 @@
 // One small scene with every kind of node the game uses, played by touch over several seconds.
 
 #include "engine/Actions.hpp"
-#include "engine/EventListenerTouchAllAtOnce.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Menu.hpp"
-#include "engine/MenuItemImage.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/Scene.hpp"
-#include "engine/ScrollView.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/input/EventListenerTouchAllAtOnce.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/MenuItemImage.hpp"
+#include "engine/ui/ScrollView.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,22 +1,22 @@
 // Menus: which touches a menu takes from the scene, when items call back, and what they show.
 
-#include "engine/Menu.hpp"
+#include "engine/ui/Menu.hpp"
 
-#include "engine/EventListenerTouchAllAtOnce.hpp"
-#include "engine/Hide.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Log.hpp"
-#include "engine/MenuItem.hpp"
-#include "engine/MenuItemImage.hpp"
-#include "engine/MenuItemSprite.hpp"
-#include "engine/MoveTo.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sequence.hpp"
-#include "engine/Show.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/Texture.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/actions/Hide.hpp"
+#include "engine/actions/MoveTo.hpp"
+#include "engine/actions/Sequence.hpp"
+#include "engine/actions/Show.hpp"
+#include "engine/input/EventListenerTouchAllAtOnce.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/Texture.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/ui/MenuItem.hpp"
+#include "engine/ui/MenuItemImage.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
 
 #include <filesystem>
 #include <functional>

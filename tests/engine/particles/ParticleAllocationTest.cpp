@@ -2,10 +2,10 @@
 // particle system can be shown to allocate nothing. AddressSanitizer owns operator new itself
 // (and reports a replacement as mismatched frees), so sanitizer builds skip the count.
 
-#include "engine/Director.hpp"
-#include "engine/DrawContext.hpp"
-#include "engine/ParticleSystem.hpp"
+#include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/ParticleTestSupport.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/DrawContext.hpp"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "engine/ParticleDefinition.hpp"
+#include "engine/particles/ParticleDefinition.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
-#include "engine/PropertyList.hpp"
 #include "engine/particles/ParticleTestSupport.hpp"
+#include "engine/particles/PropertyList.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <algorithm>

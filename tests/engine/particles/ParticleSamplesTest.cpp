@@ -1,11 +1,11 @@
 // The real files that particle editors export: read from the shared samples folder (never
 // copied into the repository), skipped when that folder is not there.
 
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/Scene.hpp"
+#include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/ParticleTestSupport.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <cmath>

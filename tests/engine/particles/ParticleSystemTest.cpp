@@ -1,10 +1,10 @@
-#include "engine/ParticleSystem.hpp"
+#include "engine/particles/ParticleSystem.hpp"
 
-#include "engine/Director.hpp"
-#include "engine/DrawContext.hpp"
-#include "engine/Log.hpp"
-#include "engine/Scene.hpp"
 #include "engine/particles/ParticleTestSupport.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/DrawContext.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <cmath>

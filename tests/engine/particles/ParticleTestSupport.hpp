@@ -4,12 +4,12 @@
 // Small builders shared by the particle tests: property-list text, base64, gzip/zlib streams and
 // tiny pictures, all made in memory so the tests carry no fixture files.
 
-#include "engine/Director.hpp"
-#include "engine/DrawQuad.hpp"
-#include "engine/Log.hpp"
-#include "engine/ParticleDefinition.hpp"
-#include "engine/Ref.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/backends/DrawQuad.hpp"
+#include "engine/particles/ParticleDefinition.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 // decoded: an asset becomes the magenta placeholder with its one "missing asset" line, an embedded
 // particle picture the soft dot. The limit is four screens of area and four screen heights of side
 // at the density in use: on the 768 x 1024 surface at density 1, 3,145,728 pixels and 4096 a side.
-#include "engine/Director.hpp"
-#include "engine/Log.hpp"
-#include "engine/ParticleDefinition.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/particles/ParticleDefinition.hpp"
 #include "engine/particles/ParticleTestSupport.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <algorithm>

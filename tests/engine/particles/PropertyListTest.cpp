@@ -1,4 +1,4 @@
-#include "engine/PropertyList.hpp"
+#include "engine/particles/PropertyList.hpp"
 
 #include "engine/particles/ParticleTestSupport.hpp"
 

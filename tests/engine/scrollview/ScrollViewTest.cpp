@@ -1,17 +1,17 @@
 // Scroll views: offset limits, following the finger, coasting, springing back, sharing touches
 // with the scene and clipping what they show.
 
-#include "engine/ScrollView.hpp"
+#include "engine/ui/ScrollView.hpp"
 
-#include "engine/EventListenerTouchAllAtOnce.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Menu.hpp"
-#include "engine/MenuItemSprite.hpp"
-#include "engine/ScaleTo.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/Texture.hpp"
+#include "engine/actions/ScaleTo.hpp"
+#include "engine/input/EventListenerTouchAllAtOnce.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/Texture.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
 
 #include <cmath>
 #include <functional>

@@ -1,7 +1,7 @@
 // Typed reads and writes, defaults, type mismatches and exact round trips through the file.
 #include "SettingsTestSupport.hpp"
-#include "engine/Director.hpp"
-#include "engine/Platform.hpp"
+#include "engine/backends/Platform.hpp"
+#include "engine/scene/Director.hpp"
 
 #include <climits>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Log.hpp"
-#include "engine/SettingsStore.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/SettingsStore.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -3,8 +3,8 @@
 
 #include "BridgeFixture.hpp"
 #include "app/ScreenFactory.hpp"
-#include "engine/Action.hpp"
-#include "engine/Layer.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/scene/Layer.hpp"
 
 #include <cmath>
 #include <ostream>

@@ -1,7 +1,7 @@
 // The player's answer to the rating prompt: stored (and flushed) and reported.
 
 #include "BridgeFixture.hpp"
-#include "engine/SettingsStore.hpp"
+#include "engine/services/SettingsStore.hpp"
 
 #include <functional>
 #include <ostream>

@@ -2,7 +2,7 @@
 
 #include "platform/desktop/host/GatePuzzle.hpp"
 
-#include "engine/RandomSource.hpp"
+#include "engine/services/RandomSource.hpp"
 
 #include <gtest/gtest.h>
 #include <iostream>

@@ -2,8 +2,8 @@
 // pictures folder or not there at all, never over another picture, and the share ends either way.
 
 #include "DesktopFixture.hpp"
-#include "engine/Texture.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/scene/Texture.hpp"
+#include "engine/scene/TextureCache.hpp"
 #include "engine/testing/SmallDisk.hpp"
 #include "fakes/WholePng.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"

@@ -2,8 +2,8 @@
 
 #include "DesktopFixture.hpp"
 #include "bridge/plugins/AdPlugin.hpp"
-#include "engine/DrawQuad.hpp"
-#include "engine/Renderer.hpp"
+#include "engine/backends/DrawQuad.hpp"
+#include "engine/backends/Renderer.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // words over a shuffled keypad of the ten digits.
 
 #include "DesktopFixture.hpp"
-#include "engine/RandomSource.hpp"
+#include "engine/services/RandomSource.hpp"
 
 #include <map>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "DesktopFixture.hpp"
 #include "app/GameApp.hpp"
 #include "app/SettingsKeys.hpp"
-#include "engine/SettingsStore.hpp"
+#include "engine/services/SettingsStore.hpp"
 #include "platform/desktop/host/GameStateJson.hpp"
 #include "platform/desktop/host/PixelCanvas.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"

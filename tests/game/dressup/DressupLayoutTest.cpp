@@ -3,9 +3,9 @@
 // another, the seven lists built as stacks, the tray's entrance and the settings panel.
 
 #include "DressupTestSupport.hpp"
-#include "engine/Director.hpp"
-#include "engine/MenuItemSprite.hpp"
-#include "engine/Renderer.hpp"
+#include "engine/backends/Renderer.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
 #include "panel/SettingPanel.hpp"
 
 #include <vector>

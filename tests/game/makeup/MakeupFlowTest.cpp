@@ -3,7 +3,7 @@
 
 #include "MakeupTestSupport.hpp"
 #include "activities/dressup/Dress_up.hpp"
-#include "engine/MenuItemSprite.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
 #include "fakes/FreshProcess.hpp"
 #include "panel/SettingPanel.hpp"
 #include "screens/Level_Screen.hpp"

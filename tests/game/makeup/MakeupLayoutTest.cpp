@@ -3,11 +3,11 @@
 // the settings panel.
 
 #include "MakeupTestSupport.hpp"
-#include "engine/Director.hpp"
-#include "engine/MenuItemSprite.hpp"
-#include "engine/Renderer.hpp"
-#include "engine/Texture.hpp"
-#include "engine/TextureCache.hpp"
+#include "engine/backends/Renderer.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Texture.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
 #include "panel/SettingPanel.hpp"
 
 #include <filesystem>

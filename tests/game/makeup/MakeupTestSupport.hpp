@@ -2,7 +2,7 @@
 // The makeup screen on the shared item-activity fixture, with the arrows that page its buttons.
 
 #include "activities/makeup/Makup_up.hpp"
-#include "engine/Layer.hpp"
+#include "engine/scene/Layer.hpp"
 #include "fakes/DressingTest.hpp"
 
 namespace makeuptest {

@@ -9,8 +9,8 @@
 //    textures outside the cache on every visit as on its first (nothing leaks across visits).
 // A failure is kept as a line of text naming the step and what was seen.
 
-#include "engine/Node.hpp"
-#include "engine/Scene.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include "MonkeyOptions.hpp"
 #include "activities/spa/spa_View.hpp"
 #include "app/GameState.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "fakes/ScreenRig.hpp"
 
 #include <fstream>

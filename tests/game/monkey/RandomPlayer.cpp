@@ -1,8 +1,8 @@
 #include "RandomPlayer.hpp"
 
 #include "app/DesignSize.hpp"
-#include "engine/KeyCode.hpp"
-#include "engine/MenuItem.hpp"
+#include "engine/input/KeyCode.hpp"
+#include "engine/ui/MenuItem.hpp"
 #include "fakes/FreshGame.hpp"
 #include "fakes/ScreenRig.hpp"
 #include "fakes/WholePng.hpp"

@@ -11,8 +11,8 @@
 // A GameWatch checks the game after every frame and every step; play() stops at the first fault.
 
 #include "GameWatch.hpp"
-#include "engine/Application.hpp"
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
+#include "engine/services/Application.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // wherever the buttons stand when the row is reopened, they come to rest on the same three spots
 // as after a plain open, at the speed of a plain open.
 
-#include "engine/MenuItemSprite.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
 #include "fakes/ActivityStandIn.hpp"
 #include "fakes/ScreenRig.hpp"
 #include "panel/SettingPanel.hpp"

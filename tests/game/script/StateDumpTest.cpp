@@ -3,8 +3,8 @@
 // settings store of hundreds of thousands of keys is dumped in time that grows with its size.
 #include "platform/script/StateDump.hpp"
 
-#include "engine/Log.hpp"
-#include "engine/Scene.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // parent, the drawing order of the layer's children, the six pages and their tools, the state
 // right after building, and the parking points drawn from the seeded source.
 #include "SpaTestSupport.hpp"
-#include "engine/RandomSource.hpp"
+#include "engine/services/RandomSource.hpp"
 #include "panel/SettingPanel.hpp"
 
 #include <vector>

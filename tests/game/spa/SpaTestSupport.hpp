@@ -5,10 +5,10 @@
 
 #include "activities/spa/spa_View.hpp"
 #include "app/GameState.hpp"
-#include "engine/Director.hpp"
-#include "engine/Layer.hpp"
-#include "engine/ParticleSystem.hpp"
-#include "engine/Sprite.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "fakes/RecordingAudioBackend.hpp"
 

@@ -1,6 +1,6 @@
 #include "engine/sdl/SdlAudioBackend.hpp"
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

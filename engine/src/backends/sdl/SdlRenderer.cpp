@@ -1,7 +1,7 @@
 #include "engine/sdl/SdlRenderer.hpp"
 
-#include "engine/Log.hpp"
-#include "engine/Texture.hpp"
+#include "engine/scene/Texture.hpp"
+#include "engine/services/Log.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "engine/sdl/SdlWindow.hpp"
 
-#include "engine/InputQueue.hpp"
-#include "engine/Log.hpp"
-#include "engine/View.hpp"
+#include "engine/input/InputQueue.hpp"
+#include "engine/scene/View.hpp"
+#include "engine/services/Log.hpp"
 
 #include <algorithm>
 #include <cmath>

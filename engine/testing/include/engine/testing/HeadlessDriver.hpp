@@ -2,11 +2,11 @@
 // A headless engine for tests: a director with no window, no sound and a fixed 1/60 s clock.
 // Input goes in at design points (origin bottom-left, y up), exactly as a finger on the screen.
 
-#include "engine/Director.hpp"
-#include "engine/FixedStep.hpp"
-#include "engine/KeyCode.hpp"
-#include "engine/Node.hpp"
-#include "engine/Scene.hpp"
+#include "engine/input/KeyCode.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/FixedStep.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // How one DrawQuad lands on SDL's screen (origin top-left, y down), and which SDL call draws it
 // exactly for the least work.
 
-#include "engine/DrawQuad.hpp"
+#include "engine/backends/DrawQuad.hpp"
 
 #include <SDL.h>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AudioBackend.hpp"
+#include "engine/backends/AudioBackend.hpp"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Renderer.hpp"
+#include "engine/backends/Renderer.hpp"
 #include "engine/sdl/QuadPlacement.hpp"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Geometry.hpp"
+#include "engine/scene/Geometry.hpp"
 
 #include <SDL.h>
 #include <map>

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/backends/DrawQuad.hpp"
+#include "engine/scene/Texture.hpp"
+
+#include <vector>
+
+namespace engine {
+
+/// One frame to present: the quads in drawing order over a cleared surface of `designSize` (the
+/// view's design size, filled in by the director).
+struct FrameDrawList {
+    Size designSize;
+    Color4F clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<DrawQuad> quads;
+};
+
+/// A drawing backend. The director visits the tree into a FrameDrawList and hands it over once a
+/// frame; a backend only turns quads into pixels.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(const FrameDrawList& frame) = 0;
+    /// The last rendered frame at design size; false when the backend keeps no pixels.
+    virtual bool readPixels(Image& out) = 0;
+    /// A texture is going away; drop any copy of it.
+    virtual void forgetTexture(std::uint64_t /*textureId*/) {}
+};
+
+/// Draws nothing; remembers which list it was handed, for logic tests.
+class NullRenderer : public Renderer {
+public:
+    /// The director keeps the list alive until the next frame, so no copy is needed.
+    void render(const FrameDrawList& frame) override { last_ = &frame; }
+    bool readPixels(Image&) override { return false; }
+    /// The list of the last frame (valid until the next one), or an empty list before any.
+    const FrameDrawList& lastFrame() const { return last_ != nullptr ? *last_ : empty_; }
+
+private:
+    const FrameDrawList* last_ = nullptr;
+    FrameDrawList empty_;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/scene/Geometry.hpp"
+#include "engine/scene/Ref.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A decoded picture: tightly packed 8-bit RGBA rows, top row first, straight alpha.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+/// A picture in memory, shared through the texture cache. Backends keep their own GPU or
+/// surface copy keyed by `id()`.
+class Texture : public Ref {
+public:
+    static Texture* createFromImage(Image image, std::string path, bool placeholder);
+    bool init(Image image, std::string path, bool placeholder);
+
+    int getPixelsWide() const { return image_.width; }
+    int getPixelsHigh() const { return image_.height; }
+    Size getContentSize() const;
+    const Image& image() const { return image_; }
+    const std::string& path() const { return path_; }
+    /// True when the file could not be loaded and this is the visible stand-in.
+    bool isPlaceholder() const { return placeholder_; }
+    /// Unique for the life of the process; backends key their copies by it.
+    std::uint64_t id() const { return id_; }
+
+    static std::int64_t liveTextures();
+    Texture();
+    ~Texture() override;
+
+private:
+    Image image_;
+    std::string path_;
+    bool placeholder_ = false;
+    std::uint64_t id_ = 0;
+};
+
+} // namespace engine

@@ -1,9 +1,0 @@
-#include "engine/EventListenerKeyboard.hpp"
-
-namespace engine {
-
-EventListenerKeyboard* EventListenerKeyboard::create() {
-    return createAutoreleased<EventListenerKeyboard>();
-}
-
-} // namespace engine

@@ -1,9 +1,0 @@
-#include "engine/EventListenerTouchAllAtOnce.hpp"
-
-namespace engine {
-
-EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-    return createAutoreleased<EventListenerTouchAllAtOnce>();
-}
-
-} // namespace engine

@@ -1,9 +1,0 @@
-#include "engine/EventListenerTouchOneByOne.hpp"
-
-namespace engine {
-
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    return createAutoreleased<EventListenerTouchOneByOne>();
-}
-
-} // namespace engine

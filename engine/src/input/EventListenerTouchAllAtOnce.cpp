@@ -1,0 +1,9 @@
+#include "engine/input/EventListenerTouchAllAtOnce.hpp"
+
+namespace engine {
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    return createAutoreleased<EventListenerTouchAllAtOnce>();
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/scene/Geometry.hpp"
+
+#include <cstdint>
+
+namespace engine {
+
+/// How large a picture the engine agrees to decode. A header may claim any size (a 40 KB PNG can
+/// claim 30000 x 30000 pixels, 3.6 GB once decoded), so what it claims is held against what a
+/// screen could ever show: at most four full screens of pixels, and no side longer than four
+/// times the longer side of a screen, at the density the game draws at. The screen is the design
+/// surface the game set on its view; the density is the director's content scale factor, taken
+/// between 1 and 3 (1 today, up to 3 for sharper screens).
+class PictureLimit {
+public:
+    static constexpr float kLowestDensity = 1.0f;
+    static constexpr float kHighestDensity = 3.0f;
+
+    /// The limit for a design surface of `designSize` points drawn at `density` pixels a point.
+    static PictureLimit forSurface(Size designSize, float density);
+    /// The limit for the running director's view and density (main thread). Before there is a
+    /// view, a 768 x 1024 portrait surface at density 1.
+    static PictureLimit current();
+
+    bool allows(std::uint64_t width, std::uint64_t height) const;
+    std::uint64_t maxArea() const { return maxArea_; }
+    std::uint64_t maxSide() const { return maxSide_; }
+
+private:
+    std::uint64_t maxArea_ = 0;
+    std::uint64_t maxSide_ = 0;
+};
+
+} // namespace engine
