@@ -291,10 +291,8 @@ void pattern(cairo_t* cr, const Outfit& o, int variant) {
     }
 }
 
-void outfit(cairo_t* cr, int variant) {
-    const Outfit& o = kOutfits[(variant - 1) % 10];
-    // Some outfits are two pieces: a top of the accent colour over the main-coloured bottom.
-    const bool twoPiece = o.skirt == Skirt::Trousers || o.skirt == Skirt::Pleats || o.skirt == Skirt::Shorts;
+/// Two-piece outfits wear a top of their own over the main-coloured bottom.
+Outfit topOf(const Outfit& o) {
     Outfit top = o;
     if (o.skirt == Skirt::Trousers) {
         top.main = o.accent;
@@ -302,99 +300,164 @@ void outfit(cairo_t* cr, int variant) {
         top.main = kWhite;
         top.accent = o.accent;
     }
-    cairo_push_group(cr);
+    return top;
+}
+
+bool isTwoPiece(const Outfit& o) {
+    return o.skirt == Skirt::Trousers || o.skirt == Skirt::Pleats || o.skirt == Skirt::Shorts;
+}
+
+void tutuLayers(cairo_t* cr, const Outfit& o) {
+    for (int i = 0; i < 2; ++i) {
+        Outfit layer = o;
+        layer.width = o.width - 18.0 * (i + 1);
+        layer.hem = o.hem + 10.0 * (i + 1);
+        skirtShape(cr, layer);
+        Draw::fill(cr, kWhite.withAlpha(0.35));
+    }
+}
+
+void gownFrills(cairo_t* cr, const Outfit& o) {
+    for (int i = 0; i < 2; ++i) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, kX - o.width + 30.0 * i, o.hem + 70.0 + 90.0 * i);
+        cairo_curve_to(cr, kX - 40.0, o.hem + 40.0 + 90.0 * i, kX + 40.0, o.hem + 40.0 + 90.0 * i,
+                       kX + o.width - 30.0 * i, o.hem + 70.0 + 90.0 * i);
+        Draw::stroke(cr, o.main.lighter(0.35), 6.0);
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, kX - o.width, o.hem);
+    cairo_curve_to(cr, kX - o.width * 0.4, o.hem - 14.0, kX + o.width * 0.4, o.hem - 14.0, kX + o.width,
+                   o.hem);
+    Draw::stroke(cr, o.accent, 6.0);
+}
+
+void pleatLines(cairo_t* cr, const Outfit& o) {
+    cairo_new_path(cr);
+    for (int i = -3; i <= 3; ++i) {
+        cairo_move_to(cr, kX + 12.0 * i, kWaistY - 6.0);
+        cairo_line_to(cr, kX + 26.0 * i, o.hem + 6.0);
+    }
+    Draw::stroke(cr, o.main.darker(0.2), 2.0);
+}
+
+void shortsLegs(cairo_t* cr, const Outfit& o) {
+    Outfit shorts = o;
+    shorts.main = o.accent;
+    skirtShape(cr, shorts);
+    Draw::flat(cr, o.accent, 2.5);
+}
+
+/// The skirt (or trousers, or coat tails) with what its kind adds over the cloth.
+void skirtPiece(cairo_t* cr, const Outfit& o) {
     skirtShape(cr, o);
     Draw::flat(cr, o.skirt == Skirt::Tutu ? o.accent.withAlpha(0.9) : o.main, 2.5);
-    if (o.skirt == Skirt::Tutu) {
-        for (int i = 0; i < 2; ++i) {
-            Outfit layer = o;
-            layer.width = o.width - 18.0 * (i + 1);
-            layer.hem = o.hem + 10.0 * (i + 1);
-            skirtShape(cr, layer);
-            Draw::fill(cr, kWhite.withAlpha(0.35));
-        }
+    switch (o.skirt) {
+    case Skirt::Tutu:
+        tutuLayers(cr, o);
+        break;
+    case Skirt::Gown:
+        gownFrills(cr, o);
+        break;
+    case Skirt::Pleats:
+        pleatLines(cr, o);
+        break;
+    case Skirt::Shorts:
+        shortsLegs(cr, o);
+        break;
+    default:
+        break;
     }
-    if (o.skirt == Skirt::Gown) {
-        for (int i = 0; i < 2; ++i) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, kX - o.width + 30.0 * i, o.hem + 70.0 + 90.0 * i);
-            cairo_curve_to(cr, kX - 40.0, o.hem + 40.0 + 90.0 * i, kX + 40.0, o.hem + 40.0 + 90.0 * i,
-                           kX + o.width - 30.0 * i, o.hem + 70.0 + 90.0 * i);
-            Draw::stroke(cr, o.main.lighter(0.35), 6.0);
-        }
+}
+
+/// The bib and straps of the dungarees over the tee.
+void dungareeBib(cairo_t* cr, const Outfit& o) {
+    Draw::roundRect(cr, kX, 640.0, 60.0, 70.0, 8.0);
+    Draw::flat(cr, o.main, 2.5);
+    for (int side = -1; side <= 1; side += 2) {
         cairo_new_path(cr);
-        cairo_move_to(cr, kX - o.width, o.hem);
-        cairo_curve_to(cr, kX - o.width * 0.4, o.hem - 14.0, kX + o.width * 0.4, o.hem - 14.0, kX + o.width,
-                       o.hem);
-        Draw::stroke(cr, o.accent, 6.0);
+        cairo_move_to(cr, kX + side * 26.0, 672.0);
+        cairo_line_to(cr, kX + side * 34.0, kShoulderY - 2.0);
+        Draw::stroke(cr, o.main.darker(0.1), 9.0);
+        Draw::circle(cr, kX + side * 26.0, 668.0, 4.5);
+        Draw::fill(cr, kGold);
     }
-    if (o.skirt == Skirt::Pleats) {
-        cairo_new_path(cr);
-        for (int i = -3; i <= 3; ++i) {
-            cairo_move_to(cr, kX + 12.0 * i, kWaistY - 6.0);
-            cairo_line_to(cr, kX + 26.0 * i, o.hem + 6.0);
-        }
-        Draw::stroke(cr, o.main.darker(0.2), 2.0);
+    Draw::heart(cr, kX, 640.0, 18.0);
+    Draw::fill(cr, o.accent);
+}
+
+/// The coat's front edge, buttons and collar.
+void coatFront(cairo_t* cr, const Outfit& o) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, kX, kShoulderY - 20.0);
+    cairo_line_to(cr, kX, o.hem - 10.0);
+    Draw::stroke(cr, o.accent, 3.0);
+    for (int i = 0; i < 4; ++i) {
+        Draw::circle(cr, kX + 10.0, 680.0 - 70.0 * i, 5.5);
+        Draw::flat(cr, kRed, 1.5);
     }
-    if (o.skirt == Skirt::Shorts) {
-        Outfit shorts = o;
-        shorts.main = o.accent;
-        skirtShape(cr, shorts);
-        Draw::flat(cr, o.accent, 2.5);
+    Draw::smoothClosed(cr,
+                       {{kX - 60.0, kShoulderY + 4.0},
+                        {kX, kShoulderY - 30.0},
+                        {kX + 60.0, kShoulderY + 4.0},
+                        {kX, kShoulderY - 6.0}},
+                       0.8);
+    Draw::flat(cr, o.accent, 2.5);
+}
+
+/// The waistband and stripes of the sports top worn with shorts.
+void sportsTop(cairo_t* cr, const Outfit& o) {
+    Draw::roundRect(cr, kX, 596.0, 70.0, 36.0, 12.0);
+    Draw::flat(cr, o.main.darker(0.08), 2.5);
+    cairo_new_path(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, kX + side * 10.0, kShoulderY - 18.0);
+        cairo_line_to(cr, kX + side * 14.0, 680.0);
     }
+    Draw::stroke(cr, kWhite, 3.0);
+}
+
+/// The sash at the waist of the dresses.
+void waistSash(cairo_t* cr, const Outfit& o) {
+    Draw::roundRect(cr, kX, kWaistY, 96.0, 14.0, 7.0);
+    Draw::flat(cr, o.skirt == Skirt::ALine ? kHotPink : o.accent, 2.0);
+    if (o.skirt == Skirt::Flared) {
+        Draw::flower(cr, kX + 34.0, kWaistY, 11.0, 5, 90.0);
+        Draw::flat(cr, kWhite, 1.5);
+    }
+}
+
+/// What each kind of outfit adds over its bodice.
+void bodiceDetails(cairo_t* cr, const Outfit& o) {
+    switch (o.skirt) {
+    case Skirt::Trousers:
+        dungareeBib(cr, o);
+        break;
+    case Skirt::Coat:
+        coatFront(cr, o);
+        break;
+    case Skirt::Shorts:
+        sportsTop(cr, o);
+        break;
+    case Skirt::Flared:
+    case Skirt::Gown:
+    case Skirt::Scallop:
+    case Skirt::ALine:
+        waistSash(cr, o);
+        break;
+    default:
+        break;
+    }
+}
+
+void outfit(cairo_t* cr, int variant) {
+    const Outfit& o = kOutfits[(variant - 1) % 10];
+    const Outfit top = topOf(o);
+    cairo_push_group(cr);
+    skirtPiece(cr, o);
     sleeves(cr, top);
-    bodice(cr, twoPiece ? top : o);
-    if (o.skirt == Skirt::Trousers) {
-        // The bib and straps of the dungarees over the tee.
-        Draw::roundRect(cr, kX, 640.0, 60.0, 70.0, 8.0);
-        Draw::flat(cr, o.main, 2.5);
-        for (int side = -1; side <= 1; side += 2) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, kX + side * 26.0, 672.0);
-            cairo_line_to(cr, kX + side * 34.0, kShoulderY - 2.0);
-            Draw::stroke(cr, o.main.darker(0.1), 9.0);
-            Draw::circle(cr, kX + side * 26.0, 668.0, 4.5);
-            Draw::fill(cr, kGold);
-        }
-        Draw::heart(cr, kX, 640.0, 18.0);
-        Draw::fill(cr, o.accent);
-    }
-    if (o.skirt == Skirt::Coat) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, kX, kShoulderY - 20.0);
-        cairo_line_to(cr, kX, o.hem - 10.0);
-        Draw::stroke(cr, o.accent, 3.0);
-        for (int i = 0; i < 4; ++i) {
-            Draw::circle(cr, kX + 10.0, 680.0 - 70.0 * i, 5.5);
-            Draw::flat(cr, kRed, 1.5);
-        }
-        Draw::smoothClosed(cr,
-                           {{kX - 60.0, kShoulderY + 4.0},
-                            {kX, kShoulderY - 30.0},
-                            {kX + 60.0, kShoulderY + 4.0},
-                            {kX, kShoulderY - 6.0}},
-                           0.8);
-        Draw::flat(cr, o.accent, 2.5);
-    }
-    if (o.skirt == Skirt::Shorts) {
-        Draw::roundRect(cr, kX, 596.0, 70.0, 36.0, 12.0);
-        Draw::flat(cr, o.main.darker(0.08), 2.5);
-        cairo_new_path(cr);
-        for (int side = -1; side <= 1; side += 2) {
-            cairo_move_to(cr, kX + side * 10.0, kShoulderY - 18.0);
-            cairo_line_to(cr, kX + side * 14.0, 680.0);
-        }
-        Draw::stroke(cr, kWhite, 3.0);
-    }
-    if (o.skirt == Skirt::Flared || o.skirt == Skirt::Gown || o.skirt == Skirt::Scallop ||
-        o.skirt == Skirt::ALine) {
-        Draw::roundRect(cr, kX, kWaistY, 96.0, 14.0, 7.0);
-        Draw::flat(cr, o.skirt == Skirt::ALine ? kHotPink : o.accent, 2.0);
-        if (o.skirt == Skirt::Flared) {
-            Draw::flower(cr, kX + 34.0, kWaistY, 11.0, 5, 90.0);
-            Draw::flat(cr, kWhite, 1.5);
-        }
-    }
+    bodice(cr, isTwoPiece(o) ? top : o);
+    bodiceDetails(cr, o);
     // The pattern, kept to the cloth.
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
     pattern(cr, o, variant);
@@ -405,283 +468,381 @@ void outfit(cairo_t* cr, int variant) {
 
 // ---------------------------------------------------------------- items beside the figure
 
+/// A pink handbag with a heart.
+void handbag(cairo_t* cr, double x, double y) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y + 4.0, 22.0, 0.0, kPi);
+    Draw::stroke(cr, kHotPink.darker(0.3), 6.0);
+    Draw::roundRect(cr, x, y - 26.0, 70.0, 56.0, 14.0);
+    Draw::flat(cr, kHotPink, 3.0);
+    Draw::heart(cr, x, y - 24.0, 20.0);
+    Draw::fill(cr, kWhite);
+}
+
+/// A heart balloon on its string.
+void heartBalloon(cairo_t* cr, double x, double y) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y + 12.0);
+    cairo_curve_to(cr, x - 14.0, y - 20.0, x + 14.0, y - 40.0, x - 4.0, y - 72.0);
+    Draw::stroke(cr, kInk, 2.0);
+    Draw::heart(cr, x, y + 40.0, 66.0);
+    Draw::flat(cr, kRed, 3.0);
+    Draw::gleam(cr, x - 12.0, y + 52.0, 8.0, 5.0);
+}
+
+/// A teddy bear.
+void teddyBear(cairo_t* cr, double x, double y) {
+    const Colour fur = rgb(0xC8895A);
+    Draw::ellipse(cr, x, y - 36.0, 28.0, 32.0);
+    Draw::flat(cr, fur, 3.0);
+    for (int s = -1; s <= 1; s += 2) {
+        Draw::circle(cr, x + s * 22.0, y + 34.0, 10.0);
+        Draw::flat(cr, fur, 3.0);
+        Draw::circle(cr, x + s * 20.0, y - 64.0, 10.0);
+        Draw::flat(cr, fur, 3.0);
+    }
+    Draw::circle(cr, x, y + 14.0, 26.0);
+    Draw::flat(cr, fur, 3.0);
+    Draw::ellipse(cr, x, y + 6.0, 11.0, 8.0);
+    Draw::fill(cr, rgb(0xF2D2A6));
+    Draw::circle(cr, x, y + 9.0, 3.5);
+    Draw::fill(cr, kPupil);
+    Draw::circle(cr, x - 9.0, y + 20.0, 3.0);
+    Draw::fill(cr, kPupil);
+    Draw::circle(cr, x + 9.0, y + 20.0, 3.0);
+    Draw::fill(cr, kPupil);
+    Draw::heart(cr, x, y - 34.0, 16.0);
+    Draw::fill(cr, kRed);
+}
+
+/// An open striped umbrella.
+void stripedUmbrella(cairo_t* cr, double x, double y) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y + 30.0);
+    cairo_line_to(cr, x, y - 58.0);
+    cairo_arc(cr, x + 8.0, y - 58.0, 8.0, kPi, 2.0 * kPi);
+    Draw::stroke(cr, kInk, 4.0);
+    const double top = y + 62.0;
+    const double rim = y + 22.0;
+    for (int i = 0; i < 4; ++i) {
+        const double x0 = x - 37.0 + 18.5 * i;
+        const double x1 = x0 + 18.5;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, top);
+        cairo_curve_to(cr, x0 + (x - x0) * 0.4, top - 4.0, x0, rim + 16.0, x0, rim);
+        cairo_curve_to(cr, x0 + 5.0, rim + 8.0, x1 - 5.0, rim + 8.0, x1, rim);
+        cairo_curve_to(cr, x1, rim + 16.0, x1 + (x - x1) * 0.4, top - 4.0, x, top);
+        cairo_close_path(cr);
+        Draw::flat(cr, i % 2 == 0 ? kHotPink : kWhite, 2.5);
+    }
+    Draw::circle(cr, x, top + 2.0, 4.0);
+    Draw::fill(cr, kInk);
+}
+
+/// A bouquet of five flowers.
+void flowerBouquet(cairo_t* cr, double x, double y) {
+    Draw::polygon(cr, {{x - 20.0, y + 6.0}, {x + 20.0, y + 6.0}, {x + 4.0, y - 64.0}, {x - 4.0, y - 64.0}});
+    Draw::flat(cr, kMint, 2.5);
+    for (int i = 0; i < 5; ++i) {
+        const double a = kPi * (0.15 + 0.175 * i);
+        const Colour petals[] = {kHotPink, kLemon, kLilac, kCoral, kSky};
+        const double fx = x + 26.0 * std::cos(a);
+        const double fy = y + 14.0 + 30.0 * std::sin(a);
+        Draw::flower(cr, fx, fy, 13.0, 5, 90.0);
+        Draw::flat(cr, petals[i], 2.0);
+        Draw::circle(cr, fx, fy, 4.0);
+        Draw::fill(cr, kGold);
+    }
+    Draw::roundRect(cr, x, y - 12.0, 30.0, 10.0, 5.0);
+    Draw::flat(cr, kHotPink, 2.0);
+}
+
+/// A star wand.
+void starWand(cairo_t* cr, double x, double y) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - 16.0, y - 66.0);
+    cairo_line_to(cr, x + 4.0, y + 20.0);
+    Draw::stroke(cr, kBlue.darker(0.3), 8.0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - 16.0, y - 66.0);
+    cairo_line_to(cr, x + 4.0, y + 20.0);
+    Draw::stroke(cr, kWhite, 5.0);
+    Draw::star(cr, x + 8.0, y + 36.0, 30.0, 14.0, 5);
+    Draw::flat(cr, kSky, 3.0);
+    Draw::twinkle(cr, x - 22.0, y + 52.0, 8.0);
+    Draw::fill(cr, kWhite);
+    Draw::twinkle(cr, x + 30.0, y + 64.0, 6.0);
+    Draw::fill(cr, kWhite);
+}
+
+/// The puppy from the home screen, come along.
+void puppyAlong(cairo_t* cr, double x, double y) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y - 20.0);
+    cairo_scale(cr, 0.46, 0.46);
+    HomeArt::drawFriend(cr, HomeArt::Friend::Puppy, true);
+    cairo_restore(cr);
+}
+
+/// An ice cream cone of three scoops.
+void iceCreamCone(cairo_t* cr, double x, double y) {
+    Draw::polygon(cr, {{x - 22.0, y + 4.0}, {x + 22.0, y + 4.0}, {x, y - 66.0}});
+    Draw::flat(cr, rgb(0xF2C27A), 2.5);
+    cairo_new_path(cr);
+    for (int i = -1; i <= 1; ++i) {
+        cairo_move_to(cr, x + 14.0 * i - 8.0, y + 2.0);
+        cairo_line_to(cr, x + 14.0 * i + 8.0, y - 20.0);
+    }
+    Draw::stroke(cr, rgb(0xD89A4A), 2.0);
+    Draw::circle(cr, x - 10.0, y + 16.0, 18.0);
+    Draw::flat(cr, kPink, 2.5);
+    Draw::circle(cr, x + 12.0, y + 18.0, 17.0);
+    Draw::flat(cr, kMint, 2.5);
+    Draw::circle(cr, x, y + 40.0, 18.0);
+    Draw::flat(cr, kLemon, 2.5);
+    Draw::circle(cr, x + 2.0, y + 62.0, 6.0);
+    Draw::flat(cr, kRed, 2.0);
+}
+
+/// A gift box with a bow.
+void giftBox(cairo_t* cr, double x, double y) {
+    Draw::roundRect(cr, x, y - 24.0, 64.0, 54.0, 6.0);
+    Draw::flat(cr, kSky, 3.0);
+    Draw::roundRect(cr, x, y + 6.0, 72.0, 16.0, 5.0);
+    Draw::flat(cr, kSky.lighter(0.2), 3.0);
+    cairo_rectangle(cr, x - 6.0, y - 51.0, 12.0, 65.0);
+    Draw::fill(cr, kHotPink);
+    for (int s = -1; s <= 1; s += 2) {
+        Draw::ellipse(cr, x + s * 14.0, y + 22.0, 14.0, 9.0, s * -25.0);
+        Draw::flat(cr, kHotPink, 2.5);
+    }
+}
+
+/// A swirl lollipop.
+void swirlLollipop(cairo_t* cr, double x, double y) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y - 68.0);
+    cairo_line_to(cr, x, y + 8.0);
+    Draw::stroke(cr, kWhite.darker(0.15), 6.0);
+    Draw::circle(cr, x, y + 30.0, 36.0);
+    Draw::flat(cr, kWhite, 3.0);
+    cairo_new_path(cr);
+    for (int i = 0; i < 60; ++i) {
+        const double a = i * 0.32;
+        const double r = 1.0 + i * 0.55;
+        if (i == 0) {
+            cairo_move_to(cr, x + r * std::cos(a), y + 30.0 + r * std::sin(a));
+        } else {
+            cairo_line_to(cr, x + r * std::cos(a), y + 30.0 + r * std::sin(a));
+        }
+    }
+    Draw::stroke(cr, kHotPink, 6.0);
+}
+
 void itemBeside(cairo_t* cr, int variant) {
     const double x = layout::kDressWorn[6].x;
     const double y = layout::kDressWorn[6].y;
     switch (variant) {
-    case 1: // handbag
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y + 4.0, 22.0, 0.0, kPi);
-        Draw::stroke(cr, kHotPink.darker(0.3), 6.0);
-        Draw::roundRect(cr, x, y - 26.0, 70.0, 56.0, 14.0);
-        Draw::flat(cr, kHotPink, 3.0);
-        Draw::heart(cr, x, y - 24.0, 20.0);
-        Draw::fill(cr, kWhite);
+    case 1:
+        handbag(cr, x, y);
         break;
-    case 2: // heart balloon
-        cairo_new_path(cr);
-        cairo_move_to(cr, x, y + 12.0);
-        cairo_curve_to(cr, x - 14.0, y - 20.0, x + 14.0, y - 40.0, x - 4.0, y - 72.0);
-        Draw::stroke(cr, kInk, 2.0);
-        Draw::heart(cr, x, y + 40.0, 66.0);
-        Draw::flat(cr, kRed, 3.0);
-        Draw::gleam(cr, x - 12.0, y + 52.0, 8.0, 5.0);
+    case 2:
+        heartBalloon(cr, x, y);
         break;
-    case 3: { // teddy bear
-        const Colour fur = rgb(0xC8895A);
-        Draw::ellipse(cr, x, y - 36.0, 28.0, 32.0);
-        Draw::flat(cr, fur, 3.0);
-        for (int s = -1; s <= 1; s += 2) {
-            Draw::circle(cr, x + s * 22.0, y + 34.0, 10.0);
-            Draw::flat(cr, fur, 3.0);
-            Draw::circle(cr, x + s * 20.0, y - 64.0, 10.0);
-            Draw::flat(cr, fur, 3.0);
-        }
-        Draw::circle(cr, x, y + 14.0, 26.0);
-        Draw::flat(cr, fur, 3.0);
-        Draw::ellipse(cr, x, y + 6.0, 11.0, 8.0);
-        Draw::fill(cr, rgb(0xF2D2A6));
-        Draw::circle(cr, x, y + 9.0, 3.5);
-        Draw::fill(cr, kPupil);
-        Draw::circle(cr, x - 9.0, y + 20.0, 3.0);
-        Draw::fill(cr, kPupil);
-        Draw::circle(cr, x + 9.0, y + 20.0, 3.0);
-        Draw::fill(cr, kPupil);
-        Draw::heart(cr, x, y - 34.0, 16.0);
-        Draw::fill(cr, kRed);
+    case 3:
+        teddyBear(cr, x, y);
         break;
-    }
-    case 4: { // open striped umbrella
-        cairo_new_path(cr);
-        cairo_move_to(cr, x, y + 30.0);
-        cairo_line_to(cr, x, y - 58.0);
-        cairo_arc(cr, x + 8.0, y - 58.0, 8.0, kPi, 2.0 * kPi);
-        Draw::stroke(cr, kInk, 4.0);
-        const double top = y + 62.0;
-        const double rim = y + 22.0;
-        for (int i = 0; i < 4; ++i) {
-            const double x0 = x - 37.0 + 18.5 * i;
-            const double x1 = x0 + 18.5;
-            cairo_new_path(cr);
-            cairo_move_to(cr, x, top);
-            cairo_curve_to(cr, x0 + (x - x0) * 0.4, top - 4.0, x0, rim + 16.0, x0, rim);
-            cairo_curve_to(cr, x0 + 5.0, rim + 8.0, x1 - 5.0, rim + 8.0, x1, rim);
-            cairo_curve_to(cr, x1, rim + 16.0, x1 + (x - x1) * 0.4, top - 4.0, x, top);
-            cairo_close_path(cr);
-            Draw::flat(cr, i % 2 == 0 ? kHotPink : kWhite, 2.5);
-        }
-        Draw::circle(cr, x, top + 2.0, 4.0);
-        Draw::fill(cr, kInk);
+    case 4:
+        stripedUmbrella(cr, x, y);
         break;
-    }
-    case 5: // flower bouquet
-        Draw::polygon(cr,
-                      {{x - 20.0, y + 6.0}, {x + 20.0, y + 6.0}, {x + 4.0, y - 64.0}, {x - 4.0, y - 64.0}});
-        Draw::flat(cr, kMint, 2.5);
-        for (int i = 0; i < 5; ++i) {
-            const double a = kPi * (0.15 + 0.175 * i);
-            const Colour petals[] = {kHotPink, kLemon, kLilac, kCoral, kSky};
-            const double fx = x + 26.0 * std::cos(a);
-            const double fy = y + 14.0 + 30.0 * std::sin(a);
-            Draw::flower(cr, fx, fy, 13.0, 5, 90.0);
-            Draw::flat(cr, petals[i], 2.0);
-            Draw::circle(cr, fx, fy, 4.0);
-            Draw::fill(cr, kGold);
-        }
-        Draw::roundRect(cr, x, y - 12.0, 30.0, 10.0, 5.0);
-        Draw::flat(cr, kHotPink, 2.0);
+    case 5:
+        flowerBouquet(cr, x, y);
         break;
-    case 6: // star wand
-        cairo_new_path(cr);
-        cairo_move_to(cr, x - 16.0, y - 66.0);
-        cairo_line_to(cr, x + 4.0, y + 20.0);
-        Draw::stroke(cr, kBlue.darker(0.3), 8.0);
-        cairo_new_path(cr);
-        cairo_move_to(cr, x - 16.0, y - 66.0);
-        cairo_line_to(cr, x + 4.0, y + 20.0);
-        Draw::stroke(cr, kWhite, 5.0);
-        Draw::star(cr, x + 8.0, y + 36.0, 30.0, 14.0, 5);
-        Draw::flat(cr, kSky, 3.0);
-        Draw::twinkle(cr, x - 22.0, y + 52.0, 8.0);
-        Draw::fill(cr, kWhite);
-        Draw::twinkle(cr, x + 30.0, y + 64.0, 6.0);
-        Draw::fill(cr, kWhite);
+    case 6:
+        starWand(cr, x, y);
         break;
-    case 7: // the puppy from the home screen, come along
-        cairo_save(cr);
-        cairo_translate(cr, x, y - 20.0);
-        cairo_scale(cr, 0.46, 0.46);
-        HomeArt::drawFriend(cr, HomeArt::Friend::Puppy, true);
-        cairo_restore(cr);
+    case 7:
+        puppyAlong(cr, x, y);
         break;
-    case 8: // ice cream cone
-        Draw::polygon(cr, {{x - 22.0, y + 4.0}, {x + 22.0, y + 4.0}, {x, y - 66.0}});
-        Draw::flat(cr, rgb(0xF2C27A), 2.5);
-        cairo_new_path(cr);
-        for (int i = -1; i <= 1; ++i) {
-            cairo_move_to(cr, x + 14.0 * i - 8.0, y + 2.0);
-            cairo_line_to(cr, x + 14.0 * i + 8.0, y - 20.0);
-        }
-        Draw::stroke(cr, rgb(0xD89A4A), 2.0);
-        Draw::circle(cr, x - 10.0, y + 16.0, 18.0);
-        Draw::flat(cr, kPink, 2.5);
-        Draw::circle(cr, x + 12.0, y + 18.0, 17.0);
-        Draw::flat(cr, kMint, 2.5);
-        Draw::circle(cr, x, y + 40.0, 18.0);
-        Draw::flat(cr, kLemon, 2.5);
-        Draw::circle(cr, x + 2.0, y + 62.0, 6.0);
-        Draw::flat(cr, kRed, 2.0);
+    case 8:
+        iceCreamCone(cr, x, y);
         break;
-    case 9: // gift box
-        Draw::roundRect(cr, x, y - 24.0, 64.0, 54.0, 6.0);
-        Draw::flat(cr, kSky, 3.0);
-        Draw::roundRect(cr, x, y + 6.0, 72.0, 16.0, 5.0);
-        Draw::flat(cr, kSky.lighter(0.2), 3.0);
-        cairo_rectangle(cr, x - 6.0, y - 51.0, 12.0, 65.0);
-        Draw::fill(cr, kHotPink);
-        for (int s = -1; s <= 1; s += 2) {
-            Draw::ellipse(cr, x + s * 14.0, y + 22.0, 14.0, 9.0, s * -25.0);
-            Draw::flat(cr, kHotPink, 2.5);
-        }
+    case 9:
+        giftBox(cr, x, y);
         break;
-    default: { // swirl lollipop
-        cairo_new_path(cr);
-        cairo_move_to(cr, x, y - 68.0);
-        cairo_line_to(cr, x, y + 8.0);
-        Draw::stroke(cr, kWhite.darker(0.15), 6.0);
-        Draw::circle(cr, x, y + 30.0, 36.0);
-        Draw::flat(cr, kWhite, 3.0);
-        cairo_new_path(cr);
-        for (int i = 0; i < 60; ++i) {
-            const double a = i * 0.32;
-            const double r = 1.0 + i * 0.55;
-            if (i == 0) {
-                cairo_move_to(cr, x + r * std::cos(a), y + 30.0 + r * std::sin(a));
-            } else {
-                cairo_line_to(cr, x + r * std::cos(a), y + 30.0 + r * std::sin(a));
-            }
-        }
-        Draw::stroke(cr, kHotPink, 6.0);
+    default:
+        swirlLollipop(cr, x, y);
         break;
-    }
     }
 }
 
 // ---------------------------------------------------------------- shoes
+// Each shoe is drawn at (x, y) with `toe` -1 on the left foot and 1 on the right: the toes point
+// outward a little.
+
+/// A ballet flat with a bow.
+void balletFlat(cairo_t* cr, double x, double y, double toe) {
+    Draw::ellipse(cr, x + toe * 4.0, y, 20.0, 11.0);
+    Draw::flat(cr, kPink, 2.5);
+    Draw::ellipse(cr, x + toe * 6.0, y + 4.0, 5.0, 3.0);
+    Draw::fill(cr, kHotPink);
+}
+
+/// A red sneaker.
+void sneaker(cairo_t* cr, double x, double y, double toe) {
+    Draw::smoothClosed(cr,
+                       {{x - toe * 16.0, y - 8.0},
+                        {x + toe * 24.0, y - 8.0},
+                        {x + toe * 22.0, y + 6.0},
+                        {x, y + 16.0},
+                        {x - toe * 16.0, y + 14.0}},
+                       0.7);
+    Draw::flat(cr, kRed, 2.5);
+    cairo_rectangle(cr, x - 18.0, y - 11.0, 42.0, 6.0);
+    Draw::fill(cr, kWhite);
+    cairo_new_path(cr);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, x - 4.0 + 5.0 * i * toe, y + 12.0 - 2.0 * i);
+        cairo_line_to(cr, x + 4.0 + 5.0 * i * toe, y + 10.0 - 2.0 * i);
+    }
+    Draw::stroke(cr, kWhite, 2.0);
+}
+
+/// A brown boot up the leg.
+void brownBoot(cairo_t* cr, double x, double y, double toe) {
+    Draw::roundRect(cr, x, y + 26.0, 28.0, 50.0, 8.0);
+    Draw::flat(cr, rgb(0xA8683A), 2.5);
+    Draw::ellipse(cr, x + toe * 8.0, y, 22.0, 11.0);
+    Draw::flat(cr, rgb(0xA8683A), 2.5);
+    Draw::roundRect(cr, x, y + 48.0, 32.0, 10.0, 5.0);
+    Draw::flat(cr, kCream, 2.0);
+}
+
+/// A yellow rain boot.
+void rainBoot(cairo_t* cr, double x, double y, double toe) {
+    Draw::roundRect(cr, x, y + 22.0, 30.0, 44.0, 6.0);
+    Draw::flat(cr, kLemon, 2.5);
+    Draw::ellipse(cr, x + toe * 8.0, y, 22.0, 12.0);
+    Draw::flat(cr, kLemon, 2.5);
+    Draw::circle(cr, x, y + 24.0, 5.0);
+    Draw::fill(cr, kSky);
+}
+
+/// A purple sandal.
+void sandal(cairo_t* cr, double x, double y, double toe) {
+    Draw::ellipse(cr, x + toe * 4.0, y - 3.0, 20.0, 8.0);
+    Draw::flat(cr, kPurple, 2.0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - 10.0, y + 2.0);
+    cairo_line_to(cr, x + 12.0 * toe + 2.0, y + 8.0);
+    cairo_move_to(cr, x + 10.0, y + 2.0);
+    cairo_line_to(cr, x - 2.0, y + 10.0);
+    Draw::stroke(cr, kPurple, 4.0);
+    Draw::flower(cr, x + toe * 8.0, y + 6.0, 5.0, 5, 90.0);
+    Draw::fill(cr, kLemon);
+}
+
+/// A black Mary Jane with a sock.
+void maryJane(cairo_t* cr, double x, double y, double toe) {
+    Draw::roundRect(cr, x, y + 16.0, 22.0, 22.0, 6.0);
+    Draw::flat(cr, kWhite, 2.0);
+    Draw::ellipse(cr, x + toe * 5.0, y, 20.0, 11.0);
+    Draw::flat(cr, rgb(0x3A2A4A), 2.5);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - 12.0, y + 6.0);
+    cairo_line_to(cr, x + 12.0, y + 6.0);
+    Draw::stroke(cr, rgb(0x3A2A4A), 4.0);
+    Draw::gleam(cr, x + toe * 8.0, y + 3.0, 5.0, 2.5);
+}
+
+/// A sparkly silver heel.
+void silverHeel(cairo_t* cr, double x, double y, double toe) {
+    Draw::polygon(cr, {{x - toe * 14.0, y + 6.0},
+                       {x - toe * 14.0, y - 12.0},
+                       {x - toe * 10.0, y - 12.0},
+                       {x - toe * 10.0, y - 2.0}});
+    Draw::flat(cr, kSilver.darker(0.2), 2.0);
+    Draw::smoothClosed(cr,
+                       {{x - toe * 16.0, y + 4.0},
+                        {x + toe * 20.0, y - 8.0},
+                        {x + toe * 14.0, y + 6.0},
+                        {x - toe * 4.0, y + 12.0}},
+                       0.7);
+    Draw::flat(cr, kSilver, 2.5);
+    Draw::twinkle(cr, x + toe * 6.0, y + 2.0, 5.0);
+    Draw::fill(cr, kWhite);
+}
+
+/// A bunny slipper.
+void bunnySlipper(cairo_t* cr, double x, double y, double toe) {
+    Draw::ellipse(cr, x + toe * 4.0, y + 2.0, 22.0, 14.0);
+    Draw::fillStroke(cr, kWhite, rgb(0xD9C6E6), 2.5);
+    for (int e = -1; e <= 1; e += 2) {
+        Draw::ellipse(cr, x + toe * 4.0 + e * 7.0, y + 20.0, 5.0, 12.0, e * -15.0);
+        Draw::fillStroke(cr, kWhite, rgb(0xD9C6E6), 2.0);
+        Draw::ellipse(cr, x + toe * 4.0 + e * 7.0, y + 20.0, 2.2, 8.0, e * -15.0);
+        Draw::fill(cr, kPink);
+    }
+    Draw::circle(cr, x + toe * 14.0, y + 4.0, 2.5);
+    Draw::fill(cr, kHotPink);
+}
+
+/// A green high-top.
+void highTop(cairo_t* cr, double x, double y, double toe) {
+    Draw::roundRect(cr, x, y + 14.0, 28.0, 30.0, 8.0);
+    Draw::flat(cr, kGreen, 2.5);
+    Draw::ellipse(cr, x + toe * 8.0, y, 22.0, 11.0);
+    Draw::flat(cr, kGreen, 2.5);
+    cairo_rectangle(cr, x - 14.0 + toe * 6.0, y - 11.0, 30.0, 5.0);
+    Draw::fill(cr, kWhite);
+    Draw::star(cr, x - toe * 2.0, y + 16.0, 6.0, 2.6, 5);
+    Draw::fill(cr, kWhite);
+}
+
+/// A roller skate.
+void rollerSkate(cairo_t* cr, double x, double y, double toe) {
+    Draw::roundRect(cr, x, y + 16.0, 30.0, 30.0, 8.0);
+    Draw::flat(cr, kSky, 2.5);
+    Draw::roundRect(cr, x + toe * 4.0, y + 2.0, 40.0, 12.0, 6.0);
+    Draw::flat(cr, kSky, 2.5);
+    for (int w = -1; w <= 1; w += 2) {
+        Draw::circle(cr, x + toe * 4.0 + w * 12.0, y - 10.0, 7.0);
+        Draw::flat(cr, kHotPink, 2.0);
+    }
+}
 
 void oneShoe(cairo_t* cr, double x, double y, double side, int variant) {
-    const double toe = side; // toes point outward a little
+    const double toe = side;
     switch (variant) {
-    case 1: // ballet flats with a bow
-        Draw::ellipse(cr, x + toe * 4.0, y, 20.0, 11.0);
-        Draw::flat(cr, kPink, 2.5);
-        Draw::ellipse(cr, x + toe * 6.0, y + 4.0, 5.0, 3.0);
-        Draw::fill(cr, kHotPink);
+    case 1:
+        balletFlat(cr, x, y, toe);
         break;
-    case 2: // sneakers
-        Draw::smoothClosed(cr,
-                           {{x - toe * 16.0, y - 8.0},
-                            {x + toe * 24.0, y - 8.0},
-                            {x + toe * 22.0, y + 6.0},
-                            {x, y + 16.0},
-                            {x - toe * 16.0, y + 14.0}},
-                           0.7);
-        Draw::flat(cr, kRed, 2.5);
-        cairo_rectangle(cr, x - 18.0, y - 11.0, 42.0 * (side > 0 ? 1.0 : 1.0), 6.0);
-        Draw::fill(cr, kWhite);
-        cairo_new_path(cr);
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, x - 4.0 + 5.0 * i * toe, y + 12.0 - 2.0 * i);
-            cairo_line_to(cr, x + 4.0 + 5.0 * i * toe, y + 10.0 - 2.0 * i);
-        }
-        Draw::stroke(cr, kWhite, 2.0);
+    case 2:
+        sneaker(cr, x, y, toe);
         break;
-    case 3: // brown boots up the leg
-        Draw::roundRect(cr, x, y + 26.0, 28.0, 50.0, 8.0);
-        Draw::flat(cr, rgb(0xA8683A), 2.5);
-        Draw::ellipse(cr, x + toe * 8.0, y, 22.0, 11.0);
-        Draw::flat(cr, rgb(0xA8683A), 2.5);
-        Draw::roundRect(cr, x, y + 48.0, 32.0, 10.0, 5.0);
-        Draw::flat(cr, kCream, 2.0);
+    case 3:
+        brownBoot(cr, x, y, toe);
         break;
-    case 4: // yellow rain boots
-        Draw::roundRect(cr, x, y + 22.0, 30.0, 44.0, 6.0);
-        Draw::flat(cr, kLemon, 2.5);
-        Draw::ellipse(cr, x + toe * 8.0, y, 22.0, 12.0);
-        Draw::flat(cr, kLemon, 2.5);
-        Draw::circle(cr, x, y + 24.0, 5.0);
-        Draw::fill(cr, kSky);
+    case 4:
+        rainBoot(cr, x, y, toe);
         break;
-    case 5: // purple sandals
-        Draw::ellipse(cr, x + toe * 4.0, y - 3.0, 20.0, 8.0);
-        Draw::flat(cr, kPurple, 2.0);
-        cairo_new_path(cr);
-        cairo_move_to(cr, x - 10.0, y + 2.0);
-        cairo_line_to(cr, x + 12.0 * toe + 2.0, y + 8.0);
-        cairo_move_to(cr, x + 10.0, y + 2.0);
-        cairo_line_to(cr, x - 2.0, y + 10.0);
-        Draw::stroke(cr, kPurple, 4.0);
-        Draw::flower(cr, x + toe * 8.0, y + 6.0, 5.0, 5, 90.0);
-        Draw::fill(cr, kLemon);
+    case 5:
+        sandal(cr, x, y, toe);
         break;
-    case 6: // black Mary Janes with socks
-        Draw::roundRect(cr, x, y + 16.0, 22.0, 22.0, 6.0);
-        Draw::flat(cr, kWhite, 2.0);
-        Draw::ellipse(cr, x + toe * 5.0, y, 20.0, 11.0);
-        Draw::flat(cr, rgb(0x3A2A4A), 2.5);
-        cairo_new_path(cr);
-        cairo_move_to(cr, x - 12.0, y + 6.0);
-        cairo_line_to(cr, x + 12.0, y + 6.0);
-        Draw::stroke(cr, rgb(0x3A2A4A), 4.0);
-        Draw::gleam(cr, x + toe * 8.0, y + 3.0, 5.0, 2.5);
+    case 6:
+        maryJane(cr, x, y, toe);
         break;
-    case 7: // sparkly silver heels
-        Draw::polygon(cr, {{x - toe * 14.0, y + 6.0},
-                           {x - toe * 14.0, y - 12.0},
-                           {x - toe * 10.0, y - 12.0},
-                           {x - toe * 10.0, y - 2.0}});
-        Draw::flat(cr, kSilver.darker(0.2), 2.0);
-        Draw::smoothClosed(cr,
-                           {{x - toe * 16.0, y + 4.0},
-                            {x + toe * 20.0, y - 8.0},
-                            {x + toe * 14.0, y + 6.0},
-                            {x - toe * 4.0, y + 12.0}},
-                           0.7);
-        Draw::flat(cr, kSilver, 2.5);
-        Draw::twinkle(cr, x + toe * 6.0, y + 2.0, 5.0);
-        Draw::fill(cr, kWhite);
+    case 7:
+        silverHeel(cr, x, y, toe);
         break;
-    case 8: // bunny slippers
-        Draw::ellipse(cr, x + toe * 4.0, y + 2.0, 22.0, 14.0);
-        Draw::fillStroke(cr, kWhite, rgb(0xD9C6E6), 2.5);
-        for (int e = -1; e <= 1; e += 2) {
-            Draw::ellipse(cr, x + toe * 4.0 + e * 7.0, y + 20.0, 5.0, 12.0, e * -15.0);
-            Draw::fillStroke(cr, kWhite, rgb(0xD9C6E6), 2.0);
-            Draw::ellipse(cr, x + toe * 4.0 + e * 7.0, y + 20.0, 2.2, 8.0, e * -15.0);
-            Draw::fill(cr, kPink);
-        }
-        Draw::circle(cr, x + toe * 14.0, y + 4.0, 2.5);
-        Draw::fill(cr, kHotPink);
+    case 8:
+        bunnySlipper(cr, x, y, toe);
         break;
-    case 9: // green high-tops
-        Draw::roundRect(cr, x, y + 14.0, 28.0, 30.0, 8.0);
-        Draw::flat(cr, kGreen, 2.5);
-        Draw::ellipse(cr, x + toe * 8.0, y, 22.0, 11.0);
-        Draw::flat(cr, kGreen, 2.5);
-        cairo_rectangle(cr, x - 14.0 + toe * 6.0, y - 11.0, 30.0, 5.0);
-        Draw::fill(cr, kWhite);
-        Draw::star(cr, x - toe * 2.0, y + 16.0, 6.0, 2.6, 5);
-        Draw::fill(cr, kWhite);
+    case 9:
+        highTop(cr, x, y, toe);
         break;
-    default: // roller skates
-        Draw::roundRect(cr, x, y + 16.0, 30.0, 30.0, 8.0);
-        Draw::flat(cr, kSky, 2.5);
-        Draw::roundRect(cr, x + toe * 4.0, y + 2.0, 40.0, 12.0, 6.0);
-        Draw::flat(cr, kSky, 2.5);
-        for (int w = -1; w <= 1; w += 2) {
-            Draw::circle(cr, x + toe * 4.0 + w * 12.0, y - 10.0, 7.0);
-            Draw::flat(cr, kHotPink, 2.0);
-        }
+    default:
+        rollerSkate(cr, x, y, toe);
         break;
     }
 }
