@@ -4,7 +4,8 @@
 //   BM_PlainSdlFrame  a hand-written SDL loop moving the same sprites and drawing each with the
 //                     best SDL call (SDL_RenderCopyF, or SDL_RenderCopyExF for the turning ones).
 // The figure is the ratio engine / plain SDL, printed at the end.
-#include "engine/backends/Platform.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
+#include "engine/null/SilentAudioBackend.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/FixedStep.hpp"
 #include "engine/scene/Scene.hpp"
@@ -98,7 +99,9 @@ private:
 struct EngineSide {
     EngineSide() {
         engine::EngineServices services;
+        services.platform = std::make_unique<engine::HeadlessPlatform>(".", ".");
         services.renderer = engine::sdl::SdlRenderer::create({kWidth, kHeight});
+        services.audio = std::make_unique<engine::SilentAudioBackend>();
         director = engine::Director::start(std::move(services));
         director->setOpenGLView(engine::View::create("bench", kSurface));
         engine::Scene* scene = engine::Scene::create();

@@ -1,6 +1,8 @@
 #include "engine/testing/HeadlessDriver.hpp"
 
-#include "engine/backends/Platform.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
+#include "engine/null/NullRenderer.hpp"
+#include "engine/null/SilentAudioBackend.hpp"
 #include "engine/scene/View.hpp"
 #include "engine/services/Log.hpp"
 
@@ -42,8 +44,8 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) {
     if (options.wrapPlatform) {
         services.platform = options.wrapPlatform(std::move(services.platform));
     }
-    services.renderer = std::move(options.renderer);
-    services.audio = std::move(options.audio);
+    services.renderer = options.renderer ? std::move(options.renderer) : std::make_unique<NullRenderer>();
+    services.audio = options.audio ? std::move(options.audio) : std::make_unique<SilentAudioBackend>();
     services.randomSeed = options.seed;
     Director* director = Director::start(std::move(services));
     // Tests play on the fixed clock as fast as they can: a capture must not finish "later".

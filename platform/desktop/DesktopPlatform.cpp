@@ -1,5 +1,6 @@
 #include "DesktopPlatform.hpp"
 
+#include "engine/null/HeadlessPlatform.hpp"
 #include "engine/services/Log.hpp"
 
 #include <SDL.h>

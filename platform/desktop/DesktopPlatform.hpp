@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backends/Platform.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
 
 namespace runner {
 

@@ -3,6 +3,7 @@
 #include "DesktopPlatform.hpp"
 #include "app/DesignSize.hpp"
 #include "engine/backends/AudioBackend.hpp"
+#include "engine/null/SilentAudioBackend.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/FixedStep.hpp"
 #include "engine/scene/TextureCache.hpp"

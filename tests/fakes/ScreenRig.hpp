@@ -10,6 +10,7 @@
 #include "app/GameState.hpp"
 #include "bridge/CommanBridge.hpp"
 #include "engine/backends/Platform.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Scene.hpp"

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace engine {
 
@@ -27,6 +25,16 @@ void collectRunning(Node* node, std::vector<RefPtr<Node>>& out) {
     out.emplace_back(node);
     for (const auto& child : node->getChildren()) {
         collectRunning(child.get(), out);
+    }
+}
+
+void requireService(bool given, const char* service) {
+    if (!given) {
+        std::fprintf(stderr,
+                     "Director: no %s given: a host hands the engine every backend it uses (headless "
+                     "runs and tests: the null backends in engine/null/)\n",
+                     service);
+        std::abort();
     }
 }
 
@@ -57,18 +65,18 @@ Director* Director::peekInstance() {
 }
 
 Director* Director::start(EngineServices services) {
+    // The engine has no backends of its own: a host that forgets one would otherwise get a
+    // director that silently draws, plays or stores nothing.
+    requireService(services.platform != nullptr, "platform");
+    requireService(services.renderer != nullptr, "renderer");
+    requireService(services.audio != nullptr, "audio");
     destroyInstance();
     auto* director = new Director();
     gDirector = director;
-    if (!services.platform) {
-        std::error_code ignored;
-        const auto temp = std::filesystem::temp_directory_path(ignored) / "lumirelle-engine";
-        services.platform = std::make_unique<HeadlessPlatform>(".", temp.string());
-    }
     director->platform_ = std::move(services.platform);
     // What a run that was killed while writing left in the data folder goes before anything reads it.
     AtomicFile::removeStaleTemporariesIn(director->platform_->writableDirectory());
-    director->renderer_ = services.renderer ? std::move(services.renderer) : std::make_unique<NullRenderer>();
+    director->renderer_ = std::move(services.renderer);
     director->textureCache_ = std::make_unique<TextureCache>(director->platform_.get());
     director->audio_ = std::make_unique<AudioEngine>(std::move(services.audio), director->platform_.get());
     director->settings_ = std::make_unique<SettingsStore>(
@@ -118,7 +126,8 @@ Vec2 Director::convertToGL(Vec2 viewPoint) const {
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
-    renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+    requireService(renderer != nullptr, "renderer");
+    renderer_ = std::move(renderer);
 }
 
 bool Director::openURL(const std::string& url) {

@@ -13,13 +13,7 @@ float clampUnit(float v) {
 } // namespace
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, const Platform* platform)
-    : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()), platform_(platform) {}
-
-void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
-    backend_->setMusicVolume(musicVolume_);
-    backend_->setEffectsVolume(effectsVolume_);
-}
+    : backend_(std::move(backend)), platform_(platform) {}
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     musicFile_ = file;

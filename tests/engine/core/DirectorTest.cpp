@@ -1,4 +1,7 @@
 #include "engine/backends/Platform.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
+#include "engine/null/NullRenderer.hpp"
+#include "engine/null/SilentAudioBackend.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -369,7 +372,7 @@ TEST(HostMethodsTest, LookupsFindOnlyWhatTheHostRegistered) {
 }
 
 TEST(AudioEngineTest, KeepsTheStateADumpReads) {
-    AudioEngine audio(nullptr, nullptr);
+    AudioEngine audio(std::make_unique<engine::SilentAudioBackend>(), nullptr);
     audio.pauseBackgroundMusic(); // nothing playing: no state change
     EXPECT_FALSE(audio.isBackgroundMusicPaused());
     audio.playBackgroundMusic("bg_sound.mp3", true);
@@ -422,5 +425,36 @@ TEST(DirectorStart, GetInstanceBeforeTheEngineIsStartedAbortsAndSaysWhy) {
     ASSERT_EQ(Director::peekInstance(), nullptr);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(Director::getInstance(), "getInstance\\(\\) called before the engine was started");
+    EXPECT_EQ(Director::peekInstance(), nullptr);
+}
+
+// The engine has no backends of its own: a host that forgets one hears which, instead of getting a
+// director that quietly draws, plays or keeps nothing.
+TEST(DirectorStart, AMissingBackendAbortsAndNamesIt) {
+    struct Case {
+        bool platform, renderer, audio;
+        const char* named;
+    };
+    for (const Case& c :
+         {Case{false, true, true, "no platform given"}, Case{true, false, true, "no renderer given"},
+          Case{true, true, false, "no audio given"}}) {
+        SCOPED_TRACE(c.named);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(
+            {
+                EngineServices services;
+                if (c.platform) {
+                    services.platform = std::make_unique<engine::HeadlessPlatform>(".", ".");
+                }
+                if (c.renderer) {
+                    services.renderer = std::make_unique<engine::NullRenderer>();
+                }
+                if (c.audio) {
+                    services.audio = std::make_unique<engine::SilentAudioBackend>();
+                }
+                Director::start(std::move(services));
+            },
+            c.named);
+    }
     EXPECT_EQ(Director::peekInstance(), nullptr);
 }

@@ -1,6 +1,7 @@
 // The real files that particle editors export: read from the shared samples folder (never
 // copied into the repository), skipped when that folder is not there.
 
+#include "engine/null/NullRenderer.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/ParticleTestSupport.hpp"
 #include "engine/scene/Director.hpp"

@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleSystem.hpp"
 
+#include "engine/null/NullRenderer.hpp"
 #include "engine/particles/ParticleTestSupport.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/DrawContext.hpp"

@@ -1,6 +1,9 @@
 // Typed reads and writes, defaults, type mismatches and exact round trips through the file.
 #include "SettingsTestSupport.hpp"
 #include "engine/backends/Platform.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
+#include "engine/null/NullRenderer.hpp"
+#include "engine/null/SilentAudioBackend.hpp"
 #include "engine/scene/Director.hpp"
 
 #include <climits>
@@ -297,6 +300,8 @@ TEST_F(SettingsStoreTest, DirectorOpensTheStoreInTheWritableFolder) {
     }
     engine::EngineServices services;
     services.platform = std::make_unique<engine::HeadlessPlatform>(".", folder.root());
+    services.renderer = std::make_unique<engine::NullRenderer>();
+    services.audio = std::make_unique<engine::SilentAudioBackend>();
     services.settingsFileName = "game.xml";
     engine::Director* director = engine::Director::start(std::move(services));
     ASSERT_NE(director, nullptr);

@@ -10,6 +10,7 @@
 #include "bridge/CommanBridge.hpp"
 #include "bridge/plugins/AdPluginListener.hpp"
 #include "engine/backends/Platform.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/testing/HeadlessDriver.hpp"

@@ -2,6 +2,7 @@
 // words over a shuffled keypad of the ten digits.
 
 #include "DesktopFixture.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
 #include "engine/services/RandomSource.hpp"
 
 #include <map>

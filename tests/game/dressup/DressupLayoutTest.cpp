@@ -4,6 +4,7 @@
 
 #include "DressupTestSupport.hpp"
 #include "engine/backends/Renderer.hpp"
+#include "engine/null/NullRenderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
 #include "panel/SettingPanel.hpp"

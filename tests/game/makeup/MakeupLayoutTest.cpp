@@ -4,6 +4,7 @@
 
 #include "MakeupTestSupport.hpp"
 #include "engine/backends/Renderer.hpp"
+#include "engine/null/NullRenderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Texture.hpp"
 #include "engine/scene/TextureCache.hpp"

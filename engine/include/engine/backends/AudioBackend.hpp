@@ -23,22 +23,4 @@ public:
     virtual void setEffectsVolume(float volume) = 0;
 };
 
-/// Plays nothing; used when there is no sound device and in headless runs.
-class SilentAudioBackend : public AudioBackend {
-public:
-    const char* name() const override { return "silent"; }
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    void setMusicVolume(float) override {}
-    unsigned playEffect(const std::string&, bool, float, float, float) override { return ++lastId_; }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override {}
-    void setEffectsVolume(float) override {}
-
-private:
-    unsigned lastId_ = 0;
-};
-
 } // namespace engine

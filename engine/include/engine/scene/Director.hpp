@@ -31,7 +31,8 @@ class Node;
 class Scene;
 class View;
 
-/// The services a host hands the director when it starts the engine.
+/// The services a host hands the director when it starts the engine: every backend is required
+/// (the null ones in engine/null/ stand in for headless runs and tests).
 struct EngineServices {
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Renderer> renderer;

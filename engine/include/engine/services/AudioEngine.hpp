@@ -23,8 +23,8 @@ public:
         unsigned id;
     };
 
+    /// `backend` is never null (the director checks what a host hands it).
     AudioEngine(std::unique_ptr<AudioBackend> backend, const Platform* platform);
-    void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 
     /// `file` is an asset name. Starting the track that already plays restarts it.
