@@ -109,85 +109,120 @@ void eyeWhites(cairo_t* cr) {
     }
 }
 
-void categoryPictogram(cairo_t* cr, int category) {
-    // Each button shows what its list holds, drawn around the badge's centre (0, 0).
-    switch (category) {
-    case 1: {
-        const layout::Head h{0.0, 6.0, 18.0};
-        cairo_save(cr);
-        CharacterArt::face(cr, h, 0.98, 1.05);
-        CharacterArt::eye(cr, -7.0, 6.0, 8.0, 6.5, false, true);
-        CharacterArt::eye(cr, 7.0, 6.0, 8.0, 6.5, true, true);
-        CharacterArt::smile(cr, 0.0, -4.0, 7.0, false);
-        // The hair goes over the face; its window keeps the face clear.
-        HairArt::draw(cr, h, 1);
-        cairo_restore(cr);
-        break;
+// The category buttons' pictograms, each drawn around the badge's centre (0, 0).
+
+/// Hair: a little face under the first hairstyle.
+void hairPictogram(cairo_t* cr) {
+    const layout::Head h{0.0, 6.0, 18.0};
+    cairo_save(cr);
+    CharacterArt::face(cr, h, 0.98, 1.05);
+    CharacterArt::eye(cr, -7.0, 6.0, 8.0, 6.5, false, true);
+    CharacterArt::eye(cr, 7.0, 6.0, 8.0, 6.5, true, true);
+    CharacterArt::smile(cr, 0.0, -4.0, 7.0, false);
+    // The hair goes over the face; its window keeps the face clear.
+    HairArt::draw(cr, h, 1);
+    cairo_restore(cr);
+}
+
+/// Blush: a compact and its brush.
+void blushPictogram(cairo_t* cr) {
+    Draw::circle(cr, -6.0, -4.0, 22.0);
+    Draw::flat(cr, kGold, 2.5);
+    Draw::circle(cr, -6.0, -4.0, 16.0);
+    Draw::fill(cr, rgb(0xFF8FA8));
+    Draw::gleam(cr, -11.0, 2.0, 6.0, 3.0);
+    cairo_save(cr);
+    cairo_translate(cr, 16.0, 10.0);
+    cairo_rotate(cr, -0.6);
+    Draw::roundRect(cr, 0.0, -12.0, 7.0, 26.0, 3.0);
+    Draw::flat(cr, kPurple, 2.0);
+    Draw::ellipse(cr, 0.0, 8.0, 8.0, 10.0);
+    Draw::flat(cr, kPeach, 2.0);
+    cairo_restore(cr);
+}
+
+/// Lashes: an eye with curled lashes.
+void lashPictogram(cairo_t* cr) {
+    CharacterArt::eye(cr, 0.0, 4.0, 44.0, 30.0, false, false);
+    cairo_new_path(cr);
+    for (int i = 0; i < 5; ++i) {
+        const double x = -18.0 + 9.0 * i;
+        cairo_move_to(cr, x, -2.0 + (i == 2 ? -3.0 : 0.0));
+        cairo_curve_to(cr, x - 2.0, -10.0, x - 6.0, -14.0, x - 10.0, -16.0);
     }
-    case 2: // blush compact and brush
-        Draw::circle(cr, -6.0, -4.0, 22.0);
-        Draw::flat(cr, kGold, 2.5);
-        Draw::circle(cr, -6.0, -4.0, 16.0);
-        Draw::fill(cr, rgb(0xFF8FA8));
-        Draw::gleam(cr, -11.0, 2.0, 6.0, 3.0);
-        cairo_save(cr);
-        cairo_translate(cr, 16.0, 10.0);
-        cairo_rotate(cr, -0.6);
-        Draw::roundRect(cr, 0.0, -12.0, 7.0, 26.0, 3.0);
-        Draw::flat(cr, kPurple, 2.0);
-        Draw::ellipse(cr, 0.0, 8.0, 8.0, 10.0);
-        Draw::flat(cr, kPeach, 2.0);
-        cairo_restore(cr);
+    Draw::stroke(cr, kEyeLine, 3.0);
+}
+
+/// Eyeliner: a liner pen.
+void linerPictogram(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_rotate(cr, 0.75);
+    Draw::roundRect(cr, 0.0, 4.0, 11.0, 40.0, 4.0);
+    Draw::flat(cr, kInk.lighter(0.2), 2.0);
+    Draw::polygon(cr, {{-5.5, -16.0}, {5.5, -16.0}, {0.0, -28.0}});
+    Draw::flat(cr, kInk, 2.0);
+    Draw::roundRect(cr, 0.0, 18.0, 11.0, 8.0, 2.0);
+    Draw::fill(cr, kGold);
+    cairo_restore(cr);
+}
+
+/// Lips: a lipstick.
+void lipstickPictogram(cairo_t* cr) {
+    Draw::roundRect(cr, 0.0, -12.0, 22.0, 22.0, 4.0);
+    Draw::flat(cr, kGold, 2.5);
+    Draw::roundRect(cr, 0.0, 4.0, 16.0, 14.0, 2.0);
+    Draw::flat(cr, kSilver, 2.0);
+    Draw::polygon(cr, {{-8.0, 10.0}, {8.0, 10.0}, {8.0, 22.0}, {-8.0, 28.0}});
+    Draw::flat(cr, kRed, 2.0);
+}
+
+/// Brows: an eye with a brow over it.
+void browPictogram(cairo_t* cr) {
+    CharacterArt::eye(cr, 0.0, -8.0, 36.0, 25.0, false, true);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -20.0, 10.0);
+    cairo_curve_to(cr, -10.0, 22.0, 8.0, 22.0, 20.0, 14.0);
+    Draw::stroke(cr, rgb(0x6A3E2A), 6.0);
+}
+
+/// Eyeshadow: a palette of four pans.
+void shadowPictogram(cairo_t* cr) {
+    Draw::roundRect(cr, 0.0, 0.0, 46.0, 34.0, 7.0);
+    Draw::flat(cr, kInk.lighter(0.35), 2.5);
+    const Colour pans[] = {rgb(0xFFA6C9), rgb(0xC79AF0), rgb(0x8CC4F5), rgb(0xF5CE62)};
+    for (int i = 0; i < 4; ++i) {
+        Draw::circle(cr, -11.0 + 22.0 * (i % 2), 7.0 - 14.0 * (i / 2), 6.5);
+        Draw::fill(cr, pans[i]);
+    }
+}
+
+void categoryPictogram(cairo_t* cr, int category) {
+    // Each button shows what its list holds.
+    switch (category) {
+    case 1:
+        hairPictogram(cr);
+        break;
+    case 2:
+        blushPictogram(cr);
         break;
     case 3:
         CharacterArt::eye(cr, 0.0, 0.0, 46.0, 32.0, false, true);
         break;
     case 4:
-        CharacterArt::eye(cr, 0.0, 4.0, 44.0, 30.0, false, false);
-        cairo_new_path(cr);
-        for (int i = 0; i < 5; ++i) {
-            const double x = -18.0 + 9.0 * i;
-            cairo_move_to(cr, x, -2.0 + (i == 2 ? -3.0 : 0.0));
-            cairo_curve_to(cr, x - 2.0, -10.0, x - 6.0, -14.0, x - 10.0, -16.0);
-        }
-        Draw::stroke(cr, kEyeLine, 3.0);
+        lashPictogram(cr);
         break;
-    case 5: // eyeliner pen
-        cairo_save(cr);
-        cairo_rotate(cr, 0.75);
-        Draw::roundRect(cr, 0.0, 4.0, 11.0, 40.0, 4.0);
-        Draw::flat(cr, kInk.lighter(0.2), 2.0);
-        Draw::polygon(cr, {{-5.5, -16.0}, {5.5, -16.0}, {0.0, -28.0}});
-        Draw::flat(cr, kInk, 2.0);
-        Draw::roundRect(cr, 0.0, 18.0, 11.0, 8.0, 2.0);
-        Draw::fill(cr, kGold);
-        cairo_restore(cr);
+    case 5:
+        linerPictogram(cr);
         break;
-    case 6: // lipstick
-        Draw::roundRect(cr, 0.0, -12.0, 22.0, 22.0, 4.0);
-        Draw::flat(cr, kGold, 2.5);
-        Draw::roundRect(cr, 0.0, 4.0, 16.0, 14.0, 2.0);
-        Draw::flat(cr, kSilver, 2.0);
-        Draw::polygon(cr, {{-8.0, 10.0}, {8.0, 10.0}, {8.0, 22.0}, {-8.0, 28.0}});
-        Draw::flat(cr, kRed, 2.0);
+    case 6:
+        lipstickPictogram(cr);
         break;
     case 7:
-        CharacterArt::eye(cr, 0.0, -8.0, 36.0, 25.0, false, true);
-        cairo_new_path(cr);
-        cairo_move_to(cr, -20.0, 10.0);
-        cairo_curve_to(cr, -10.0, 22.0, 8.0, 22.0, 20.0, 14.0);
-        Draw::stroke(cr, rgb(0x6A3E2A), 6.0);
+        browPictogram(cr);
         break;
-    case 8: { // eyeshadow palette
-        Draw::roundRect(cr, 0.0, 0.0, 46.0, 34.0, 7.0);
-        Draw::flat(cr, kInk.lighter(0.35), 2.5);
-        const Colour pans[] = {rgb(0xFFA6C9), rgb(0xC79AF0), rgb(0x8CC4F5), rgb(0xF5CE62)};
-        for (int i = 0; i < 4; ++i) {
-            Draw::circle(cr, -11.0 + 22.0 * (i % 2), 7.0 - 14.0 * (i / 2), 6.5);
-            Draw::fill(cr, pans[i]);
-        }
+    case 8:
+        shadowPictogram(cr);
         break;
-    }
     case 9: // one earring, large
         AccessoryArt::earrings(cr, layout::Head{-85.0, 38.0, 88.0}, 2);
         break;

@@ -79,6 +79,97 @@ void sparkles(cairo_t* cr, Random& rnd, int count, double w, double h, double mi
     }
 }
 
+/// The activity's scene, scaled to fill a card's picture window of winW by winH.
+void cardScene(cairo_t* cr, int card, double winW, double winH) {
+    switch (card) {
+    case 1: {
+        const double k = winW / 560.0;
+        cairo_scale(cr, k, k);
+        cairo_translate(cr, -362.0, -600.0);
+        SpaArt::drawCardScene(cr);
+        break;
+    }
+    case 2: {
+        const double k = winW / 600.0;
+        cairo_scale(cr, k, k);
+        cairo_translate(cr, -364.0, -560.0);
+        MakeupArt::Look look = MakeupArt::defaultLook();
+        look[1] = 3;
+        look[6] = 2;
+        look[11] = 2;
+        look[4] = 2;
+        MakeupArt::drawScene(cr, look);
+        break;
+    }
+    default: {
+        const double k = winH / 640.0;
+        cairo_scale(cr, k, k);
+        cairo_translate(cr, -380.0, -640.0);
+        DressupArt::drawScene(cr, {0, 1, 4, 6, 2, 3, 2, 1});
+        break;
+    }
+    }
+}
+
+/// Bulbs round a bw by bh border; the two frames light alternate bulbs.
+void marqueeLights(cairo_t* cr, double bw, double bh, int frame, const Colour& tint) {
+    const int along = 9;
+    const int down = 12;
+    int index = 0;
+    auto bulb = [&](double x, double y) {
+        const bool lit = (index + frame) % 2 == 0;
+        ++index;
+        if (lit) {
+            Draw::glow(cr, x, y, 13.0, kLemon.withAlpha(0.8));
+        }
+        Draw::circle(cr, x, y, 6.5);
+        Draw::fillStroke(cr, lit ? kLemon.lighter(0.5) : kWhite.withAlpha(0.7), tint.darker(0.3), 1.5);
+    };
+    for (int i = 0; i < along; ++i) {
+        bulb(-bw / 2.0 + bw * (i + 0.5) / along, bh / 2.0 + 2.0);
+    }
+    for (int i = 0; i < down; ++i) {
+        bulb(bw / 2.0, bh / 2.0 - bh * (i + 0.5) / down + 2.0);
+    }
+    for (int i = 0; i < along; ++i) {
+        bulb(bw / 2.0 - bw * (i + 0.5) / along, -bh / 2.0 + 2.0);
+    }
+    for (int i = 0; i < down; ++i) {
+        bulb(-bw / 2.0, -bh / 2.0 + bh * (i + 0.5) / down + 2.0);
+    }
+}
+
+/// The make-up card's pictogram: two lipsticks leaning apart.
+void twoLipsticks(cairo_t* cr) {
+    for (int i = 0; i < 2; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, i == 0 ? -10.0 : 14.0, i == 0 ? 0.0 : -4.0);
+        cairo_rotate(cr, i == 0 ? 0.3 : -0.35);
+        Draw::roundRect(cr, 0.0, -12.0, 20.0, 20.0, 4.0);
+        Draw::flat(cr, kGold, 2.5);
+        Draw::roundRect(cr, 0.0, 3.0, 14.0, 12.0, 2.0);
+        Draw::flat(cr, kSilver, 2.0);
+        Draw::polygon(cr, {{-7.0, 8.0}, {7.0, 8.0}, {7.0, 20.0}, {-7.0, 26.0}});
+        Draw::flat(cr, i == 0 ? kRed : kHotPink, 2.0);
+        cairo_restore(cr);
+    }
+}
+
+/// The activity's pictogram on the badge at the foot of a card.
+void cardPictogram(cairo_t* cr, int card) {
+    switch (card) {
+    case 1:
+        SpaArt::drawPictogram(cr, 34.0);
+        break;
+    case 2:
+        twoLipsticks(cr);
+        break;
+    default:
+        DressupArt::drawPictogram(cr, 36.0);
+        break;
+    }
+}
+
 } // namespace
 
 void UiArt::badge(cairo_t* cr, double extent, const Colour& tint) {
@@ -282,90 +373,16 @@ void UiArt::paintCard(Canvas& c, int card, int frame) {
     Draw::roundRect(cr, 0.0, winY, winW - 8.0, winH - 8.0, 24.0);
     cairo_clip(cr);
     cairo_translate(cr, 0.0, winY);
-    switch (card) {
-    case 1: {
-        const double k = winW / 560.0;
-        cairo_scale(cr, k, k);
-        cairo_translate(cr, -362.0, -600.0);
-        SpaArt::drawCardScene(cr);
-        break;
-    }
-    case 2: {
-        const double k = winW / 600.0;
-        cairo_scale(cr, k, k);
-        cairo_translate(cr, -364.0, -560.0);
-        MakeupArt::Look look = MakeupArt::defaultLook();
-        look[1] = 3;
-        look[6] = 2;
-        look[11] = 2;
-        look[4] = 2;
-        MakeupArt::drawScene(cr, look);
-        break;
-    }
-    default: {
-        const double k = winH / 640.0;
-        cairo_scale(cr, k, k);
-        cairo_translate(cr, -380.0, -640.0);
-        DressupArt::drawScene(cr, {0, 1, 4, 6, 2, 3, 2, 1});
-        break;
-    }
-    }
+    cardScene(cr, card, winW, winH);
     cairo_restore(cr);
     Random rnd(frame == 0 ? "card sparkles a" : "card sparkles b");
     sparkles(cr, rnd, 7, winW - 40.0, winH - 40.0, 6.0, 13.0);
-    // Marquee lights round the border; the two frames light alternate bulbs.
-    const double bw = w - 40.0;
-    const double bh = h - 42.0;
-    const int along = 9;
-    const int down = 12;
-    int index = 0;
-    auto bulb = [&](double x, double y) {
-        const bool lit = (index + frame) % 2 == 0;
-        ++index;
-        if (lit) {
-            Draw::glow(cr, x, y, 13.0, kLemon.withAlpha(0.8));
-        }
-        Draw::circle(cr, x, y, 6.5);
-        Draw::fillStroke(cr, lit ? kLemon.lighter(0.5) : kWhite.withAlpha(0.7), tint.darker(0.3), 1.5);
-    };
-    for (int i = 0; i < along; ++i) {
-        bulb(-bw / 2.0 + bw * (i + 0.5) / along, bh / 2.0 + 2.0);
-    }
-    for (int i = 0; i < down; ++i) {
-        bulb(bw / 2.0, bh / 2.0 - bh * (i + 0.5) / down + 2.0);
-    }
-    for (int i = 0; i < along; ++i) {
-        bulb(bw / 2.0 - bw * (i + 0.5) / along, -bh / 2.0 + 2.0);
-    }
-    for (int i = 0; i < down; ++i) {
-        bulb(-bw / 2.0, -bh / 2.0 + bh * (i + 0.5) / down + 2.0);
-    }
+    marqueeLights(cr, w - 40.0, h - 42.0, frame, tint);
     // The activity's pictogram at the foot of the card.
     cairo_save(cr);
     cairo_translate(cr, 0.0, -h / 2.0 + 86.0 + (frame == 1 ? 3.0 : 0.0));
     badge(cr, 50.0, tint.lighter(0.35));
-    switch (card) {
-    case 1:
-        SpaArt::drawPictogram(cr, 34.0);
-        break;
-    case 2:
-        for (int i = 0; i < 2; ++i) {
-            cairo_save(cr);
-            cairo_translate(cr, i == 0 ? -10.0 : 14.0, i == 0 ? 0.0 : -4.0);
-            cairo_rotate(cr, i == 0 ? 0.3 : -0.35);
-            Draw::roundRect(cr, 0.0, -12.0, 20.0, 20.0, 4.0);
-            Draw::flat(cr, kGold, 2.5);
-            Draw::roundRect(cr, 0.0, 3.0, 14.0, 12.0, 2.0);
-            Draw::flat(cr, kSilver, 2.0);
-            Draw::polygon(cr, {{-7.0, 8.0}, {7.0, 8.0}, {7.0, 20.0}, {-7.0, 26.0}});
-            Draw::flat(cr, i == 0 ? kRed : kHotPink, 2.0);
-            cairo_restore(cr);
-        }
-        break;
-    default:
-        DressupArt::drawPictogram(cr, 36.0);
-        break;
-    }
+    cardPictogram(cr, card);
     cairo_restore(cr);
 }
 
