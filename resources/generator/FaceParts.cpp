@@ -233,6 +233,55 @@ Point lashTip(const EyeFrame& e, double t, double length) {
     return {p.x + dx / len * length, p.y + dy / len * length};
 }
 
+/// Six pointed spikes along the upper lid.
+void spikyLashes(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    for (int i = 0; i < 6; ++i) {
+        const double t = 0.03 + 0.12 * i;
+        const Point p0 = upperLid(e, t - 0.04);
+        const Point p1 = upperLid(e, t + 0.04);
+        const Point tip = lashTip(e, t, 20.0 - 1.5 * i);
+        Draw::polygon(cr, {p0, tip, p1});
+        Draw::fill(cr, c);
+    }
+}
+
+/// Three thick flicks curling outward.
+void flickedLashes(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    for (int i = 0; i < 3; ++i) {
+        const double t = 0.02 + 0.16 * i;
+        const Point p = upperLid(e, t);
+        const Point tip = lashTip(e, t, 26.0 - 4.0 * i);
+        cairo_new_path(cr);
+        cairo_move_to(cr, p.x, p.y);
+        cairo_curve_to(cr, p.x, p.y + 14.0, tip.x - e.outward() * 6.0, tip.y, tip.x, tip.y);
+        Draw::stroke(cr, c, 6.0);
+    }
+}
+
+/// Five lashes, every other one tipped with a heart.
+void heartTippedLashes(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    for (int i = 0; i < 5; ++i) {
+        const double t = 0.03 + 0.13 * i;
+        lash(cr, e, t, 15.0, 0.7, 3.0, c);
+        if (i % 2 == 0) {
+            const Point tip = lashTip(e, t, 17.0);
+            Draw::heart(cr, tip.x, tip.y + 2.0, 9.0);
+            Draw::fill(cr, kRed);
+        }
+    }
+}
+
+/// Five lashes, each tipped with a gem.
+void gemTippedLashes(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    for (int i = 0; i < 5; ++i) {
+        const double t = 0.03 + 0.13 * i;
+        lash(cr, e, t, 15.0, 0.7, 3.0, c);
+        const Point tip = lashTip(e, t, 16.0);
+        Draw::circle(cr, tip.x, tip.y, 3.4);
+        Draw::fillStroke(cr, kSky, kBlue, 1.0);
+    }
+}
+
 void lashesOn(cairo_t* cr, const EyeFrame& e, const LashStyle& st) {
     const Colour& c = st.colour;
     static const Colour kRainbow[] = {kRed, kOrange, kGold, kGreen, kBlue, kPurple, kHotPink};
@@ -264,14 +313,7 @@ void lashesOn(cairo_t* cr, const EyeFrame& e, const LashStyle& st) {
         }
         break;
     case LashShape::Spiky:
-        for (int i = 0; i < 6; ++i) {
-            const double t = 0.03 + 0.12 * i;
-            const Point p0 = upperLid(e, t - 0.04);
-            const Point p1 = upperLid(e, t + 0.04);
-            const Point tip = lashTip(e, t, 20.0 - 1.5 * i);
-            Draw::polygon(cr, {p0, tip, p1});
-            Draw::fill(cr, c);
-        }
+        spikyLashes(cr, e, c);
         break;
     case LashShape::Feather:
         for (int i = 0; i < 9; ++i) {
@@ -280,35 +322,13 @@ void lashesOn(cairo_t* cr, const EyeFrame& e, const LashStyle& st) {
         }
         break;
     case LashShape::Flick:
-        for (int i = 0; i < 3; ++i) {
-            const double t = 0.02 + 0.16 * i;
-            const Point p = upperLid(e, t);
-            const Point tip = lashTip(e, t, 26.0 - 4.0 * i);
-            cairo_new_path(cr);
-            cairo_move_to(cr, p.x, p.y);
-            cairo_curve_to(cr, p.x, p.y + 14.0, tip.x - e.outward() * 6.0, tip.y, tip.x, tip.y);
-            Draw::stroke(cr, c, 6.0);
-        }
+        flickedLashes(cr, e, c);
         break;
     case LashShape::HeartTips:
-        for (int i = 0; i < 5; ++i) {
-            const double t = 0.03 + 0.13 * i;
-            lash(cr, e, t, 15.0, 0.7, 3.0, c);
-            if (i % 2 == 0) {
-                const Point tip = lashTip(e, t, 17.0);
-                Draw::heart(cr, tip.x, tip.y + 2.0, 9.0);
-                Draw::fill(cr, kRed);
-            }
-        }
+        heartTippedLashes(cr, e, c);
         break;
     case LashShape::GemTips:
-        for (int i = 0; i < 5; ++i) {
-            const double t = 0.03 + 0.13 * i;
-            lash(cr, e, t, 15.0, 0.7, 3.0, c);
-            const Point tip = lashTip(e, t, 16.0);
-            Draw::circle(cr, tip.x, tip.y, 3.4);
-            Draw::fillStroke(cr, kSky, kBlue, 1.0);
-        }
+        gemTippedLashes(cr, e, c);
         break;
     case LashShape::Rainbow:
         for (int i = 0; i < 7; ++i) {
@@ -344,6 +364,63 @@ void wing(cairo_t* cr, const EyeFrame& e, double length, double rise, double thi
                        {base.x + n.x * lift, base.y + n.y * lift}});
 }
 
+/// A line with two wings, the upper one lighter.
+void doubleWingLiner(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    lidBand(
+        cr, e, 0.0, 1.0, [](double t) { return 3.0 + 3.0 * (1.0 - t); }, 0.0);
+    Draw::fill(cr, c);
+    wing(cr, e, 28.0, 18.0, 6.0, 0.0);
+    Draw::fill(cr, c);
+    wing(cr, e, 22.0, 24.0, 4.0, 9.0);
+    Draw::fill(cr, c.lighter(0.35));
+}
+
+/// A line with twinkles scattered above it.
+void glitterLiner(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    lidBand(
+        cr, e, 0.0, 1.0, [](double t) { return 3.5 + 4.0 * (1.0 - t); }, 0.0);
+    Draw::fill(cr, c);
+    Random rnd(e.s > 0 ? "glitter-left" : "glitter-right");
+    for (int i = 0; i < 9; ++i) {
+        const double t = rnd.range(0.0, 1.0);
+        const Point p = upperLid(e, t);
+        const Point n = lidNormal(e, t);
+        const double d = rnd.range(3.0, 11.0);
+        Draw::twinkle(cr, p.x + n.x * d, p.y + n.y * d, rnd.range(2.5, 4.5));
+        Draw::fill(cr, kWhite);
+    }
+}
+
+/// A thin upper line and a thicker one along the lower lid.
+void lowerLiner(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    lidBand(
+        cr, e, 0.0, 1.0, [](double) { return 2.5; }, 0.0);
+    Draw::fill(cr, c);
+    cairo_new_path(cr);
+    for (int i = 0; i <= 20; ++i) {
+        const Point p = lowerLid(e, 0.05 + 0.7 * i / 20.0);
+        if (i == 0) {
+            cairo_move_to(cr, p.x, p.y - 2.0);
+        } else {
+            cairo_line_to(cr, p.x, p.y - 2.0);
+        }
+    }
+    Draw::stroke(cr, c, 4.5);
+}
+
+/// A line with three stars trailing from the outer corner.
+void starLiner(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    lidBand(
+        cr, e, 0.0, 1.0, [](double t) { return 2.5 + 3.0 * (1.0 - t); }, 0.0);
+    Draw::fill(cr, c.darker(0.2));
+    const Point corner = upperLid(e, 0.0);
+    for (int i = 0; i < 3; ++i) {
+        Draw::star(cr, corner.x + e.outward() * (8.0 + 10.0 * i), corner.y + 6.0 + 9.0 * i, 6.5 - 1.2 * i,
+                   2.8 - 0.5 * i, 5);
+        Draw::fillStroke(cr, kSilver.lighter(0.3), c.darker(0.3), 1.2);
+    }
+}
+
 void linerOn(cairo_t* cr, const EyeFrame& e, const LinerStyle& st) {
     const Colour& c = st.colour;
     switch (st.shape) {
@@ -365,13 +442,7 @@ void linerOn(cairo_t* cr, const EyeFrame& e, const LinerStyle& st) {
         Draw::fill(cr, c);
         break;
     case LinerShape::DoubleWing:
-        lidBand(
-            cr, e, 0.0, 1.0, [](double t) { return 3.0 + 3.0 * (1.0 - t); }, 0.0);
-        Draw::fill(cr, c);
-        wing(cr, e, 28.0, 18.0, 6.0, 0.0);
-        Draw::fill(cr, c);
-        wing(cr, e, 22.0, 24.0, 4.0, 9.0);
-        Draw::fill(cr, c.lighter(0.35));
+        doubleWingLiner(cr, e, c);
         break;
     case LinerShape::Dotted:
         for (int i = 0; i < 8; ++i) {
@@ -382,35 +453,11 @@ void linerOn(cairo_t* cr, const EyeFrame& e, const LinerStyle& st) {
             Draw::fill(cr, c);
         }
         break;
-    case LinerShape::Glitter: {
-        lidBand(
-            cr, e, 0.0, 1.0, [](double t) { return 3.5 + 4.0 * (1.0 - t); }, 0.0);
-        Draw::fill(cr, c);
-        Random rnd(e.s > 0 ? "glitter-left" : "glitter-right");
-        for (int i = 0; i < 9; ++i) {
-            const double t = rnd.range(0.0, 1.0);
-            const Point p = upperLid(e, t);
-            const Point n = lidNormal(e, t);
-            const double d = rnd.range(3.0, 11.0);
-            Draw::twinkle(cr, p.x + n.x * d, p.y + n.y * d, rnd.range(2.5, 4.5));
-            Draw::fill(cr, kWhite);
-        }
+    case LinerShape::Glitter:
+        glitterLiner(cr, e, c);
         break;
-    }
     case LinerShape::Lower:
-        lidBand(
-            cr, e, 0.0, 1.0, [](double) { return 2.5; }, 0.0);
-        Draw::fill(cr, c);
-        cairo_new_path(cr);
-        for (int i = 0; i <= 20; ++i) {
-            const Point p = lowerLid(e, 0.05 + 0.7 * i / 20.0);
-            if (i == 0) {
-                cairo_move_to(cr, p.x, p.y - 2.0);
-            } else {
-                cairo_line_to(cr, p.x, p.y - 2.0);
-            }
-        }
-        Draw::stroke(cr, c, 4.5);
+        lowerLiner(cr, e, c);
         break;
     case LinerShape::Floating:
         lidBand(
@@ -428,18 +475,9 @@ void linerOn(cairo_t* cr, const EyeFrame& e, const LinerStyle& st) {
             cr, e, 0.0, 1.0, [](double t) { return 3.0 + 4.0 * (1.0 - t); }, 0.0);
         Draw::fill(cr, c);
         break;
-    case LinerShape::Stars: {
-        lidBand(
-            cr, e, 0.0, 1.0, [](double t) { return 2.5 + 3.0 * (1.0 - t); }, 0.0);
-        Draw::fill(cr, c.darker(0.2));
-        const Point corner = upperLid(e, 0.0);
-        for (int i = 0; i < 3; ++i) {
-            Draw::star(cr, corner.x + e.outward() * (8.0 + 10.0 * i), corner.y + 6.0 + 9.0 * i, 6.5 - 1.2 * i,
-                       2.8 - 0.5 * i, 5);
-            Draw::fillStroke(cr, kSilver.lighter(0.3), c.darker(0.3), 1.2);
-        }
+    case LinerShape::Stars:
+        starLiner(cr, e, c);
         break;
-    }
     }
 }
 
@@ -486,6 +524,75 @@ void lidArea(cairo_t* cr, const EyeFrame& e, double height, double reach) {
     cairo_close_path(cr);
 }
 
+/// Six rainbow bands across the lid.
+void rainbowShadow(cairo_t* cr, const EyeFrame& e) {
+    static const Colour kBands[] = {kRed, kOrange, kLemon, kGreen, kSky, kPurple};
+    cairo_save(cr);
+    lidArea(cr, e, 28.0, 10.0);
+    cairo_clip(cr);
+    for (int i = 0; i < 6; ++i) {
+        const double x0 = e.x - 60.0 + 20.0 * i;
+        cairo_rectangle(cr, x0, e.y - 20.0, 20.0, 120.0);
+        Draw::fill(cr, kBands[e.s > 0 ? 5 - i : i].withAlpha(0.85));
+    }
+    cairo_restore(cr);
+}
+
+/// A wash with twinkles over it.
+void shimmerShadow(cairo_t* cr, const EyeFrame& e, const ShadowStyle& st) {
+    lidArea(cr, e, 24.0, 8.0);
+    Draw::fill(cr, st.main.withAlpha(0.9));
+    Random rnd(e.s > 0 ? "shimmer-left" : "shimmer-right");
+    for (int i = 0; i < 7; ++i) {
+        const double t = rnd.range(0.05, 0.95);
+        const Point p = upperLid(e, t);
+        Draw::twinkle(cr, p.x, p.y + rnd.range(8.0, 22.0), rnd.range(3.0, 5.5));
+        Draw::fill(cr, kWhite);
+    }
+}
+
+/// A narrow wash with a wing swept up from the outer corner.
+void wingedShadow(cairo_t* cr, const EyeFrame& e, const ShadowStyle& st) {
+    const Point outer = upperLid(e, 0.0);
+    lidArea(cr, e, 16.0, 4.0);
+    Draw::fill(cr, st.main.withAlpha(0.9));
+    const Point base = upperLid(e, 0.35);
+    Draw::smoothClosed(cr,
+                       {{outer.x, outer.y},
+                        {outer.x + e.outward() * 26.0, outer.y + 30.0},
+                        {base.x, base.y + 24.0},
+                        {base.x + e.outward() * -6.0, base.y + 4.0}},
+                       0.8);
+    Draw::fill(cr, st.accent.withAlpha(0.95));
+}
+
+/// A wash dotted with glitter.
+void glitterShadow(cairo_t* cr, const EyeFrame& e, const ShadowStyle& st) {
+    lidArea(cr, e, 24.0, 8.0);
+    Draw::fill(cr, st.main.withAlpha(0.9));
+    Random rnd(e.s > 0 ? "glitter-dots-left" : "glitter-dots-right");
+    for (int i = 0; i < 16; ++i) {
+        const double t = rnd.range(0.02, 0.98);
+        const Point p = upperLid(e, t);
+        Draw::circle(cr, p.x, p.y + rnd.range(5.0, 24.0), rnd.range(1.5, 3.2));
+        Draw::fill(cr, (i % 3 == 0) ? kSky : kWhite);
+    }
+}
+
+/// A sunset fade up the lid, a heart at the outer corner.
+void sunsetShadow(cairo_t* cr, const EyeFrame& e, const ShadowStyle& st) {
+    const Point outer = upperLid(e, 0.0);
+    cairo_save(cr);
+    lidArea(cr, e, 26.0, 8.0);
+    cairo_clip(cr);
+    cairo_rectangle(cr, e.x - 80.0, e.y - 40.0, 160.0, 140.0);
+    Draw::gradientFill(cr, st.accent.withAlpha(0.9), st.main.withAlpha(0.9), e.y + 0.42 * kH + 26.0,
+                       e.y + 0.2 * kH);
+    cairo_restore(cr);
+    Draw::heart(cr, outer.x + e.outward() * 10.0, outer.y + 10.0, 11.0);
+    Draw::fill(cr, kHotPink);
+}
+
 void shadowOn(cairo_t* cr, const EyeFrame& e, const ShadowStyle& st) {
     const Point outer = upperLid(e, 0.0);
     switch (st.shape) {
@@ -510,44 +617,15 @@ void shadowOn(cairo_t* cr, const EyeFrame& e, const ShadowStyle& st) {
             cr, e, 0.02, 0.9, [](double t) { return 3.0 + 3.0 * std::sin(t * kPi); }, 18.0);
         Draw::fill(cr, st.accent);
         break;
-    case ShadowShape::Rainbow: {
-        static const Colour kBands[] = {kRed, kOrange, kLemon, kGreen, kSky, kPurple};
-        cairo_save(cr);
-        lidArea(cr, e, 28.0, 10.0);
-        cairo_clip(cr);
-        for (int i = 0; i < 6; ++i) {
-            const double x0 = e.x - 60.0 + 20.0 * i;
-            cairo_rectangle(cr, x0, e.y - 20.0, 20.0, 120.0);
-            Draw::fill(cr, kBands[e.s > 0 ? 5 - i : i].withAlpha(0.85));
-        }
-        cairo_restore(cr);
+    case ShadowShape::Rainbow:
+        rainbowShadow(cr, e);
         break;
-    }
-    case ShadowShape::Shimmer: {
-        lidArea(cr, e, 24.0, 8.0);
-        Draw::fill(cr, st.main.withAlpha(0.9));
-        Random rnd(e.s > 0 ? "shimmer-left" : "shimmer-right");
-        for (int i = 0; i < 7; ++i) {
-            const double t = rnd.range(0.05, 0.95);
-            const Point p = upperLid(e, t);
-            Draw::twinkle(cr, p.x, p.y + rnd.range(8.0, 22.0), rnd.range(3.0, 5.5));
-            Draw::fill(cr, kWhite);
-        }
+    case ShadowShape::Shimmer:
+        shimmerShadow(cr, e, st);
         break;
-    }
-    case ShadowShape::Wing: {
-        lidArea(cr, e, 16.0, 4.0);
-        Draw::fill(cr, st.main.withAlpha(0.9));
-        const Point base = upperLid(e, 0.35);
-        Draw::smoothClosed(cr,
-                           {{outer.x, outer.y},
-                            {outer.x + e.outward() * 26.0, outer.y + 30.0},
-                            {base.x, base.y + 24.0},
-                            {base.x + e.outward() * -6.0, base.y + 4.0}},
-                           0.8);
-        Draw::fill(cr, st.accent.withAlpha(0.95));
+    case ShadowShape::Wing:
+        wingedShadow(cr, e, st);
         break;
-    }
     case ShadowShape::Halo: {
         lidArea(cr, e, 26.0, 8.0);
         Draw::fill(cr, st.main.withAlpha(0.9));
@@ -565,28 +643,11 @@ void shadowOn(cairo_t* cr, const EyeFrame& e, const ShadowStyle& st) {
         Draw::glow(cr, outer.x, outer.y + 4.0, 46.0, st.accent.withAlpha(0.95));
         cairo_restore(cr);
         break;
-    case ShadowShape::Glitter: {
-        lidArea(cr, e, 24.0, 8.0);
-        Draw::fill(cr, st.main.withAlpha(0.9));
-        Random rnd(e.s > 0 ? "glitter-dots-left" : "glitter-dots-right");
-        for (int i = 0; i < 16; ++i) {
-            const double t = rnd.range(0.02, 0.98);
-            const Point p = upperLid(e, t);
-            Draw::circle(cr, p.x, p.y + rnd.range(5.0, 24.0), rnd.range(1.5, 3.2));
-            Draw::fill(cr, (i % 3 == 0) ? kSky : kWhite);
-        }
+    case ShadowShape::Glitter:
+        glitterShadow(cr, e, st);
         break;
-    }
     case ShadowShape::Sunset:
-        cairo_save(cr);
-        lidArea(cr, e, 26.0, 8.0);
-        cairo_clip(cr);
-        cairo_rectangle(cr, e.x - 80.0, e.y - 40.0, 160.0, 140.0);
-        Draw::gradientFill(cr, st.accent.withAlpha(0.9), st.main.withAlpha(0.9), e.y + 0.42 * kH + 26.0,
-                           e.y + 0.2 * kH);
-        cairo_restore(cr);
-        Draw::heart(cr, outer.x + e.outward() * 10.0, outer.y + 10.0, 11.0);
-        Draw::fill(cr, kHotPink);
+        sunsetShadow(cr, e, st);
         break;
     }
 }
@@ -628,16 +689,45 @@ void browBand(cairo_t* cr, const EyeFrame& e, Centre centre, Width width) {
     Draw::smoothClosed(cr, all, 0.5);
 }
 
+/// The centre line of the arched brows, its middle `lift` higher the more arched.
+auto arch(double lift) {
+    return [lift](double u) {
+        const double x = -0.56 + 1.04 * u;
+        const double a = 1.0 - u;
+        return Point{x, a * a * 54.0 + 2.0 * u * a * (57.0 + lift) + u * u * 60.0};
+    };
+}
+
+/// A soft arch with single hairs drawn over it.
+void featheredBrow(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    browBand(cr, e, arch(12.0), [](double u) { return 5.0 + 7.0 * u; });
+    Draw::fill(cr, c.withAlpha(0.5));
+    cairo_new_path(cr);
+    for (int i = 0; i < 12; ++i) {
+        const double u = 0.04 + 0.08 * i;
+        const Point p = arch(12.0)(u);
+        const Point a = e.at(p.x, 0.0);
+        cairo_move_to(cr, a.x, e.y + p.y - 5.0);
+        cairo_line_to(cr, a.x + e.outward() * 6.0, e.y + p.y + 6.0);
+    }
+    Draw::stroke(cr, c, 2.2);
+}
+
+/// An arch with three little stars above it.
+void sparklyBrow(cairo_t* cr, const EyeFrame& e, const Colour& c) {
+    browBand(cr, e, arch(14.0), [](double u) { return 5.0 + 7.0 * u; });
+    Draw::fill(cr, c);
+    for (int i = 0; i < 3; ++i) {
+        const Point p = arch(14.0)(0.2 + 0.3 * i);
+        const Point a = e.at(p.x, 0.0);
+        Draw::star(cr, a.x, e.y + p.y + 11.0, 5.0, 2.2, 5);
+        Draw::fill(cr, kLemon);
+    }
+}
+
 void browOn(cairo_t* cr, const EyeFrame& e, const BrowStyle& st) {
     const Colour& c = st.colour;
     // Centre lines in eye units across (u from outer -0.56 to inner 0.48) and points up (y).
-    auto arch = [](double lift) {
-        return [lift](double u) {
-            const double x = -0.56 + 1.04 * u;
-            const double a = 1.0 - u;
-            return Point{x, a * a * 54.0 + 2.0 * u * a * (57.0 + lift) + u * u * 60.0};
-        };
-    };
     switch (st.shape) {
     case BrowShape::Arch:
         // A soft rainbow arch, thickest a little inward of its middle.
@@ -684,17 +774,7 @@ void browOn(cairo_t* cr, const EyeFrame& e, const BrowStyle& st) {
         Draw::fill(cr, c);
         break;
     case BrowShape::Feathered:
-        browBand(cr, e, arch(12.0), [](double u) { return 5.0 + 7.0 * u; });
-        Draw::fill(cr, c.withAlpha(0.5));
-        cairo_new_path(cr);
-        for (int i = 0; i < 12; ++i) {
-            const double u = 0.04 + 0.08 * i;
-            const Point p = arch(12.0)(u);
-            const Point a = e.at(p.x, 0.0);
-            cairo_move_to(cr, a.x, e.y + p.y - 5.0);
-            cairo_line_to(cr, a.x + e.outward() * 6.0, e.y + p.y + 6.0);
-        }
-        Draw::stroke(cr, c, 2.2);
+        featheredBrow(cr, e, c);
         break;
     case BrowShape::Short:
         browBand(
@@ -719,17 +799,9 @@ void browOn(cairo_t* cr, const EyeFrame& e, const BrowStyle& st) {
         browBand(cr, e, arch(10.0), [](double u) { return 12.0 + 8.0 * u; });
         Draw::fill(cr, c);
         break;
-    case BrowShape::Sparkly: {
-        browBand(cr, e, arch(14.0), [](double u) { return 5.0 + 7.0 * u; });
-        Draw::fill(cr, c);
-        for (int i = 0; i < 3; ++i) {
-            const Point p = arch(14.0)(0.2 + 0.3 * i);
-            const Point a = e.at(p.x, 0.0);
-            Draw::star(cr, a.x, e.y + p.y + 11.0, 5.0, 2.2, 5);
-            Draw::fill(cr, kLemon);
-        }
+    case BrowShape::Sparkly:
+        sparklyBrow(cr, e, c);
         break;
-    }
     }
 }
 
@@ -881,6 +953,63 @@ void openSmile(cairo_t* cr, double x, double y, double w, double depth) {
     cairo_close_path(cr);
 }
 
+/// An open grin showing the teeth and the tongue.
+void grin(cairo_t* cr, double x, double y, const Colour& c, const Colour& line) {
+    openSmile(cr, x, y, 96.0, 34.0);
+    Draw::fillStroke(cr, c.darker(0.45), line, 3.0);
+    cairo_save(cr);
+    openSmile(cr, x, y, 96.0, 34.0);
+    cairo_clip(cr);
+    cairo_rectangle(cr, x - 50.0, y - 4.0, 100.0, 12.0);
+    Draw::fill(cr, kWhite);
+    Draw::ellipse(cr, x, y - 24.0, 24.0, 10.0);
+    Draw::fill(cr, kPink);
+    cairo_restore(cr);
+    openSmile(cr, x, y, 96.0, 34.0);
+    Draw::stroke(cr, c, 6.0);
+}
+
+/// Closed lips with a lemon-yellow middle.
+void ombreLips(cairo_t* cr, double x, double y, const Colour& c, const Colour& line) {
+    closedLips(cr, x, y, 86.0, 14.0, 18.0, 5.0, 0.35);
+    Draw::fillStroke(cr, c, line, 2.0);
+    cairo_save(cr);
+    closedLips(cr, x, y, 86.0, 14.0, 18.0, 5.0, 0.35);
+    cairo_clip(cr);
+    Draw::ellipse(cr, x, y, 24.0, 12.0);
+    Draw::fill(cr, kLemon.withAlpha(0.8));
+    cairo_restore(cr);
+    seam(cr, x, y, 86.0, 5.0, line);
+}
+
+/// Closed lips with twinkles over them.
+void glitterLips(cairo_t* cr, double x, double y, const Colour& c, const Colour& line) {
+    closedLips(cr, x, y, 84.0, 12.0, 16.0, 8.0, 0.3);
+    Draw::fillStroke(cr, c, line, 2.0);
+    seam(cr, x, y, 84.0, 8.0, line);
+    Random rnd("lip-glitter");
+    for (int i = 0; i < 10; ++i) {
+        Draw::twinkle(cr, x + rnd.range(-34.0, 34.0), y + rnd.range(-12.0, 10.0), rnd.range(2.2, 3.8));
+        Draw::fill(cr, kWhite);
+    }
+}
+
+/// An open smile with the tongue poking out.
+void tongueOut(cairo_t* cr, double x, double y, const Colour& c, const Colour& line) {
+    openSmile(cr, x + 4.0, y, 72.0, 22.0);
+    Draw::fillStroke(cr, c.darker(0.45), line, 3.0);
+    cairo_save(cr);
+    openSmile(cr, x + 4.0, y, 72.0, 22.0);
+    cairo_clip(cr);
+    Draw::ellipse(cr, x + 12.0, y - 16.0, 16.0, 10.0);
+    Draw::fill(cr, kPink);
+    cairo_restore(cr);
+    openSmile(cr, x + 4.0, y, 72.0, 22.0);
+    Draw::stroke(cr, c, 5.0);
+    Draw::ellipse(cr, x + 12.0, y - 19.0, 12.0, 9.0);
+    Draw::fillStroke(cr, kPink, kPink.darker(0.3), 2.0);
+}
+
 void lipsAt(cairo_t* cr, double x, double y, const LipStyle& st) {
     const Colour& c = st.colour;
     const Colour line = c.darker(0.3);
@@ -897,21 +1026,9 @@ void lipsAt(cairo_t* cr, double x, double y, const LipStyle& st) {
         seam(cr, x, y, 92.0, 3.0, line);
         Draw::gleam(cr, x + 10.0, y - 9.0, 10.0, 4.0, 0.0, 0.5);
         break;
-    case LipShape::Grin: {
-        openSmile(cr, x, y, 96.0, 34.0);
-        Draw::fillStroke(cr, c.darker(0.45), line, 3.0);
-        cairo_save(cr);
-        openSmile(cr, x, y, 96.0, 34.0);
-        cairo_clip(cr);
-        cairo_rectangle(cr, x - 50.0, y - 4.0, 100.0, 12.0);
-        Draw::fill(cr, kWhite);
-        Draw::ellipse(cr, x, y - 24.0, 24.0, 10.0);
-        Draw::fill(cr, kPink);
-        cairo_restore(cr);
-        openSmile(cr, x, y, 96.0, 34.0);
-        Draw::stroke(cr, c, 6.0);
+    case LipShape::Grin:
+        grin(cr, x, y, c, line);
         break;
-    }
     case LipShape::HeartPout:
         Draw::heart(cr, x, y - 2.0, 58.0);
         Draw::fillStroke(cr, c, line, 2.0);
@@ -940,44 +1057,15 @@ void lipsAt(cairo_t* cr, double x, double y, const LipStyle& st) {
         Draw::gleam(cr, x + 6.0, y - 10.0, 18.0, 5.5, 0.0, 0.75);
         Draw::gleam(cr, x - 14.0, y + 9.0, 7.0, 3.0, 0.0, 0.7);
         break;
-    case LipShape::Ombre: {
-        closedLips(cr, x, y, 86.0, 14.0, 18.0, 5.0, 0.35);
-        Draw::fillStroke(cr, c, line, 2.0);
-        cairo_save(cr);
-        closedLips(cr, x, y, 86.0, 14.0, 18.0, 5.0, 0.35);
-        cairo_clip(cr);
-        Draw::ellipse(cr, x, y, 24.0, 12.0);
-        Draw::fill(cr, kLemon.withAlpha(0.8));
-        cairo_restore(cr);
-        seam(cr, x, y, 86.0, 5.0, line);
+    case LipShape::Ombre:
+        ombreLips(cr, x, y, c, line);
         break;
-    }
-    case LipShape::Glitter: {
-        closedLips(cr, x, y, 84.0, 12.0, 16.0, 8.0, 0.3);
-        Draw::fillStroke(cr, c, line, 2.0);
-        seam(cr, x, y, 84.0, 8.0, line);
-        Random rnd("lip-glitter");
-        for (int i = 0; i < 10; ++i) {
-            Draw::twinkle(cr, x + rnd.range(-34.0, 34.0), y + rnd.range(-12.0, 10.0), rnd.range(2.2, 3.8));
-            Draw::fill(cr, kWhite);
-        }
+    case LipShape::Glitter:
+        glitterLips(cr, x, y, c, line);
         break;
-    }
-    case LipShape::Tongue: {
-        openSmile(cr, x + 4.0, y, 72.0, 22.0);
-        Draw::fillStroke(cr, c.darker(0.45), line, 3.0);
-        cairo_save(cr);
-        openSmile(cr, x + 4.0, y, 72.0, 22.0);
-        cairo_clip(cr);
-        Draw::ellipse(cr, x + 12.0, y - 16.0, 16.0, 10.0);
-        Draw::fill(cr, kPink);
-        cairo_restore(cr);
-        openSmile(cr, x + 4.0, y, 72.0, 22.0);
-        Draw::stroke(cr, c, 5.0);
-        Draw::ellipse(cr, x + 12.0, y - 19.0, 12.0, 9.0);
-        Draw::fillStroke(cr, kPink, kPink.darker(0.3), 2.0);
+    case LipShape::Tongue:
+        tongueOut(cr, x, y, c, line);
         break;
-    }
     }
 }
 

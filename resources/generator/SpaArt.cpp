@@ -424,6 +424,70 @@ void iconPictogram(cairo_t* cr, int tool) {
     }
 }
 
+/// A round brush dipped in mint cream; handle up and right.
+void mintCreamBrush(cairo_t* cr) {
+    wand(cr, 14.0, 14.0, 46.0, 46.0, 14.0, kGreen);
+    Draw::circle(cr, 0.0, 0.0, 30.0);
+    Draw::flat(cr, kWhite, 3.0);
+    Draw::smoothClosed(
+        cr, {{-26.0, -4.0}, {-14.0, -22.0}, {8.0, -26.0}, {26.0, -10.0}, {20.0, 8.0}, {-6.0, 4.0}}, 0.9);
+    Draw::fill(cr, rgb(0x9FE6C0));
+    Draw::gleam(cr, -10.0, 12.0, 8.0, 4.0);
+}
+
+/// A flat spatula with strawberry cream.
+void strawberrySpatula(cairo_t* cr) {
+    wand(cr, 10.0, 10.0, 47.0, 45.0, 12.0, kRed);
+    Draw::roundRect(cr, -2.0, -2.0, 50.0, 40.0, 16.0);
+    Draw::flat(cr, kWhite, 3.0);
+    Draw::ellipse(cr, -4.0, -6.0, 22.0, 14.0);
+    Draw::fill(cr, rgb(0xFFB3C8));
+    for (int i = 0; i < 3; ++i) {
+        Draw::ellipse(cr, -12.0 + 9.0 * i, -4.0 + (i % 2) * 5.0, 1.6, 2.4);
+        Draw::fill(cr, kLemon.darker(0.2));
+    }
+}
+
+/// A puff sponge with a ribbon loop.
+void puffSponge(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_arc(cr, 22.0, 30.0, 18.0, 0.0, 2 * kPi);
+    Draw::stroke(cr, kPurple, 6.0);
+    Draw::circle(cr, 0.0, 0.0, 36.0);
+    Draw::flat(cr, rgb(0xD2B8FF), 3.0);
+    Draw::circle(cr, 0.0, 0.0, 24.0);
+    Draw::stroke(cr, kWhite.withAlpha(0.6), 3.0);
+    Draw::gleam(cr, -14.0, 14.0, 10.0, 5.0);
+}
+
+/// The pimple wand; its loop tip at (-105, -8).
+void pimpleWand(cairo_t* cr) {
+    const layout::Pt tip = layout::kPimpleToolTipLocal;
+    wand(cr, 102.0, 7.0, -68.0, -4.0, 18.0, kPurple);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -68.0, -4.0);
+    cairo_line_to(cr, tip.x + 8.0, tip.y + 0.5);
+    Draw::stroke(cr, kSilver.darker(0.3), 5.0);
+    cairo_new_path(cr);
+    cairo_arc(cr, tip.x, tip.y, 7.0, 0.0, 2 * kPi);
+    Draw::stroke(cr, kSilver.darker(0.35), 3.5);
+    Draw::star(cr, 40.0, 2.5, 12.0, 5.5, 5);
+    Draw::flat(cr, kLemon, 2.0);
+}
+
+/// The concealer roller; its tip at (-90, 10).
+void concealerRoller(cairo_t* cr) {
+    const layout::Pt tip = layout::kShadowToolTipLocal;
+    wand(cr, 88.0, -5.0, -56.0, 6.0, 22.0, kOrange);
+    Draw::roundRect(cr, -60.0, 6.0, 14.0, 26.0, 4.0);
+    Draw::flat(cr, kGold, 2.5);
+    Draw::circle(cr, tip.x, tip.y, 12.0);
+    Draw::flat(cr, kPeach, 3.0);
+    Draw::gleam(cr, tip.x - 4.0, tip.y + 5.0, 5.0, 3.0);
+    Draw::heart(cr, 40.0, -1.0, 14.0);
+    Draw::fill(cr, kWhite);
+}
+
 } // namespace
 
 layout::Sz SpaArt::toolSize(int tool, int /*frame*/) {
@@ -477,35 +541,14 @@ std::string SpaArt::toolRole(int tool, int frame) {
 void SpaArt::paintTool(Canvas& c, int tool, int frame) {
     cairo_t* cr = c.cr();
     switch (tool) {
-    case 1: // round brush dipped in mint cream; handle up and right
-        wand(cr, 14.0, 14.0, 46.0, 46.0, 14.0, kGreen);
-        Draw::circle(cr, 0.0, 0.0, 30.0);
-        Draw::flat(cr, kWhite, 3.0);
-        Draw::smoothClosed(
-            cr, {{-26.0, -4.0}, {-14.0, -22.0}, {8.0, -26.0}, {26.0, -10.0}, {20.0, 8.0}, {-6.0, 4.0}}, 0.9);
-        Draw::fill(cr, rgb(0x9FE6C0));
-        Draw::gleam(cr, -10.0, 12.0, 8.0, 4.0);
+    case 1:
+        mintCreamBrush(cr);
         break;
-    case 3: // flat spatula with strawberry cream
-        wand(cr, 10.0, 10.0, 47.0, 45.0, 12.0, kRed);
-        Draw::roundRect(cr, -2.0, -2.0, 50.0, 40.0, 16.0);
-        Draw::flat(cr, kWhite, 3.0);
-        Draw::ellipse(cr, -4.0, -6.0, 22.0, 14.0);
-        Draw::fill(cr, rgb(0xFFB3C8));
-        for (int i = 0; i < 3; ++i) {
-            Draw::ellipse(cr, -12.0 + 9.0 * i, -4.0 + (i % 2) * 5.0, 1.6, 2.4);
-            Draw::fill(cr, kLemon.darker(0.2));
-        }
+    case 3:
+        strawberrySpatula(cr);
         break;
-    case 7: // puff sponge with a ribbon loop
-        cairo_new_path(cr);
-        cairo_arc(cr, 22.0, 30.0, 18.0, 0.0, 2 * kPi);
-        Draw::stroke(cr, kPurple, 6.0);
-        Draw::circle(cr, 0.0, 0.0, 36.0);
-        Draw::flat(cr, rgb(0xD2B8FF), 3.0);
-        Draw::circle(cr, 0.0, 0.0, 24.0);
-        Draw::stroke(cr, kWhite.withAlpha(0.6), 3.0);
-        Draw::gleam(cr, -14.0, 14.0, 10.0, 5.0);
+    case 7:
+        puffSponge(cr);
         break;
     case 2:
     case 4:
@@ -518,38 +561,18 @@ void SpaArt::paintTool(Canvas& c, int tool, int frame) {
     case 5:
         steamer(cr, 1.0);
         break;
-    case 6: { // pimple wand; its loop tip at (-105, -8)
-        const layout::Pt tip = layout::kPimpleToolTipLocal;
-        wand(cr, 102.0, 7.0, -68.0, -4.0, 18.0, kPurple);
-        cairo_new_path(cr);
-        cairo_move_to(cr, -68.0, -4.0);
-        cairo_line_to(cr, tip.x + 8.0, tip.y + 0.5);
-        Draw::stroke(cr, kSilver.darker(0.3), 5.0);
-        cairo_new_path(cr);
-        cairo_arc(cr, tip.x, tip.y, 7.0, 0.0, 2 * kPi);
-        Draw::stroke(cr, kSilver.darker(0.35), 3.5);
-        Draw::star(cr, 40.0, 2.5, 12.0, 5.5, 5);
-        Draw::flat(cr, kLemon, 2.0);
+    case 6:
+        pimpleWand(cr);
         break;
-    }
     case 8:
         cucumber(cr, 0.0, 0.0, 41.0, 32.0, frame == 0 ? 0.0 : 22.5);
         break;
     case 10:
         tweezers(cr, frame == 1);
         break;
-    case 11: { // concealer roller; its tip at (-90, 10)
-        const layout::Pt tip = layout::kShadowToolTipLocal;
-        wand(cr, 88.0, -5.0, -56.0, 6.0, 22.0, kOrange);
-        Draw::roundRect(cr, -60.0, 6.0, 14.0, 26.0, 4.0);
-        Draw::flat(cr, kGold, 2.5);
-        Draw::circle(cr, tip.x, tip.y, 12.0);
-        Draw::flat(cr, kPeach, 3.0);
-        Draw::gleam(cr, tip.x - 4.0, tip.y + 5.0, 5.0, 3.0);
-        Draw::heart(cr, 40.0, -1.0, 14.0);
-        Draw::fill(cr, kWhite);
+    case 11:
+        concealerRoller(cr);
         break;
-    }
     default:
         towelFolded(cr, 100.0, kLemon);
         break;
