@@ -43,16 +43,3 @@ if(LUMI_METAINFO MATCHES "<url type=\"homepage\">([^<]+)</url>")
 endif()
 
 include(CPack)
-
-# The package test runs the cpack that belongs to this cmake, on this build's CPackConfig.cmake;
-# its target is made later by tests/, so hand it over once the whole tree has been read. The
-# package holds the generated art, so the test needs it built.
-function(lumi_package_test_wiring)
-    if(TARGET test_e2e_package)
-        target_compile_definitions(test_e2e_package PRIVATE LUMI_CPACK_COMMAND="${CMAKE_CPACK_COMMAND}")
-        if(TARGET lumirelle_assets)
-            add_dependencies(test_e2e_package lumirelle_assets)
-        endif()
-    endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lumi_package_test_wiring)

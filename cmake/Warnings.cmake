@@ -1,4 +1,7 @@
-# One set of warnings for every target of ours, applied through lumi_target_defaults().
+# What every target of ours is built with, applied through lumi_target_defaults(): one set of
+# warnings, and the sanitizers or the fuzzer's coverage when the build asks for them. Options are
+# given per target, never globally, so the libraries we only link (GoogleTest, Benchmark) keep
+# their own flags and a target that should not have an option does not get it by accident.
 add_library(lumi_warnings INTERFACE)
 target_compile_options(lumi_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused
@@ -15,11 +18,18 @@ if(LUMI_WERROR)
     target_compile_options(lumi_warnings INTERFACE -Werror)
 endif()
 
+add_library(lumi_instrumentation INTERFACE)
 if(LUMI_SANITIZE)
-    add_compile_options(-fsanitize=${LUMI_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
-    add_link_options(-fsanitize=${LUMI_SANITIZE})
+    target_compile_options(lumi_instrumentation INTERFACE
+        -fsanitize=${LUMI_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(lumi_instrumentation INTERFACE -fsanitize=${LUMI_SANITIZE})
+endif()
+# Every library a fuzzer links is instrumented for coverage; the fuzz programs themselves add
+# libFuzzer's main (fuzz/CMakeLists.txt).
+if(LUMI_FUZZ)
+    target_compile_options(lumi_instrumentation INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 function(lumi_target_defaults target)
-    target_link_libraries(${target} PRIVATE lumi_warnings)
+    target_link_libraries(${target} PRIVATE lumi_warnings lumi_instrumentation)
 endfunction()
