@@ -13,6 +13,9 @@
 namespace {
 
 constexpr int kSprites = 2000;
+// A portrait tablet's surface; the sprites below are laid out across it (engine benchmarks see no
+// game, so they name their own).
+constexpr engine::Size kSurface{768.0f, 1024.0f};
 
 engine::Action* makeLoop(int i) {
     using namespace engine;
@@ -44,7 +47,7 @@ std::vector<engine::Sprite*> populate(engine::Scene* scene) {
 }
 
 void BM_DirectorFrame(benchmark::State& state) {
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver driver(engine::HeadlessOptions::onSurface(kSurface));
     engine::Scene* scene = engine::Scene::create();
     populate(scene);
     driver.runScene(scene);
@@ -58,7 +61,7 @@ void BM_DirectorFrame(benchmark::State& state) {
 BENCHMARK(BM_DirectorFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ActionStep(benchmark::State& state) {
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver driver(engine::HeadlessOptions::onSurface(kSurface));
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
     const std::vector<engine::Sprite*> sprites = populate(scene.get());
     engine::AutoreleasePool::instance().drain();

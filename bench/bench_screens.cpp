@@ -62,6 +62,7 @@ bool artPresent(benchmark::State& state) {
 std::unique_ptr<engine::HeadlessDriver> makeDriver(bool drawPixels) {
     screenSize = kDesignSize;
     engine::HeadlessOptions options;
+    options.designSize = kDesignSize;
     options.assetRoot = assetDir();
     if (drawPixels) {
         options.renderer = engine::sdl::SdlRenderer::create(kDesignSize);

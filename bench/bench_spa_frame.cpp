@@ -36,6 +36,7 @@ public:
     WashingSpa() {
         screenSize = kDesignSize;
         engine::HeadlessOptions options;
+        options.designSize = kDesignSize;
         options.assetRoot = assetDir();
         options.renderer = engine::sdl::SdlRenderer::create(kDesignSize);
         driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));

@@ -5,6 +5,7 @@
 // them is what the dump's own work (the other sections, the repair walk) adds.
 //
 //   bench_state_dump --benchmark_repetitions=5
+#include "app/DesignSize.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/SettingsStore.hpp"
@@ -39,7 +40,7 @@ void fillStore(engine::SettingsStore& settings, long keys) {
 }
 
 void BM_StateDump(benchmark::State& state) {
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver driver(engine::HeadlessOptions::onSurface(kDesignSize));
     driver.runScene(engine::Scene::create());
     fillStore(driver.settings(), state.range(0));
     runner::StateDump dump;
@@ -56,7 +57,7 @@ void BM_StateDump(benchmark::State& state) {
 BENCHMARK(BM_StateDump)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_PlainJsonStore(benchmark::State& state) {
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver driver(engine::HeadlessOptions::onSurface(kDesignSize));
     fillStore(driver.settings(), state.range(0));
     const auto& entries = driver.settings().entries();
     std::size_t bytes = 0;

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -33,6 +35,13 @@ std::string makeTemporaryFolder() {
 } // namespace
 
 HeadlessDriver::HeadlessDriver(HeadlessOptions options) {
+    // A view of no size would put every touch and every box at the origin and let the test pass
+    // on nothing; the engine has no surface of its own to fall back on, so the test must say it.
+    if (options.createView && !(options.designSize.width > 0.0f && options.designSize.height > 0.0f)) {
+        std::fprintf(stderr, "HeadlessDriver: no design size given: set HeadlessOptions::designSize to the "
+                             "surface the test draws on (game tests: the game's design size)\n");
+        std::abort();
+    }
     writableDirectory_ = options.writableDirectory;
     if (writableDirectory_.empty()) {
         writableDirectory_ = makeTemporaryFolder();

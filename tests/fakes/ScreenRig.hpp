@@ -22,6 +22,7 @@
 #include "fakes/FakeHost.hpp"
 #include "fakes/FakeRatingPrompt.hpp"
 #include "fakes/FreshGame.hpp"
+#include "fakes/GameDriverOptions.hpp"
 #include "fakes/RecordingAudioBackend.hpp"
 
 #include <filesystem>
@@ -60,8 +61,7 @@ class ScreenRig {
 public:
     explicit ScreenRig(RigOptions options = {}) {
         screenSize = kDesignSize;
-        engine::HeadlessOptions engineOptions;
-        engineOptions.designSize = kDesignSize;
+        engine::HeadlessOptions engineOptions = gameDriverOptions();
         engineOptions.assetRoot = assetDir();
         engineOptions.writableDirectory = options.writableDirectory;
         engineOptions.audio = std::make_unique<fakes::RecordingAudioBackend>(soundCalls);
@@ -97,7 +97,8 @@ public:
 
     /// Runs frames until no fade is under way (at most `limit` seconds).
     void finishFade(double limit = 5.0) {
-        for (int frame = 0; frame < static_cast<int>(limit * 60.0) && director().transition().has_value();
+        for (int frame = 0;
+             frame < static_cast<int>(limit * engine::kStepsPerSecond) && director().transition().has_value();
              ++frame) {
             driver_->step();
         }

@@ -45,6 +45,7 @@ struct PictureFolder {
 
 HeadlessOptions withAssets(const std::string& root) {
     HeadlessOptions options;
+    options.designSize = {320.0f, 480.0f};
     options.assetRoot = root;
     return options;
 }

@@ -120,7 +120,7 @@ TEST_F(RunningActionsTest, FinishedActionsAreReleased) {
 }
 
 TEST_F(RunningActionsTest, ThroughTheDirectorActionsTickOncePerFrame) {
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({480.0f, 320.0f})};
     Scene* scene = Scene::create();
     Node* child = Node::create();
     child->setPosition({0.0f, 0.0f});

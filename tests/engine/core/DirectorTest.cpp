@@ -28,7 +28,7 @@ namespace {
 
 class DirectorTest : public ::testing::Test {
 protected:
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
 
     Scene* sceneWithChildren(int count, const std::string& name) {
         Scene* scene = Scene::create();
@@ -208,6 +208,7 @@ CaptureReport captureOnce(HeadlessDriver& driver) {
 
 HeadlessOptions noiseOptions(const std::string& folder) {
     HeadlessOptions options;
+    options.designSize = {768.0f, 1024.0f};
     options.writableDirectory = folder;
     options.renderer = std::make_unique<NoiseRenderer>(256);
     return options;
@@ -304,6 +305,7 @@ TEST_P(DirectorStart, ClearsTheDataFolderOfWhatAKilledRunLeft) {
                                                    std::chrono::seconds(c.ageSeconds));
     {
         HeadlessOptions options;
+        options.designSize = {320.0f, 480.0f};
         options.writableDirectory = folder.string();
         HeadlessDriver driver(std::move(options));
         EXPECT_EQ(std::filesystem::exists(leftover), !c.removed) << leftover;
@@ -457,4 +459,22 @@ TEST(DirectorStart, AMissingBackendAbortsAndNamesIt) {
             c.named);
     }
     EXPECT_EQ(Director::peekInstance(), nullptr);
+}
+
+// The engine names no surface of its own: a test that forgets to say which it draws on is told so,
+// instead of getting a view of no size where every box and every touch sits at the origin.
+TEST(HeadlessDriverStart, ADriverWithoutADesignSizeAbortsAndAsksForOne) {
+    Director::destroyInstance();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Size& size : {Size{}, Size{768.0f, 0.0f}, Size{0.0f, 1024.0f}, Size{-768.0f, 1024.0f}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        EXPECT_DEATH(HeadlessDriver driver(HeadlessOptions::onSurface(size)), "no design size given");
+    }
+    EXPECT_DEATH(HeadlessDriver driver(HeadlessOptions{}), "no design size given");
+    EXPECT_EQ(Director::peekInstance(), nullptr);
+    // A driver whose view the code under test makes needs no size of its own.
+    HeadlessOptions withoutView;
+    withoutView.createView = false;
+    HeadlessDriver driver(std::move(withoutView));
+    EXPECT_EQ(driver.director().getOpenGLView(), nullptr);
 }

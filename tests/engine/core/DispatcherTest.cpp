@@ -14,7 +14,7 @@ namespace {
 
 class DispatcherTest : public ::testing::Test {
 protected:
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
     Scene* scene = nullptr;
     Layer* layer = nullptr;
     std::vector<std::string> heard;

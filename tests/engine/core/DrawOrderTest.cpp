@@ -13,7 +13,7 @@ namespace {
 
 class DrawOrderTest : public ::testing::Test {
 protected:
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
     Scene* scene = nullptr;
     std::map<const Texture*, std::string> names;
 

@@ -10,7 +10,7 @@ namespace {
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({320.0f, 480.0f})};
     Scene* scene = nullptr;
     Layer* layer = nullptr;
 

@@ -26,7 +26,7 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
 
 class TransformTest : public ::testing::Test {
 protected:
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
 };
 
 TEST_F(TransformTest, BoundingBoxFollowsAnchorScaleAndRotation) {

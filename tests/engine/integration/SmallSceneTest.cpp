@@ -34,7 +34,7 @@ const char* kSpark = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict></plist>)";
 
 TEST(SmallSceneTest, SpriteMenuScrollViewAndParticlesPlayTogether) {
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
     { std::ofstream(driver.writableDirectory() + "/spark.plist") << kSpark; }
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();

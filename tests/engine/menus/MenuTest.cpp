@@ -83,7 +83,7 @@ public:
         driver.step();
     }
 
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
     Scene* scene = nullptr;
     Layer* host = nullptr;
     Layer* panel = nullptr;
@@ -437,6 +437,7 @@ protected:
 
     HeadlessOptions options() {
         HeadlessOptions o;
+        o.designSize = {768.0f, 1024.0f};
         o.assetRoot = makeAssets();
         return o;
     }

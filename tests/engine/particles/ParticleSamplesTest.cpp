@@ -51,6 +51,7 @@ TEST_P(ParticleSamples, LoadsAndEmitsSensibly) {
     }
     const Sample& sample = GetParam();
     engine::HeadlessOptions options;
+    options.designSize = {768.0f, 1024.0f};
     options.assetRoot = kSamples;
     engine::HeadlessDriver driver(std::move(options));
     auto* scene = engine::Scene::create();

@@ -546,6 +546,7 @@ TEST_F(ParticleSystemMath, TheSameSeedGivesTheSameParticles) {
 TEST(ParticleSystemDirector, SeedsComeFromTheDirectorsRandomSource) {
     const auto runOnce = [](std::uint64_t seed) {
         engine::HeadlessOptions options;
+        options.designSize = {320.0f, 480.0f};
         options.seed = seed;
         engine::HeadlessDriver driver(std::move(options));
         auto* scene = engine::Scene::create();
@@ -577,6 +578,7 @@ protected:
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(root_);
         engine::HeadlessOptions options;
+        options.designSize = {768.0f, 1024.0f};
         options.assetRoot = root_.string();
         driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));
         scene_ = engine::Scene::create();

@@ -211,6 +211,7 @@ protected:
         std::filesystem::create_directories(root_);
         placeAssets();
         engine::HeadlessOptions options;
+        options.designSize = {768.0f, 1024.0f};
         options.assetRoot = root_.string();
         driver_ = std::make_unique<engine::HeadlessDriver>(std::move(options));
         engine::Log::clear();

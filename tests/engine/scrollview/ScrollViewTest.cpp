@@ -98,7 +98,7 @@ public:
         return -1;
     }
 
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
     Scene* scene = nullptr;
     Layer* host = nullptr;
     Node* sidePanel = nullptr;
@@ -546,7 +546,7 @@ TEST_F(ScrollViewTest, ListLeavingTheSceneMidDragIsHarmless) {
 // --- construction ----------------------------------------------------------------------------
 
 TEST(ScrollViewCreate, UsesAGivenContainerAndRefusesOneWithAParent) {
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
     Node* mine = Node::create();
     mine->setContentSize({50.0f, 500.0f});
     mine->setAnchorPoint({0.5f, 0.5f});
@@ -573,7 +573,7 @@ TEST(ScrollViewCreate, UsesAGivenContainerAndRefusesOneWithAParent) {
 
 // The whole motion runs on the fixed step: the same gestures give the same offsets, frame by frame.
 std::vector<float> flingTrace() {
-    HeadlessDriver driver;
+    HeadlessDriver driver{HeadlessOptions::onSurface({768.0f, 1024.0f})};
     Scene* scene = Scene::create();
     ScrollView* view = ScrollView::create({200.0f, 300.0f});
     view->setContentSize({200.0f, 2000.0f});

@@ -9,6 +9,7 @@
 #include "engine/testing/HeadlessDriver.hpp"
 #include "fakes/FakeAnalytics.hpp"
 #include "fakes/FreshGame.hpp"
+#include "fakes/GameDriverOptions.hpp"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -20,7 +21,7 @@ namespace {
 class Lifecycle : public ::testing::Test {
 protected:
     FreshGame fresh;
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver driver{rig::gameDriverOptions()};
     FakeAnalytics analytics;
     GameApp app;
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Values, MusicSwitch,
 
 TEST(NativeEntry, WritesOneMainLineAndMakesTheOneGameApp) {
     FreshGame fresh;
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver driver{rig::gameDriverOptions()};
     ASSERT_EQ(engine::Application::getInstance(), nullptr);
     lumirelle_native_entry(nullptr);
     engine::Application* first = engine::Application::getInstance();

@@ -1,5 +1,6 @@
 // The frame every screen is built in: factories, ratios, touches, the back key, shared effects.
 
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "app/ScreenFactory.hpp"
 #include "app/ScreenLayer.hpp"
@@ -13,6 +14,7 @@
 #include "engine/scene/Texture.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "fakes/FreshGame.hpp"
+#include "fakes/GameDriverOptions.hpp"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -80,9 +82,9 @@ public:
 class ScreenFrame : public ::testing::Test {
 protected:
     FreshGame fresh;
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver driver{rig::gameDriverOptions()};
 
-    void SetUp() override { screenSize = engine::Size{768.0f, 1024.0f}; }
+    void SetUp() override { screenSize = kDesignSize; }
 
     /// The probe screen running alone in its scene (the test fails at once without one).
     ProbeScreen& runProbe() {

@@ -9,6 +9,7 @@
 #include "engine/testing/HeadlessDriver.hpp"
 #include "fakes/FakeAnalytics.hpp"
 #include "fakes/FreshGame.hpp"
+#include "fakes/GameDriverOptions.hpp"
 #include "screens/SplashScreen.hpp"
 
 #include <filesystem>
@@ -184,7 +185,7 @@ TEST(Startup, SetsUpTheNamedViewTheClockAndTheDesignSurface) {
 
 TEST(Startup, KeepsAViewTheHostAlreadyMade) {
     FreshGame fresh;
-    engine::HeadlessDriver driver; // the driver's own view, "headless"
+    engine::HeadlessDriver driver(rig::gameDriverOptions()); // the driver's own view, "headless"
     engine::View* before = driver.director().getOpenGLView();
     GameApp app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());

@@ -184,7 +184,7 @@ TEST_F(Banner, ALaterEventTakesOverFromTheSqueezeInProgress) {
 
 TEST_F(Banner, ResetWithoutARunningSceneDoesNothing) {
     engine::Director::destroyInstance();
-    engine::HeadlessDriver bare;
+    engine::HeadlessDriver bare{rig::gameDriverOptions()};
     driver.settings().setFloatForKey(settingskey::kAdScaleRatio, 0.914f);
     bridge().resetViewScale();
     engine::Scene* first = engine::Scene::create();

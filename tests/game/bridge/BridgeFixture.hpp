@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the recording plugins and host installed and a fresh bridge.
 
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "app/SettingsKeys.hpp"
 #include "bridge/CommanBridge.hpp"
@@ -12,20 +13,21 @@
 #include "fakes/FakeHost.hpp"
 #include "fakes/FakeRatingPrompt.hpp"
 #include "fakes/FreshGame.hpp"
+#include "fakes/GameDriverOptions.hpp"
 
 #include <gtest/gtest.h>
 
 class BridgeTest : public ::testing::Test {
 protected:
     FreshGame fresh;
-    engine::HeadlessDriver driver;
+    engine::HeadlessDriver driver{rig::gameDriverOptions()};
     FakeAdPlugin ads;
     FakeRatingPrompt rating;
     FakeAnalytics analytics;
     engine::Scene* scene = nullptr;
 
     void SetUp() override {
-        screenSize = engine::Size{768.0f, 1024.0f};
+        screenSize = kDesignSize;
         scene = engine::Scene::create();
         driver.runScene(scene);
     }

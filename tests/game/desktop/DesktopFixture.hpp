@@ -4,6 +4,7 @@
 // touches and back presses that reach it. The gate is answered as a grown-up does: by reading its
 // words.
 
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "app/ScreenFactory.hpp"
 #include "app/ScreenLayer.hpp"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "fakes/FreshGame.hpp"
+#include "fakes/GameDriverOptions.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
 #include "platform/desktop/host/ParentalGatePlatform.hpp"
 #include "platform/desktop/host/TextSprite.hpp"
@@ -72,7 +74,7 @@ public:
 };
 
 inline engine::HeadlessOptions gatedOptions() {
-    engine::HeadlessOptions options;
+    engine::HeadlessOptions options = rig::gameDriverOptions();
     options.wrapPlatform = [](std::unique_ptr<engine::Platform> inner) {
         return std::unique_ptr<engine::Platform>(std::make_unique<ParentalGatePlatform>(std::move(inner)));
     };
@@ -91,7 +93,7 @@ protected:
     virtual GameHostOptions::Ads adsMode() const { return GameHostOptions::Ads::House; }
 
     void SetUp() override {
-        screenSize = engine::Size{768.0f, 1024.0f};
+        screenSize = kDesignSize;
         GameHostOptions options;
         options.ads = adsMode();
         options.picturesFolder = picturesFolder();

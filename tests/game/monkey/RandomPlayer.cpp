@@ -4,6 +4,7 @@
 #include "engine/input/KeyCode.hpp"
 #include "engine/ui/MenuItem.hpp"
 #include "fakes/FreshGame.hpp"
+#include "fakes/GameDriverOptions.hpp"
 #include "fakes/ScreenRig.hpp"
 #include "fakes/WholePng.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
@@ -15,9 +16,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr float kWidth = 768.0f;
-constexpr float kHeight = 1024.0f;
 
 // What a child aims at: the game's buttons, arrows, cards, tools and list items, and the host's
 // dialog buttons. Everything else that is drawn gets an occasional poke too.
@@ -34,7 +32,7 @@ int weightOf(const std::string& name) {
 }
 
 engine::Vec2 clampToScreen(engine::Vec2 p) {
-    return {std::clamp(p.x, 0.0f, kWidth), std::clamp(p.y, 0.0f, kHeight)};
+    return {std::clamp(p.x, 0.0f, kDesignSize.width), std::clamp(p.y, 0.0f, kDesignSize.height)};
 }
 
 } // namespace
@@ -50,7 +48,7 @@ RandomPlayer::~RandomPlayer() {
 
 void RandomPlayer::launch() {
     FreshGame::reset();
-    engine::HeadlessOptions options;
+    engine::HeadlessOptions options = rig::gameDriverOptions();
     options.assetRoot = rig::assetDir();
     options.writableDirectory = dataFolder_;
     options.seed = seed_ + static_cast<std::uint64_t>(figures_.launches);
@@ -179,10 +177,10 @@ void RandomPlayer::collect(const engine::Node* node, bool inOverlay, std::vector
     if (!name.empty() && node->getOpacity() > 0 && name != GameWatch::kBanner) {
         const engine::Rect box = engine::HeadlessDriver::screenBox(node);
         const float area = box.size.width * box.size.height;
-        const bool onScreen =
-            box.getMaxX() > 0.0f && box.getMinX() < kWidth && box.getMaxY() > 0.0f && box.getMinY() < kHeight;
+        const bool onScreen = box.getMaxX() > 0.0f && box.getMinX() < kDesignSize.width &&
+                              box.getMaxY() > 0.0f && box.getMinY() < kDesignSize.height;
         // Whole-screen layers and backgrounds are what random taps are for.
-        if (onScreen && area > 1.0f && area < 0.6f * kWidth * kHeight) {
+        if (onScreen && area > 1.0f && area < 0.6f * kDesignSize.width * kDesignSize.height) {
             out.push_back({name, box, weightOf(name), inOverlay});
         }
     }
@@ -262,7 +260,8 @@ void RandomPlayer::dragSomething(const std::vector<Target>& targets) {
     }
     const bool aimed = !draggable.empty() && chance(0, 3) != 0;
     const Target* target = aimed ? pick(draggable, false) : pick(targets, false);
-    engine::Vec2 from = target != nullptr ? pointIn(target->box) : pointIn({0.0f, 0.0f, kWidth, kHeight});
+    engine::Vec2 from = target != nullptr ? pointIn(target->box)
+                                          : pointIn({0.0f, 0.0f, kDesignSize.width, kDesignSize.height});
     count("drag");
     down(from);
     const bool alongList = target != nullptr && (target->name.find("panelItem") != std::string::npos ||
@@ -280,7 +279,7 @@ void RandomPlayer::dragSomething(const std::vector<Target>& targets) {
         } else if (chance(0, 4) != 0) {
             to = pointIn(face);
         } else {
-            to = pointIn({0.0f, 0.0f, kWidth, kHeight});
+            to = pointIn({0.0f, 0.0f, kDesignSize.width, kDesignSize.height});
         }
         to = clampToScreen(to);
         const int frames = chance(2, 90);
@@ -295,7 +294,8 @@ void RandomPlayer::dragSomething(const std::vector<Target>& targets) {
 
 void RandomPlayer::tapAnywhere() {
     count("tapAnywhere");
-    const engine::Vec2 p{static_cast<float>(uniform(0.0, kWidth)), static_cast<float>(uniform(0.0, kHeight))};
+    const engine::Vec2 p{static_cast<float>(uniform(0.0, kDesignSize.width)),
+                         static_cast<float>(uniform(0.0, kDesignSize.height))};
     down(p);
     up(p);
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "fakes/GameDriverOptions.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -39,7 +40,7 @@ protected:
         return read;
     }
 
-    engine::HeadlessDriver driver_;
+    engine::HeadlessDriver driver_{rig::gameDriverOptions()};
     engine::Scene* scene_ = nullptr;
     StateDump dump_;
 };

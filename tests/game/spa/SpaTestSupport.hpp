@@ -4,12 +4,14 @@
 // holds each tool so that the tool's working end (its hit probe) lies on the target.
 
 #include "activities/spa/spa_View.hpp"
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "fakes/GameDriverOptions.hpp"
 #include "fakes/RecordingAudioBackend.hpp"
 
 #include <filesystem>
@@ -97,7 +99,7 @@ protected:
     void TearDown() override { driver_.reset(); }
 
     /// A fresh spa screen on a fresh engine, shown and settled for one frame.
-    void start(engine::Size screen = {768.0f, 1024.0f}, std::uint64_t seed = 7) {
+    void start(engine::Size screen = kDesignSize, std::uint64_t seed = 7) {
         ASSERT_TRUE(assetsPresent()) << "the generated art is missing from " << assetDir()
                                      << ": build the lumirelle_assets target first";
         driver_.reset();
@@ -105,7 +107,7 @@ protected:
         isMusicOn = true;
         isSoundOn = true;
         calls_ = std::make_shared<fakes::RecordingAudioBackend::Log>();
-        engine::HeadlessOptions options;
+        engine::HeadlessOptions options = rig::gameDriverOptions();
         options.assetRoot = assetDir();
         options.seed = seed;
         options.audio = std::make_unique<fakes::RecordingAudioBackend>(calls_);

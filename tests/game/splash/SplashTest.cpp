@@ -1,5 +1,6 @@
 // The splash: the picture at fill scale for 2.5 s, then the plugins, the bridge and the home.
 
+#include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "bridge/CommanBridge.hpp"
 #include "engine/scene/Director.hpp"
@@ -12,6 +13,7 @@
 #include "fakes/FakeHost.hpp"
 #include "fakes/FakeRatingPrompt.hpp"
 #include "fakes/FreshGame.hpp"
+#include "fakes/GameDriverOptions.hpp"
 #include "screens/Main_Screen.hpp"
 #include "screens/SplashScreen.hpp"
 
@@ -46,7 +48,7 @@ private:
 };
 
 engine::HeadlessOptions withAssets(const std::string& folder) {
-    engine::HeadlessOptions options;
+    engine::HeadlessOptions options = rig::gameDriverOptions();
     options.assetRoot = folder;
     return options;
 }
@@ -62,7 +64,7 @@ protected:
     FakeHost host;
 
     void SetUp() override {
-        screenSize = engine::Size{768.0f, 1024.0f};
+        screenSize = kDesignSize;
         driver.runScene(SplashScreen::scene());
     }
 
@@ -88,7 +90,7 @@ TEST_P(SplashPicture, FillsTheScreenExactlyWhateverItsSize) {
     FreshGame fresh;
     SplashAssets assets(GetParam().width, GetParam().height);
     engine::HeadlessDriver driver(withAssets(assets.path()));
-    screenSize = engine::Size{768.0f, 1024.0f};
+    screenSize = kDesignSize;
     engine::Scene* scene = SplashScreen::scene();
     driver.runScene(scene);
     driver.step();

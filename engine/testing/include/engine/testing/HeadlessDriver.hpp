@@ -21,7 +21,9 @@ struct HeadlessOptions {
     std::string assetRoot;
     /// Where settings and captures go; empty makes a fresh temporary folder, removed afterwards.
     std::string writableDirectory;
-    Size designSize{768.0f, 1024.0f};
+    /// The surface the test draws on, in design points. The engine names no size of its own, so
+    /// every driver that makes its view says which (a zero size stops the driver at once).
+    Size designSize;
     std::uint64_t seed = 1;
     /// Drawing backend; nullptr keeps the draw lists only (NullRenderer).
     std::unique_ptr<Renderer> renderer;
@@ -32,13 +34,20 @@ struct HeadlessOptions {
     /// When set, wraps the driver's HeadlessPlatform before the director starts (a host's
     /// platform decorator under test). Its folders stay the driver's.
     std::function<std::unique_ptr<Platform>(std::unique_ptr<Platform>)> wrapPlatform;
+
+    /// Options with `designSize` set and everything else as above.
+    static HeadlessOptions onSurface(Size designSize) {
+        HeadlessOptions options;
+        options.designSize = designSize;
+        return options;
+    }
 };
 
 class HeadlessDriver {
 public:
     static constexpr double kFrame = kStepSeconds;
 
-    explicit HeadlessDriver(HeadlessOptions options = {});
+    explicit HeadlessDriver(HeadlessOptions options);
     ~HeadlessDriver();
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
