@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -14,6 +15,20 @@ namespace {
 // that scrolls or pans across a few screens, while a runaway claim stays far out of reach.
 constexpr double kScreensOfArea = 4.0;
 constexpr double kScreensOfSide = 4.0;
+
+// A picture's width and height are ints (Image, the renderers' pitch and surface sizes), and so are
+// the byte counts of its rows and of its whole RGBA buffer: four bytes a pixel must stay below
+// INT32_MAX, for a row and for the picture alike.
+constexpr std::uint64_t kLargestArea = static_cast<std::uint64_t>(INT32_MAX) / 4;
+constexpr std::uint64_t kLargestSide = kLargestArea;
+
+/// `figure` rounded, and held to `largest` (a figure too large to round is too large anyway).
+std::uint64_t atMost(double figure, std::uint64_t largest) {
+    if (!(figure < static_cast<double>(largest))) {
+        return largest;
+    }
+    return static_cast<std::uint64_t>(std::llround(figure));
+}
 
 } // namespace
 
@@ -26,8 +41,15 @@ PictureLimit PictureLimit::forSurface(Size designSize, float density) {
     const double wide = pointsWide * pixelsPerPoint;
     const double high = pointsHigh * pixelsPerPoint;
     PictureLimit limit;
-    limit.maxArea_ = static_cast<std::uint64_t>(std::llround(kScreensOfArea * wide * high));
-    limit.maxSide_ = static_cast<std::uint64_t>(std::llround(kScreensOfSide * std::max(wide, high)));
+    limit.maxArea_ = atMost(kScreensOfArea * wide * high, kLargestArea);
+    limit.maxSide_ = atMost(kScreensOfSide * std::max(wide, high), kLargestSide);
+    return limit;
+}
+
+PictureLimit PictureLimit::absolute() {
+    PictureLimit limit;
+    limit.maxArea_ = kLargestArea;
+    limit.maxSide_ = kLargestSide;
     return limit;
 }
 
@@ -35,10 +57,10 @@ PictureLimit PictureLimit::current() {
     const Director* director = Director::peekInstance();
     const View* view = director != nullptr ? director->getOpenGLView() : nullptr;
     if (view == nullptr) {
-        // Pictures read with no view (tools, asset checks, start-up before the view) are held to
-        // a portrait surface of 768 x 1024 points: no game surface is known yet to size them by.
-        static constexpr Size kSurfaceWithoutView{768.0f, 1024.0f};
-        return forSurface(kSurfaceWithoutView, kLowestDensity);
+        // Pictures read with no view (tools, asset checks, a host that has not made its view yet)
+        // have no surface to be measured against; inventing one would hold them to a game's size
+        // the engine does not know.
+        return absolute();
     }
     return forSurface(view->getDesignResolutionSize(), director->getContentScaleFactor());
 }

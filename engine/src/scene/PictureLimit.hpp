@@ -11,7 +11,8 @@ namespace engine {
 /// screen could ever show: at most four full screens of pixels, and no side longer than four
 /// times the longer side of a screen, at the density the game draws at. The screen is the design
 /// surface the game set on its view; the density is the director's content scale factor, taken
-/// between 1 and 3 (1 today, up to 3 for sharper screens).
+/// between 1 and 3 (1 today, up to 3 for sharper screens). Whatever the surface, no picture gets
+/// past what one engine picture can hold at all (absolute()).
 class PictureLimit {
 public:
     static constexpr float kLowestDensity = 1.0f;
@@ -19,8 +20,12 @@ public:
 
     /// The limit for a design surface of `designSize` points drawn at `density` pixels a point.
     static PictureLimit forSurface(Size designSize, float density);
-    /// The limit for the running director's view and density (main thread). Before there is a
-    /// view, a 768 x 1024 portrait surface at density 1.
+    /// The most any picture may claim, with or without a surface: 536,870,911 pixels (2 GiB of
+    /// RGBA, the most a buffer measured in int holds) and as many a side (a row of RGBA bytes an
+    /// int still counts).
+    static PictureLimit absolute();
+    /// The limit for the running director's view and density (main thread). With no view there
+    /// is no surface to measure against, so only absolute() holds.
     static PictureLimit current();
 
     bool allows(std::uint64_t width, std::uint64_t height) const;

@@ -264,4 +264,51 @@ TEST_F(PictureSizeLimit, RefusingAClaimCostsNoMemory) {
     }
 }
 
+/// A driver on a surface of `designSize`, or with no view at all for a zero size.
+std::unique_ptr<engine::HeadlessDriver> driverOn(engine::Size designSize) {
+    engine::HeadlessOptions options;
+    options.designSize = designSize;
+    options.createView = designSize.width > 0.0f;
+    return std::make_unique<engine::HeadlessDriver>(std::move(options));
+}
+
+// Before there is a view (tools, asset checks, a host still making its window) there is no screen
+// to hold a picture to: pictures larger than four screens of any one surface still decode, and only
+// what no picture may claim at all is refused; a view of any size does not lift that either.
+TEST(PictureSizeLimitBeyondTheScreen, WithoutAViewOnlyTheLargestClaimsAreRefused) {
+    struct Case {
+        const char* name;
+        engine::Size view;
+        std::uint32_t width, height, rows;
+        bool decodes;
+    };
+    for (const Case& c : {
+             // Refused on a 768 x 1024 view at density 1 (4,194,304 pixels, 4097 a side).
+             Case{"2000 x 2000 with no view", {}, 2000, 2000, 2000, true},
+             Case{"4097 x 1 with no view", {}, 4097, 1, 1, true},
+             Case{"2000 x 2000 on a 768 x 1024 view", {768.0f, 1024.0f}, 2000, 2000, 2000, false},
+             Case{"30000 x 30000 claimed with no view", {}, 30000, 30000, 2, false},
+             Case{"30000 x 30000 claimed on a view a million points a side",
+                  {1.0e6f, 1.0e6f},
+                  30000,
+                  30000,
+                  2,
+                  false},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<engine::HeadlessDriver> driver = driverOn(c.view);
+        ASSERT_EQ(driver->director().getOpenGLView() != nullptr, c.view.width > 0.0f);
+        const std::vector<std::uint8_t> bytes = pngClaiming(c.width, c.height, c.rows);
+        ASSERT_FALSE(bytes.empty());
+        engine::Image image;
+        EXPECT_EQ(engine::decodeImage(bytes.data(), bytes.size(), image), c.decodes);
+        EXPECT_EQ(image.width, c.decodes ? static_cast<int>(c.width) : 0);
+        if (!c.decodes && c.rows < c.height) {
+            const long growth = peakGrowthWhileDecoding(bytes);
+            ASSERT_GE(growth, 0) << "the decoding child did not report";
+            EXPECT_LT(growth, 16 * 1024) << "peak memory grew by " << growth << " KiB";
+        }
+    }
+}
+
 } // namespace
