@@ -59,6 +59,12 @@ bool artPresent(benchmark::State& state) {
     return false;
 }
 
+/// A plain SDL target of the game's design size, a pixel a point, as the engine's own renderer draws.
+SDL_Surface* makeDesignSurface() {
+    return SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignSize.width),
+                                          static_cast<int>(kDesignSize.height), 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
 std::unique_ptr<engine::HeadlessDriver> makeDriver(bool drawPixels) {
     screenSize = kDesignSize;
     engine::HeadlessOptions options;
@@ -109,7 +115,7 @@ std::function<void(engine::HeadlessDriver&, long)> swingList(const char* list) {
             return;
         }
         const engine::Rect view = scroll->viewRectInWorld();
-        const double t = static_cast<double>(frame) / 60.0;
+        const double t = static_cast<double>(frame) * engine::kStepSeconds;
         driver.touchMove(
             {view.getMidX(), view.getMidY() + 250.0f * static_cast<float>(std::sin(t * 3.14159265))});
     };
@@ -196,7 +202,7 @@ void BM_StartUpPlainSdl(benchmark::State& state) {
     }
     const std::vector<std::string> pictures = picturesOf(&SplashScreen::scene);
     for (auto _ : state) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* target = makeDesignSurface();
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
         std::vector<SDL_Texture*> textures;
         for (const std::string& picture : pictures) {
@@ -252,7 +258,7 @@ void BM_LoadPlainSdl(benchmark::State& state, const Screen& screen) {
         return;
     }
     const std::vector<std::string> pictures = picturesOf(screen.make);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target = makeDesignSurface();
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     std::vector<SDL_Texture*> textures;
     for (auto _ : state) {
@@ -304,7 +310,7 @@ void BM_FrameGame(benchmark::State& state, const Screen& screen) {
 class PlainReplay {
 public:
     explicit PlainReplay(const engine::FrameDrawList& list) : list_(list) {
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+        target_ = makeDesignSurface();
         renderer_ = SDL_CreateSoftwareRenderer(target_);
         for (const engine::DrawQuad& quad : list_.quads) {
             if (quad.texture == nullptr || textures_.count(quad.texture) != 0) {
@@ -340,12 +346,12 @@ public:
             const engine::Vec2 centre = t.apply({quad.size.width * 0.5f, quad.size.height * 0.5f});
             const float w = quad.size.width * sx;
             const float h = quad.size.height * sy;
-            const SDL_FRect dst{centre.x - w * 0.5f, 1024.0f - centre.y - h * 0.5f, w, h};
+            const SDL_FRect dst{centre.x - w * 0.5f, kDesignSize.height - centre.y - h * 0.5f, w, h};
             if (quad.clipped) {
-                const SDL_Rect clip{static_cast<int>(quad.clip.origin.x),
-                                    static_cast<int>(1024.0f - quad.clip.origin.y - quad.clip.size.height),
-                                    static_cast<int>(quad.clip.size.width),
-                                    static_cast<int>(quad.clip.size.height)};
+                const SDL_Rect clip{
+                    static_cast<int>(quad.clip.origin.x),
+                    static_cast<int>(kDesignSize.height - quad.clip.origin.y - quad.clip.size.height),
+                    static_cast<int>(quad.clip.size.width), static_cast<int>(quad.clip.size.height)};
                 SDL_RenderSetClipRect(renderer_, &clip);
             }
             const auto alpha = static_cast<Uint8>(quad.color.a * 255.0f);

@@ -1,5 +1,6 @@
 #include "TestSceneLayer.hpp"
 
+#include "app/DesignSize.hpp"
 #include "engine/actions/MoveTo.hpp"
 #include "engine/actions/RepeatForever.hpp"
 #include "engine/actions/RotateTo.hpp"
@@ -85,7 +86,9 @@ void TestSceneLayer::addBackground() {
     engine::Sprite* background = spriteFromImage(gradientImage(), "test:gradient");
     background->setName("background");
     background->setAnchorPoint({0.0f, 0.0f});
-    background->setScale(768.0f / 4.0f, 1024.0f / 256.0f);
+    // Stretched over the whole design surface, however small the gradient picture is.
+    const engine::Size picture = background->getContentSize();
+    background->setScale(kDesignSize.width / picture.width, kDesignSize.height / picture.height);
     addChild(background, -10);
 
     // Drawn as the placeholder checker unless someone ships this file.

@@ -1,5 +1,7 @@
 #include "ScriptCommand.hpp"
 
+#include "app/DesignSize.hpp"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,8 +13,8 @@ namespace runner {
 
 namespace {
 
-constexpr double kDesignWidth = 768.0;
-constexpr double kDesignHeight = 1024.0;
+constexpr double kDesignWidth = static_cast<double>(kDesignSize.width);
+constexpr double kDesignHeight = static_cast<double>(kDesignSize.height);
 
 std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> out;

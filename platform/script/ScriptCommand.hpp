@@ -6,8 +6,8 @@
 
 namespace runner {
 
-/// One line of an automation script, checked: numbers are finite, points lie on the 768 x 1024
-/// design surface (edges included), durations are 0 to kMaxSeconds.
+/// One line of an automation script, checked: numbers are finite, points lie on the game's design
+/// surface (kDesignSize, edges included), durations are 0 to kMaxSeconds.
 struct ScriptCommand {
     enum class Kind {
         Nothing, ///< blank or comment line

@@ -69,7 +69,7 @@ public:
     double getAnimationInterval() const { return animationInterval_; }
     void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
     float getContentScaleFactor() const { return contentScaleFactor_; }
-    /// The design size (768 x 1024 once the game has set it up).
+    /// The design size the host set on the view; 0 x 0 while there is no view.
     Size getWinSize() const;
     /// View point (origin top-left) to GL point (origin bottom-left).
     Vec2 convertToGL(Vec2 viewPoint) const;
