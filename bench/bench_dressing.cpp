@@ -113,7 +113,7 @@ void BM_MakeupScrollFrame(benchmark::State& state) {
     // The finger swings 250 units either way once every two seconds: the list never stops.
     long frame = 0;
     for (auto _ : state) {
-        const double t = static_cast<double>(frame++) / 60.0;
+        const double t = static_cast<double>(frame++) * engine::kStepSeconds;
         const float y = middle + 250.0f * static_cast<float>(std::sin(t * 3.14159265358979));
         driver->touchMove({x, y});
     }

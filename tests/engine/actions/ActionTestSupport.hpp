@@ -3,13 +3,14 @@
 // with the autorelease pool drained as the director would at the end of each frame.
 
 #include "engine/Actions.hpp"
+#include "engine/scene/FixedStep.hpp"
 #include "engine/scene/Node.hpp"
 
 #include <gtest/gtest.h>
 
 namespace engine::testing_actions {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = kStepSeconds;
 
 class ActionTest : public ::testing::Test {
 protected:

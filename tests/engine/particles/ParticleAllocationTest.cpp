@@ -6,6 +6,7 @@
 #include "engine/particles/ParticleTestSupport.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/DrawContext.hpp"
+#include "engine/scene/FixedStep.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -98,7 +99,7 @@ TEST(ParticleAllocations, AWarmSystemUpdatesAndDrawsWithoutAllocating) {
         engine::DrawContext context;
         const auto frame = [&](int i) {
             system->setPosition(static_cast<float>(i % 50), 3.0f);
-            system->update(1.0f / 60.0f);
+            system->update(static_cast<float>(engine::kStepSeconds));
             context.clear();
             parent->visit(context, engine::AffineTransform::identity());
         };

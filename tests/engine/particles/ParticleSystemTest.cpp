@@ -27,7 +27,7 @@ using namespace particle_test;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = static_cast<float>(engine::kStepSeconds);
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Particle maths without a director: the system keeps its fixed seed and is driven by update().
@@ -108,7 +108,7 @@ TEST_F(ParticleSystemMath, AHighRateWithAShortDurationIsABurstOfAtMostMaxParticl
         auto system = make(d);
         std::size_t most = 0;
         int frame = 0;
-        for (; frame < 60 * 5 && (frame < 2 || !system->isDone()); ++frame) {
+        for (; frame < engine::kStepsPerSecond * 5 && (frame < 2 || !system->isDone()); ++frame) {
             system->update(kDt);
             most = std::max(most, system->getParticleCount());
             ASSERT_LE(system->getParticleCount(), static_cast<std::size_t>(c.maxParticles));

@@ -342,7 +342,7 @@ TEST_F(ScrollViewTest, FingerHeldStillBeforeReleaseThrowsNothing) {
 }
 
 TEST_F(ScrollViewTest, TouchCatchesACoastingList) {
-    driver.drag(kInside, kInside + Vec2(0.0f, 100.0f), 10.0 / 60.0);
+    driver.drag(kInside, kInside + Vec2(0.0f, 100.0f), 10 * HeadlessDriver::kFrame);
     driver.step(5);
     ASSERT_TRUE(list->isMoving());
     driver.touchDown(kInside);
@@ -391,7 +391,7 @@ TEST_F(ScrollViewTest, PullPastTheOtherEndSpringsBack) {
 
 TEST_F(ScrollViewTest, FlingIntoAnEndOvershootsALittleAndSettlesOnIt) {
     list->setContentOffset({0.0f, -300.0f});
-    driver.drag(kInside, kInside + Vec2(0.0f, 100.0f), 5.0 / 60.0); // 1200 units a second
+    driver.drag(kInside, kInside + Vec2(0.0f, 100.0f), 5 * HeadlessDriver::kFrame); // 1200 units a second
     float highest = offsetY();
     for (int frame = 0; frame < 600 && list->isMoving(); ++frame) {
         driver.step();
@@ -413,7 +413,7 @@ TEST_F(ScrollViewTest, WithoutBounceTheEndsAreHard) {
     driver.touchUp(kInside + Vec2(0.0f, -40.0f));
 
     list->setContentOffset({0.0f, -300.0f});
-    driver.drag(kInside, kInside + Vec2(0.0f, 100.0f), 5.0 / 60.0);
+    driver.drag(kInside, kInside + Vec2(0.0f, 100.0f), 5 * HeadlessDriver::kFrame);
     float highest = offsetY();
     for (int frame = 0; frame < 600 && list->isMoving(); ++frame) {
         driver.step();
@@ -498,7 +498,7 @@ TEST_F(ScrollViewTest, ListScaledToNothingDrawsNothing) {
 TEST_F(ScrollViewTest, ListGrownFromNothingTakesTouchesOnceShown) {
     // How a category's list appears: it waits at scale 0, then grows to full size.
     list->setScale(0.0f);
-    driver.drag(kInside, kInside + Vec2(0.0f, 40.0f), 4.0 / 60.0);
+    driver.drag(kInside, kInside + Vec2(0.0f, 40.0f), 4 * HeadlessDriver::kFrame);
     driver.advance(1.0);
     EXPECT_EQ(offsetY(), -700.0f);
     list->runAction(ScaleTo::create(0.5, 1.0f));
@@ -515,7 +515,7 @@ TEST_F(ScrollViewTest, MenuOverTheListKeepsItsTouch) {
     auto* button = MenuItemSprite::create(spriteOfSize(60, 60), nullptr, [&presses](Ref*) { ++presses; });
     button->setPosition(kInside);
     host->addChild(Menu::create({button}), 10);
-    driver.drag(kInside, kInside + Vec2(0.0f, 1.0f), 2.0 / 60.0);
+    driver.drag(kInside, kInside + Vec2(0.0f, 1.0f), 2 * HeadlessDriver::kFrame);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(offsetY(), -700.0f);
     EXPECT_EQ(ear.began, 0);

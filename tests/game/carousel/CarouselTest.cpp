@@ -24,7 +24,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = engine::kStepSeconds;
 
 class Carousel : public ::testing::Test {
 protected:

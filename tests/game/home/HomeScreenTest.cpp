@@ -23,7 +23,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = engine::kStepSeconds;
 
 int countOf(const std::vector<std::string>& items, const std::string& item) {
     return static_cast<int>(std::count(items.begin(), items.end(), item));

@@ -437,7 +437,7 @@ void RandomPlayer::oneStep() {
 }
 
 RandomPlayer::Figures RandomPlayer::play(double gameSeconds) {
-    const long limit = static_cast<long>(gameSeconds * 60.0);
+    const long limit = static_cast<long>(gameSeconds * engine::kStepsPerSecond);
     launch();
     while (frames_ < limit && figures_.failures.empty() && watch_->failures().empty()) {
         ++figures_.steps;
@@ -451,7 +451,7 @@ RandomPlayer::Figures RandomPlayer::play(double gameSeconds) {
         }
     }
     shutDown();
-    figures_.gameSeconds = static_cast<double>(frames_) / 60.0;
+    figures_.gameSeconds = static_cast<double>(frames_) * engine::kStepSeconds;
     // Shares the last launch's end waited for are checked too.
     checkSharedPictures();
     return figures_;

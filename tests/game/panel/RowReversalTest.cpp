@@ -94,7 +94,8 @@ TEST_F(RowReversal, AButtonCaughtHalfWayArrivesAtThePlainSpeed) {
     const float caught = item(3)->getPositionX();
     ASSERT_GT(caught, 500.0f);
     ASSERT_LT(caught, 600.0f);
-    driver().advance(0.3 * (708.0 - static_cast<double>(caught)) / 324.0 + 2.0 / 60.0);
+    driver().advance(0.3 * (708.0 - static_cast<double>(caught)) / 324.0 +
+                     2 * engine::HeadlessDriver::kFrame);
     EXPECT_FLOAT_EQ(item(3)->getPositionX(), 708.0f);
 }
 

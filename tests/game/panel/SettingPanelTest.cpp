@@ -32,7 +32,7 @@ namespace {
 using engine::Vec2;
 using CallKind = fakes::RecordingAudioBackend::Call::Kind;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = engine::kStepSeconds;
 const Vec2 kSettingSpot{64.0f, 962.0f};
 
 class Panel : public ::testing::Test {

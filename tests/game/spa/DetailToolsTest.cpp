@@ -376,7 +376,8 @@ TEST_F(SpaTest, EachEyebrowTakesTwentySixPlucksAtLeastFourTenthsOfASecondApart) 
         SCOPED_TRACE(brow->getName());
         std::vector<int> plucks;
         const engine::Vec2 target = middle(brow);
-        for (int frame = 0; frame < 60 * 20 && brow->getTag() != spatest::kTagFinished; ++frame) {
+        for (int frame = 0; frame < engine::kStepsPerSecond * 20 && brow->getTag() != spatest::kTagFinished;
+             ++frame) {
             const std::uint8_t before = brow->getOpacity();
             const std::size_t soundMark = mark();
             work(10, target);
@@ -421,7 +422,8 @@ TEST_F(SpaTest, ThePluckerStaysInHandAfterTheFirstEyebrow) {
     pick(10);
     engine::Sprite* left = sprite("browLeft");
     workUntil(
-        10, middle(left), [&] { return left->getTag() == spatest::kTagFinished; }, 60 * 20);
+        10, middle(left), [&] { return left->getTag() == spatest::kTagFinished; },
+        engine::kStepsPerSecond * 20);
     ASSERT_EQ(left->getTag(), spatest::kTagFinished);
     EXPECT_EQ(spa().getBrowProgress(), 5);
     EXPECT_EQ(spa().getActiveTool(), 10);
