@@ -6,6 +6,7 @@
 // The figure is the ratio engine / plain SDL, printed at the end.
 #include "engine/null/HeadlessPlatform.hpp"
 #include "engine/null/SilentAudioBackend.hpp"
+#include "engine/pictures/PngTiffCodec.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/FixedStep.hpp"
 #include "engine/scene/Scene.hpp"
@@ -102,6 +103,7 @@ struct EngineSide {
         services.platform = std::make_unique<engine::HeadlessPlatform>(".", ".");
         services.renderer = engine::sdl::SdlRenderer::create({kWidth, kHeight});
         services.audio = std::make_unique<engine::SilentAudioBackend>();
+        services.pictures = std::make_unique<engine::PngTiffCodec>();
         director = engine::Director::start(std::move(services));
         director->setOpenGLView(engine::View::create("bench", kSurface));
         engine::Scene* scene = engine::Scene::create();

@@ -3,6 +3,7 @@
 #include "engine/null/HeadlessPlatform.hpp"
 #include "engine/null/NullRenderer.hpp"
 #include "engine/null/SilentAudioBackend.hpp"
+#include "engine/pictures/PngTiffCodec.hpp"
 #include "engine/scene/View.hpp"
 #include "engine/services/Log.hpp"
 
@@ -55,6 +56,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) {
     }
     services.renderer = options.renderer ? std::move(options.renderer) : std::make_unique<NullRenderer>();
     services.audio = options.audio ? std::move(options.audio) : std::make_unique<SilentAudioBackend>();
+    services.pictures = options.pictures ? std::move(options.pictures) : std::make_unique<PngTiffCodec>();
     services.randomSeed = options.seed;
     Director* director = Director::start(std::move(services));
     // Tests play on the fixed clock as fast as they can: a capture must not finish "later".

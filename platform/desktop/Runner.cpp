@@ -4,6 +4,7 @@
 #include "app/DesignSize.hpp"
 #include "engine/backends/AudioBackend.hpp"
 #include "engine/null/SilentAudioBackend.hpp"
+#include "engine/pictures/PngTiffCodec.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/FixedStep.hpp"
 #include "engine/scene/TextureCache.hpp"
@@ -162,6 +163,7 @@ bool Runner::startEngine(std::string& error) {
     }
     services.renderer = std::move(renderer);
     services.audio = std::move(audio);
+    services.pictures = std::make_unique<engine::PngTiffCodec>();
     services.randomSeed = options_.seed;
     services.settingsInMemoryOnly = !dataFolderProblem.empty();
     engine::Director* director = engine::Director::start(std::move(services));

@@ -70,6 +70,7 @@ Director* Director::start(EngineServices services) {
     requireService(services.platform != nullptr, "platform");
     requireService(services.renderer != nullptr, "renderer");
     requireService(services.audio != nullptr, "audio");
+    requireService(services.pictures != nullptr, "pictures");
     destroyInstance();
     auto* director = new Director();
     gDirector = director;
@@ -77,7 +78,10 @@ Director* Director::start(EngineServices services) {
     // What a run that was killed while writing left in the data folder goes before anything reads it.
     AtomicFile::removeStaleTemporariesIn(director->platform_->writableDirectory());
     director->renderer_ = std::move(services.renderer);
-    director->textureCache_ = std::make_unique<TextureCache>(director->platform_.get());
+    director->pictures_ = std::move(services.pictures);
+    director->textureCache_ =
+        std::make_unique<TextureCache>(director->platform_.get(), director->pictures_.get());
+    director->textureCache_->setPixelFormat(director->renderer_->textureFormat());
     director->audio_ = std::make_unique<AudioEngine>(std::move(services.audio), director->platform_.get());
     director->settings_ = std::make_unique<SettingsStore>(
         services.settingsInMemoryOnly
@@ -128,6 +132,7 @@ Vec2 Director::convertToGL(Vec2 viewPoint) const {
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     requireService(renderer != nullptr, "renderer");
     renderer_ = std::move(renderer);
+    textureCache_->setPixelFormat(renderer_->textureFormat());
 }
 
 bool Director::openURL(const std::string& url) {
@@ -390,8 +395,9 @@ void Director::runCaptures() {
             [this, image = std::move(image), path, cb = std::move(request.callback), done]() mutable {
                 // Whole at its name or absent: a picture cut short by a full disk or a crash is
                 // never reported taken, and so never handed on to be shared.
+                // The director's own codec: the worker never looks up the running director.
                 std::string error;
-                const bool ok = writePng(image, path, error);
+                const bool ok = writePng(*pictures_, image, path, error);
                 if (!ok) {
                     log("engine: screen capture could not be written to %s: %s", path.c_str(), error.c_str());
                 }

@@ -22,22 +22,27 @@ Texture::~Texture() {
     }
 }
 
-Texture* Texture::createFromImage(Image image, std::string path, bool placeholder) {
-    return createAutoreleased<Texture>(std::move(image), std::move(path), placeholder);
+Texture* Texture::createFromImage(Image image, std::string path, bool placeholder, float density) {
+    return createAutoreleased<Texture>(std::move(image), std::move(path), placeholder, density);
 }
 
-bool Texture::init(Image image, std::string path, bool placeholder) {
+bool Texture::init(Image image, std::string path, bool placeholder, float density) {
     if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        return false;
+    }
+    // NaN fails the comparison too.
+    if (!(density > 0.0f)) {
         return false;
     }
     image_ = std::move(image);
     path_ = std::move(path);
     placeholder_ = placeholder;
+    density_ = density;
     return true;
 }
 
 Size Texture::getContentSize() const {
-    return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
+    return {static_cast<float>(image_.width) / density_, static_cast<float>(image_.height) / density_};
 }
 
 std::int64_t Texture::liveTextures() {

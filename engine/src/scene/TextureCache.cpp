@@ -1,142 +1,133 @@
 #include "engine/scene/TextureCache.hpp"
 
 #include "engine/backends/Platform.hpp"
+#include "engine/scene/Director.hpp"
 #include "engine/services/AtomicFile.hpp"
 #include "engine/services/Log.hpp"
 #include "scene/PictureHeader.hpp"
 #include "scene/PictureLimit.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <cstring>
+#include <mutex>
 #include <optional>
 
 namespace engine {
 
-bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
+namespace {
+
+std::mutex gCodecWithoutDirectorMutex;
+std::shared_ptr<const PictureCodec> gCodecWithoutDirector;
+
+/// The current codec, held for the length of one call: the one for use without a director may be
+/// replaced meanwhile on another thread.
+std::shared_ptr<const PictureCodec> holdCurrentCodec() {
+    if (Director* director = Director::peekInstance()) {
+        // The director owns its codec and outlives every call made while it runs.
+        return std::shared_ptr<const PictureCodec>(std::shared_ptr<const PictureCodec>(),
+                                                   &director->getPictures());
+    }
+    const std::lock_guard<std::mutex> lock(gCodecWithoutDirectorMutex);
+    return gCodecWithoutDirector;
+}
+
+constexpr const char* kNoCodec = "no picture codec: the engine was started without one and none is set "
+                                 "for use without a director (link engine_pictures)";
+
+} // namespace
+
+const PictureCodec* currentPictureCodec() {
+    return holdCurrentCodec().get();
+}
+
+void setPictureCodecWithoutDirector(std::shared_ptr<const PictureCodec> codec) {
+    const std::lock_guard<std::mutex> lock(gCodecWithoutDirectorMutex);
+    gCodecWithoutDirector = std::move(codec);
+}
+
+bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_t size, PixelFormat format,
+                 Image& out, std::string& error) {
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        error = "there are no picture bytes";
         return false;
     }
     // The decoder sets aside memory for whatever size the header claims, so the claim is held to
     // what a screen could show before the decoder sees a byte; a picture whose size cannot be read
     // from its header is not decoded at all.
     const std::optional<PictureHeader> header = PictureHeader::read(data, size);
-    if (!header || !PictureLimit::current().allows(header->width, header->height)) {
+    if (!header) {
+        error = "not a PNG or TIFF whose size can be read";
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (stream == nullptr) {
+    if (!PictureLimit::current().allows(header->width, header->height)) {
+        error = "the picture claims a size beyond what the screen could show";
         return false;
     }
-    SDL_Surface* loaded = IMG_Load_RW(stream, 1);
-    if (loaded == nullptr) {
+    Image decoded;
+    if (!codec.decode(data, size, format, decoded, error)) {
         return false;
     }
     // Whatever the decoder made of the bytes is what the header said, or it is not trusted.
-    if (static_cast<std::uint32_t>(loaded->w) != header->width ||
-        static_cast<std::uint32_t>(loaded->h) != header->height) {
-        SDL_FreeSurface(loaded);
+    if (decoded.empty() || static_cast<std::uint32_t>(decoded.width) != header->width ||
+        static_cast<std::uint32_t>(decoded.height) != header->height ||
+        decoded.pixels.size() != static_cast<std::size_t>(decoded.width) * decoded.height * 4) {
+        error = "the decoded picture is not the size its header claims";
         return false;
     }
-    // ABGR8888 is R, G, B, A in memory order on little- and big-endian machines alike.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        return false;
-    }
-    bool ok = rgba->w > 0 && rgba->h > 0;
-    if (ok) {
-        out.width = rgba->w;
-        out.height = rgba->h;
-        out.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y) {
-            std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                        static_cast<const std::uint8_t*>(rgba->pixels) +
-                            static_cast<std::size_t>(y) * rgba->pitch,
-                        static_cast<std::size_t>(rgba->w) * 4);
-        }
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
-    return ok;
+    out = std::move(decoded);
+    return true;
 }
 
-namespace {
-
-// An SDL stream that appends what is written to a string, so the picture is encoded in memory and
-// written to its file in checked writes of our own: SDL_image neither checks the close of its
-// file nor syncs it.
-size_t appendToBuffer(SDL_RWops* stream, const void* data, size_t size, size_t count) {
-    static_cast<std::string*>(stream->hidden.unknown.data1)
-        ->append(static_cast<const char*>(data), size * count);
-    return count;
+bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
+    const std::shared_ptr<const PictureCodec> codec = holdCurrentCodec();
+    std::string ignored;
+    return codec != nullptr && decodeImage(*codec, data, size, PixelFormat::StraightRgba, out, ignored);
 }
 
-Sint64 bufferSize(SDL_RWops* stream) {
-    return static_cast<Sint64>(static_cast<std::string*>(stream->hidden.unknown.data1)->size());
-}
-
-// Only "where am I" is answered: the encoder writes straight through.
-Sint64 seekInBuffer(SDL_RWops* stream, Sint64 offset, int whence) {
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) {
-        return bufferSize(stream);
-    }
-    return SDL_SetError("a picture being encoded is written straight through");
-}
-
-size_t readNothing(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-
-int closeBuffer(SDL_RWops* stream) {
-    SDL_FreeRW(stream);
-    return 0;
-}
-
-} // namespace
-
-bool encodePng(const Image& image, std::string& bytes) {
+bool encodePng(const PictureCodec& codec, const Image& image, std::string& bytes, std::string& error) {
     bytes.clear();
-    if (image.empty()) {
-        return false;
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (surface == nullptr) {
-        return false;
-    }
-    SDL_RWops* stream = SDL_AllocRW();
-    if (stream == nullptr) {
-        SDL_FreeSurface(surface);
+    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        error = "there is no picture to write";
         return false;
     }
     std::string encoded;
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &encoded;
-    stream->size = bufferSize;
-    stream->seek = seekInBuffer;
-    stream->read = readNothing;
-    stream->write = appendToBuffer;
-    stream->close = closeBuffer;
-    const bool ok = IMG_SavePNG_RW(surface, stream, 1) == 0 && !encoded.empty();
-    SDL_FreeSurface(surface);
-    if (ok) {
-        bytes = std::move(encoded);
+    if (!codec.encodePng(image, encoded, error)) {
+        return false;
     }
-    return ok;
+    if (encoded.empty()) {
+        error = codec.name() + " encoded nothing";
+        return false;
+    }
+    bytes = std::move(encoded);
+    return true;
 }
 
-bool writePng(const Image& image, const std::string& path, std::string& error) {
+bool encodePng(const Image& image, std::string& bytes) {
+    const std::shared_ptr<const PictureCodec> codec = holdCurrentCodec();
+    std::string ignored;
+    if (codec == nullptr) {
+        bytes.clear();
+        return false;
+    }
+    return encodePng(*codec, image, bytes, ignored);
+}
+
+bool writePng(const PictureCodec& codec, const Image& image, const std::string& path, std::string& error) {
     std::string bytes;
-    if (!encodePng(image, bytes)) {
-        error = image.empty() ? "there is no picture to write"
-                              : std::string("cannot encode the picture: ") + SDL_GetError();
+    std::string why;
+    if (!encodePng(codec, image, bytes, why)) {
+        error = image.empty() ? why : "cannot encode the picture: " + why;
         return false;
     }
     // Whole at its name or absent; nothing waits on the name surviving a power cut.
     return AtomicFile::replace(path, bytes, error, AtomicFile::FolderSync::No);
+}
+
+bool writePng(const Image& image, const std::string& path, std::string& error) {
+    const std::shared_ptr<const PictureCodec> codec = holdCurrentCodec();
+    if (codec == nullptr) {
+        error = kNoCodec;
+        return false;
+    }
+    return writePng(*codec, image, path, error);
 }
 
 bool writePng(const Image& image, const std::string& path) {
@@ -144,7 +135,17 @@ bool writePng(const Image& image, const std::string& path) {
     return writePng(image, path, ignored);
 }
 
-TextureCache::TextureCache(const Platform* platform) : platform_(platform) {}
+TextureCache::TextureCache(const Platform* platform, const PictureCodec* codec)
+    : platform_(platform), codec_(codec) {}
+
+void TextureCache::setDensity(float density) {
+    // NaN and anything below one pixel a point are drawn at one.
+    const float held = density > 1.0f ? density : 1.0f;
+    if (held != density_) {
+        density_ = held;
+        textures_.clear();
+    }
+}
 
 Image TextureCache::makePlaceholderImage() {
     // A loud magenta and white checker: impossible to mistake for art.
@@ -152,6 +153,7 @@ Image TextureCache::makePlaceholderImage() {
     image.width = 64;
     image.height = 64;
     image.pixels.resize(64 * 64 * 4);
+    // Every pixel is opaque: the same in either pixel format.
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             const bool dark = ((x / 8) + (y / 8)) % 2 == 0;
@@ -165,25 +167,66 @@ Image TextureCache::makePlaceholderImage() {
     return image;
 }
 
+namespace {
+
+/// "name@2x.png" for "name.png" (and "name@2x" for a name without an extension).
+std::string atDensityName(const std::string& file, int density) {
+    const std::size_t slash = file.find_last_of('/');
+    const std::size_t dot = file.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string suffix = "@" + std::to_string(density) + "x";
+    return hasExtension ? file.substr(0, dot) + suffix + file.substr(dot) : file + suffix;
+}
+
+} // namespace
+
+bool TextureCache::load(const std::string& file, Image& image, float& density) const {
+    if (file.empty() || platform_ == nullptr || codec_ == nullptr) {
+        return false;
+    }
+    // The files there are, by preference: at a density above one, the picture drawn at twice the
+    // density when it exists (the nearest at or above what the screen needs among one and two,
+    // else the largest there is), then the plain one. At one, only the plain one: nothing changes.
+    struct Candidate {
+        std::string name;
+        float density;
+    };
+    std::vector<Candidate> candidates;
+    if (density_ > 1.0f) {
+        candidates.push_back({atDensityName(file, 2), 2.0f});
+    }
+    candidates.push_back({file, 1.0f});
+    for (const Candidate& candidate : candidates) {
+        const auto bytes = platform_->readFile(platform_->fullPathForAsset(candidate.name));
+        if (!bytes) {
+            continue;
+        }
+        std::string error;
+        if (decodeImage(*codec_, bytes->data(), bytes->size(), format_, image, error)) {
+            density = candidate.density;
+            return true;
+        }
+    }
+    return false;
+}
+
 Texture* TextureCache::addImage(const std::string& file) {
     const auto it = textures_.find(file);
     if (it != textures_.end()) {
         return it->second.get();
     }
     Image image;
-    bool loaded = false;
-    if (!file.empty() && platform_ != nullptr) {
-        if (const auto bytes = platform_->readFile(platform_->fullPathForAsset(file))) {
-            loaded = decodeImage(bytes->data(), bytes->size(), image);
-        }
-    }
+    float density = 1.0f;
+    const bool loaded = load(file, image, density);
     if (!loaded) {
         if (reportedMissing_.insert(file).second) {
             log("missing asset: %s", file.c_str());
         }
         image = makePlaceholderImage();
+        image.format = format_;
+        density = 1.0f;
     }
-    Texture* texture = Texture::createFromImage(std::move(image), file, !loaded);
+    Texture* texture = Texture::createFromImage(std::move(image), file, !loaded, density);
     textures_[file] = texture;
     return texture;
 }
@@ -194,7 +237,8 @@ Texture* TextureCache::addImageFromMemory(const std::string& key, const std::uin
         return existing;
     }
     Image image;
-    if (!decodeImage(data, size, image)) {
+    std::string error;
+    if (codec_ == nullptr || !decodeImage(*codec_, data, size, format_, image, error)) {
         return nullptr;
     }
     Texture* texture = Texture::createFromImage(std::move(image), key, false);

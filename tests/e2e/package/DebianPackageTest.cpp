@@ -220,11 +220,14 @@ void DebianPackage::controlFieldsNameTheGameForThisMachine() {
 
 void DebianPackage::dependsNamesThePackageOfEveryLibraryTheProgramLoads() {
     const auto depends = dependedOn(field("Depends"));
-    // The SDL libraries by their Debian names, each at least the version it was built against.
-    for (const char* sdl : {"libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0"}) {
-        ASSERT_EQ(depends.count(sdl), 1u) << sdl << " missing from Depends: " << field("Depends");
-        EXPECT_EQ(depends.at(sdl).rfind("(>= ", 0), 0u) << sdl << " " << depends.at(sdl);
+    // SDL and the picture codec's libraries by their Debian names, each at least the version it
+    // was built against. Pictures are decoded by libpng and libtiff themselves, so SDL_image is
+    // not loaded at all.
+    for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libpng16-16", "libtiff6"}) {
+        ASSERT_EQ(depends.count(library), 1u) << library << " missing from Depends: " << field("Depends");
+        EXPECT_EQ(depends.at(library).rfind("(>= ", 0), 0u) << library << " " << depends.at(library);
     }
+    EXPECT_EQ(depends.count("libsdl2-image-2.0-0"), 0u) << field("Depends");
     for (const auto& [name, version] : depends) {
         EXPECT_EQ(name.find("-dev"), std::string::npos) << name << " is a build-time package";
     }

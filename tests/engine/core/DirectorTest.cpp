@@ -1,5 +1,6 @@
 #include "engine/backends/Platform.hpp"
 #include "engine/null/HeadlessPlatform.hpp"
+#include "engine/null/NullPictureCodec.hpp"
 #include "engine/null/NullRenderer.hpp"
 #include "engine/null/SilentAudioBackend.hpp"
 #include "engine/scene/Layer.hpp"
@@ -434,12 +435,13 @@ TEST(DirectorStart, GetInstanceBeforeTheEngineIsStartedAbortsAndSaysWhy) {
 // director that quietly draws, plays or keeps nothing.
 TEST(DirectorStart, AMissingBackendAbortsAndNamesIt) {
     struct Case {
-        bool platform, renderer, audio;
+        bool platform, renderer, audio, pictures;
         const char* named;
     };
     for (const Case& c :
-         {Case{false, true, true, "no platform given"}, Case{true, false, true, "no renderer given"},
-          Case{true, true, false, "no audio given"}}) {
+         {Case{false, true, true, true, "no platform given"},
+          Case{true, false, true, true, "no renderer given"}, Case{true, true, false, true, "no audio given"},
+          Case{true, true, true, false, "no pictures given"}}) {
         SCOPED_TRACE(c.named);
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_DEATH(
@@ -453,6 +455,9 @@ TEST(DirectorStart, AMissingBackendAbortsAndNamesIt) {
                 }
                 if (c.audio) {
                     services.audio = std::make_unique<engine::SilentAudioBackend>();
+                }
+                if (c.pictures) {
+                    services.pictures = std::make_unique<engine::NullPictureCodec>();
                 }
                 Director::start(std::move(services));
             },

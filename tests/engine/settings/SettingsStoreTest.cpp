@@ -2,6 +2,7 @@
 #include "SettingsTestSupport.hpp"
 #include "engine/backends/Platform.hpp"
 #include "engine/null/HeadlessPlatform.hpp"
+#include "engine/null/NullPictureCodec.hpp"
 #include "engine/null/NullRenderer.hpp"
 #include "engine/null/SilentAudioBackend.hpp"
 #include "engine/scene/Director.hpp"
@@ -302,6 +303,7 @@ TEST_F(SettingsStoreTest, DirectorOpensTheStoreInTheWritableFolder) {
     services.platform = std::make_unique<engine::HeadlessPlatform>(".", folder.root());
     services.renderer = std::make_unique<engine::NullRenderer>();
     services.audio = std::make_unique<engine::SilentAudioBackend>();
+    services.pictures = std::make_unique<engine::NullPictureCodec>();
     services.settingsFileName = "game.xml";
     engine::Director* director = engine::Director::start(std::move(services));
     ASSERT_NE(director, nullptr);

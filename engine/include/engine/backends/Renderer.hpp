@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backends/DrawQuad.hpp"
+#include "engine/backends/PixelFormat.hpp"
 #include "engine/scene/Texture.hpp"
 
 #include <vector>
@@ -25,6 +26,9 @@ public:
     virtual bool readPixels(Image& out) = 0;
     /// A texture is going away; drop any copy of it.
     virtual void forgetTexture(std::uint64_t /*textureId*/) {}
+    /// The pixel format the backend draws textures from; the texture cache decodes pictures into
+    /// it once, when they are loaded.
+    virtual PixelFormat textureFormat() const { return PixelFormat::StraightRgba; }
 };
 
 } // namespace engine

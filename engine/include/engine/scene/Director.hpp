@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/PictureCodec.hpp"
 #include "engine/backends/Platform.hpp"
 #include "engine/backends/Renderer.hpp"
 #include "engine/input/EventDispatcher.hpp"
@@ -37,6 +38,8 @@ struct EngineServices {
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioBackend> audio;
+    /// Decodes the pictures and encodes the captures (engine/pictures/ for real ones).
+    std::unique_ptr<PictureCodec> pictures;
     std::string settingsFileName = "settings.xml";
     /// Keeps the settings in memory for this run only (the writable folder cannot hold them).
     bool settingsInMemoryOnly = false;
@@ -126,7 +129,9 @@ public:
     SettingsStore& getSettings() { return *settings_; }
     Platform& getPlatform() { return *platform_; }
     Renderer& getRenderer() { return *renderer_; }
+    /// Pictures loaded after this are decoded in the new renderer's texture format.
     void setRenderer(std::unique_ptr<Renderer> renderer);
+    const PictureCodec& getPictures() const { return *pictures_; }
     HostMethods& getHostMethods() { return hostMethods_; }
     MainThreadQueue& getMainThreadQueue() { return mainThreadQueue_; }
     RandomSource& getRandom() { return random_; }
@@ -164,6 +169,7 @@ private:
 
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<PictureCodec> pictures_;
     std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<SettingsStore> settings_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/PixelFormat.hpp"
 #include "engine/scene/Geometry.hpp"
 #include "engine/scene/Ref.hpp"
 
@@ -9,11 +10,14 @@
 
 namespace engine {
 
-/// A decoded picture: tightly packed 8-bit RGBA rows, top row first, straight alpha.
+/// A decoded picture: tightly packed 8-bit RGBA rows, top row first.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    /// Straight alpha unless it was decoded for a renderer that draws premultiplied pixels (see
+    /// Renderer::textureFormat()); what is read back from a renderer or written to a file is straight.
+    PixelFormat format = PixelFormat::StraightRgba;
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
@@ -21,11 +25,15 @@ struct Image {
 /// surface copy keyed by `id()`.
 class Texture : public Ref {
 public:
-    static Texture* createFromImage(Image image, std::string path, bool placeholder);
-    bool init(Image image, std::string path, bool placeholder);
+    /// `density` is the pixels a side of one point the picture was drawn at (2 for "name@2x.png").
+    static Texture* createFromImage(Image image, std::string path, bool placeholder, float density = 1.0f);
+    bool init(Image image, std::string path, bool placeholder, float density = 1.0f);
 
     int getPixelsWide() const { return image_.width; }
     int getPixelsHigh() const { return image_.height; }
+    float getDensity() const { return density_; }
+    /// The size in points: the pixel size over the density, so a picture drawn at twice the
+    /// density covers the same part of the screen as its plain one.
     Size getContentSize() const;
     const Image& image() const { return image_; }
     const std::string& path() const { return path_; }
@@ -42,6 +50,7 @@ private:
     Image image_;
     std::string path_;
     bool placeholder_ = false;
+    float density_ = 1.0f;
     std::uint64_t id_ = 0;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/backends/PictureCodec.hpp"
+#include "engine/backends/PixelFormat.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Texture.hpp"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,7 +20,9 @@ class Platform;
 /// placeholder (a magenta and white checker) and is logged once as "missing asset: NAME".
 class TextureCache {
 public:
-    explicit TextureCache(const Platform* platform);
+    /// Pictures are read through `platform` and decoded by `codec` (nullptr: none decodes, every
+    /// picture is the placeholder); both outlive the cache.
+    TextureCache(const Platform* platform, const PictureCodec* codec);
 
     /// Never returns nullptr.
     Texture* addImage(const std::string& file);
@@ -29,23 +34,58 @@ public:
     void removeAllTextures();
     std::size_t textureCount() const { return textures_.size(); }
 
+    /// The format pictures are decoded into from now on (the renderer's, see
+    /// Renderer::textureFormat()); textures already loaded keep theirs, recorded in their image.
+    void setPixelFormat(PixelFormat format) { format_ = format; }
+    PixelFormat pixelFormat() const { return format_; }
+    /// The screen's pixels a side of one point (1 by default). Above 1, an asset "name.png" is
+    /// read from "name@2x.png" when there is one, and its texture is 2 pixels a point, so it
+    /// keeps its size in points. Changing it forgets the textures loaded at the old density
+    /// (those in use stay with their users).
+    void setDensity(float density);
+    float density() const { return density_; }
+
     static Image makePlaceholderImage();
 
 private:
+    /// Reads and decodes the picture that stands for `file` at the cache's density; false when
+    /// none of its files decodes.
+    bool load(const std::string& file, Image& image, float& density) const;
+
     const Platform* platform_;
+    const PictureCodec* codec_;
+    PixelFormat format_ = PixelFormat::StraightRgba;
+    float density_ = 1.0f;
     std::map<std::string, RefPtr<Texture>> textures_;
     std::set<std::string> reportedMissing_;
 };
 
-/// Decodes a PNG or TIFF into RGBA. False when it does not decode, and, before any decoding, when
-/// the size its header claims is beyond what the screen could show (four screens of area, four
-/// screen heights a side, at the director's density) or cannot be read from the header.
+/// Decodes a PNG or TIFF through `codec` into RGBA of `format`. False (with the reason in `error`)
+/// when it does not decode, and, before any decoding, when the size its header claims is beyond
+/// what the screen could show (four screens of area, four screen heights a side, at the director's
+/// density) or cannot be read from the header.
+bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_t size, PixelFormat format,
+                 Image& out, std::string& error);
+/// The same through the current codec (see currentPictureCodec()), into straight RGBA.
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
-/// Encodes `image` as PNG bytes. False when it is empty or cannot be encoded.
+/// Encodes `image` as PNG bytes through `codec`. False (with the reason in `error`) when it is
+/// empty or cannot be encoded.
+bool encodePng(const PictureCodec& codec, const Image& image, std::string& bytes, std::string& error);
+/// The same through the current codec.
 bool encodePng(const Image& image, std::string& bytes);
 /// Writes `image` as a PNG file, whole at `path` or not at all (see AtomicFile::replace). False
 /// (with the reason in `error`) when it cannot be written.
+bool writePng(const PictureCodec& codec, const Image& image, const std::string& path, std::string& error);
+/// The same through the current codec.
 bool writePng(const Image& image, const std::string& path, std::string& error);
 bool writePng(const Image& image, const std::string& path);
+
+/// The codec pictures go through when no codec is named: the running director's, else the one
+/// set for use without a director (tools, and tests that read or write pictures before the engine
+/// starts), else nullptr (the functions above then fail, saying so).
+const PictureCodec* currentPictureCodec();
+/// Sets the codec for use without a director (nullptr: none). Linking engine_pictures sets its
+/// codec here before main() runs.
+void setPictureCodecWithoutDirector(std::shared_ptr<const PictureCodec> codec);
 
 } // namespace engine

@@ -29,6 +29,8 @@ struct HeadlessOptions {
     std::unique_ptr<Renderer> renderer;
     /// Sound backend; nullptr plays nothing (the AudioEngine still records every call).
     std::unique_ptr<AudioBackend> audio;
+    /// Picture codec; nullptr decodes and encodes real pictures (PngTiffCodec).
+    std::unique_ptr<PictureCodec> pictures;
     /// Create the view named "headless" with the design size (off: the code under test makes one).
     bool createView = true;
     /// When set, wraps the driver's HeadlessPlatform before the director starts (a host's

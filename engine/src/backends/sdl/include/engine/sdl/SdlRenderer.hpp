@@ -43,6 +43,8 @@ public:
     void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
     bool isDrawOnDemand() const { return drawOnDemand_; }
     void forgetTexture(std::uint64_t textureId) override;
+    /// Straight: SDL's blend modes multiply the colour by alpha themselves.
+    PixelFormat textureFormat() const override { return PixelFormat::StraightRgba; }
 
     /// The drawn picture (ARGB8888, design size) for a window to present. Valid until the next
     /// render of another size.

@@ -1,0 +1,258 @@
+// The texture cache decodes through the director's codec, in the renderer's pixel format, and at a
+// density above one reads the pictures drawn for it.
+#include "PictureBytes.hpp"
+#include "engine/null/NullPictureCodec.hpp"
+#include "engine/null/NullRenderer.hpp"
+#include "engine/pictures/PngTiffCodec.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/testing/HeadlessDriver.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using engine::PixelFormat;
+
+/// A folder of pictures written by the test, removed afterwards.
+class PictureFolder {
+public:
+    PictureFolder()
+        : root_(std::filesystem::temp_directory_path() /
+                ("lumirelle-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
+        std::filesystem::create_directories(root_);
+    }
+    ~PictureFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+
+    /// A picture of `width` x `height` of one colour.
+    void write(const std::string& name, int width, int height,
+               std::vector<std::uint16_t> rgba = {10, 20, 30, 255}) {
+        picturebytes::Png png{width, height, 8, 6, false, {}, {}, {}};
+        for (int i = 0; i < width * height; ++i) {
+            png.samples.insert(png.samples.end(), rgba.begin(), rgba.end());
+        }
+        std::ofstream(root_ / name, std::ios::binary) << png.bytes();
+    }
+    std::string root() const { return root_.string(); }
+
+private:
+    static int& counter() {
+        static int next = 0;
+        return next;
+    }
+    std::filesystem::path root_;
+};
+
+engine::HeadlessOptions optionsFor(const PictureFolder& folder) {
+    engine::HeadlessOptions options;
+    options.designSize = {768.0f, 1024.0f};
+    options.assetRoot = folder.root();
+    return options;
+}
+
+TEST(TextureCacheDensity, AtDensityOneThePlainPictureIsReadAndItsPixelsArePoints) {
+    PictureFolder folder;
+    folder.write("card.png", 6, 4);
+    folder.write("card@2x.png", 12, 8);
+    folder.write("only@2x.png", 10, 10);
+    engine::HeadlessDriver driver(optionsFor(folder));
+    engine::TextureCache& cache = driver.director().getTextureCache();
+    EXPECT_EQ(cache.density(), 1.0f);
+    engine::Texture* card = cache.addImage("card.png");
+    EXPECT_EQ(card->getPixelsWide(), 6);
+    EXPECT_EQ(card->getDensity(), 1.0f);
+    EXPECT_EQ(card->getContentSize().width, 6.0f);
+    EXPECT_EQ(card->getContentSize().height, 4.0f);
+    // A picture that exists only at twice the density is not looked for at one.
+    EXPECT_TRUE(cache.addImage("only.png")->isPlaceholder());
+}
+
+TEST(TextureCacheDensity, AboveOneThePictureDrawnAtTwiceTheDensityIsReadWhenThereIsOne) {
+    PictureFolder folder;
+    folder.write("card.png", 6, 4);
+    folder.write("card@2x.png", 12, 8);
+    folder.write("plain.png", 5, 3);
+    folder.write("only@2x.png", 10, 6);
+    folder.write("broken@2x.png", 1, 1);
+    std::ofstream(std::filesystem::path(folder.root()) / "broken@2x.png", std::ios::binary)
+        << "not a picture";
+    folder.write("broken.png", 7, 7);
+    struct Case {
+        float density;
+        const char* file;
+        int pixelsWide;
+        float textureDensity;
+        float pointsWide, pointsHigh;
+    };
+    for (const Case& c :
+         {Case{2.0f, "card.png", 12, 2.0f, 6.0f, 4.0f}, Case{1.5f, "card.png", 12, 2.0f, 6.0f, 4.0f},
+          Case{3.0f, "card.png", 12, 2.0f, 6.0f, 4.0f}, Case{2.0f, "plain.png", 5, 1.0f, 5.0f, 3.0f},
+          Case{3.0f, "plain.png", 5, 1.0f, 5.0f, 3.0f}, Case{2.0f, "only.png", 10, 2.0f, 5.0f, 3.0f},
+          Case{2.0f, "broken.png", 7, 1.0f, 7.0f, 7.0f}}) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.density));
+        engine::HeadlessDriver driver(optionsFor(folder));
+        engine::TextureCache& cache = driver.director().getTextureCache();
+        cache.setDensity(c.density);
+        engine::Texture* texture = cache.addImage(c.file);
+        EXPECT_FALSE(texture->isPlaceholder());
+        EXPECT_EQ(texture->getPixelsWide(), c.pixelsWide);
+        EXPECT_EQ(texture->getDensity(), c.textureDensity);
+        EXPECT_EQ(texture->getContentSize().width, c.pointsWide);
+        EXPECT_EQ(texture->getContentSize().height, c.pointsHigh);
+        // Kept under the name asked for.
+        EXPECT_EQ(texture->path(), c.file);
+        EXPECT_EQ(cache.getTextureForKey(c.file), texture);
+    }
+}
+
+TEST(TextureCacheDensity, ASpriteIsAsLargeInPointsAtEveryDensityAndDrawsEveryPixel) {
+    PictureFolder folder;
+    folder.write("card.png", 6, 4);
+    folder.write("card@2x.png", 12, 8);
+    engine::HeadlessDriver driver(optionsFor(folder));
+    engine::TextureCache& cache = driver.director().getTextureCache();
+    for (const float density : {1.0f, 2.0f}) {
+        SCOPED_TRACE(density);
+        cache.setDensity(density);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Sprite* sprite = engine::Sprite::create("card.png");
+        sprite->setPosition({100.0f, 200.0f});
+        scene->addChild(sprite);
+        driver.runScene(scene);
+        driver.step();
+        EXPECT_EQ(sprite->getContentSize().width, 6.0f);
+        EXPECT_EQ(sprite->getContentSize().height, 4.0f);
+        const engine::Rect box = engine::HeadlessDriver::screenBox(sprite);
+        EXPECT_EQ(box.size.width, 6.0f);
+        EXPECT_EQ(box.origin.x, 97.0f);
+        const engine::FrameDrawList& frame = driver.director().lastDrawList();
+        ASSERT_EQ(frame.quads.size(), 1u);
+        EXPECT_EQ(frame.quads[0].size.width, 6.0f);
+        EXPECT_EQ(frame.quads[0].size.height, 4.0f);
+        EXPECT_EQ(frame.quads[0].source.size.width, density == 1.0f ? 6.0f : 12.0f);
+        EXPECT_EQ(frame.quads[0].source.size.height, density == 1.0f ? 4.0f : 8.0f);
+    }
+}
+
+TEST(TextureCacheDensity, ChangingTheDensityForgetsThePicturesReadAtTheOldOne) {
+    PictureFolder folder;
+    folder.write("card.png", 6, 4);
+    folder.write("card@2x.png", 12, 8);
+    engine::HeadlessDriver driver(optionsFor(folder));
+    engine::TextureCache& cache = driver.director().getTextureCache();
+    engine::RefPtr<engine::Texture> plain = cache.addImage("card.png");
+    cache.setDensity(2.0f);
+    EXPECT_EQ(cache.getTextureForKey("card.png"), nullptr);
+    EXPECT_EQ(cache.addImage("card.png")->getPixelsWide(), 12);
+    // The texture in use stays as it was.
+    EXPECT_EQ(plain->getPixelsWide(), 6);
+    // The same density again keeps what is loaded; nonsense is held to one.
+    cache.setDensity(2.0f);
+    EXPECT_NE(cache.getTextureForKey("card.png"), nullptr);
+    cache.setDensity(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(cache.density(), 1.0f);
+    cache.setDensity(0.5f);
+    EXPECT_EQ(cache.density(), 1.0f);
+}
+
+/// A renderer that draws premultiplied pixels.
+class PremultipliedRenderer : public engine::NullRenderer {
+public:
+    PixelFormat textureFormat() const override { return PixelFormat::PremultipliedRgba; }
+};
+
+TEST(TextureCachePixelFormat, PicturesAreDecodedInTheRenderersFormat) {
+    PictureFolder folder;
+    folder.write("glass.png", 2, 2, {200, 100, 50, 128});
+    const std::string bytes = picturebytes::Png{1, 1, 8, 6, false, {}, {}, {90, 60, 30, 51}}.bytes();
+    struct Case {
+        bool premultiplied;
+        std::vector<std::uint8_t> file, memory;
+    };
+    for (const Case& c : {Case{false, {200, 100, 50, 128}, {90, 60, 30, 51}},
+                          Case{true, {100, 50, 25, 128}, {18, 12, 6, 51}}}) {
+        SCOPED_TRACE(c.premultiplied);
+        engine::HeadlessOptions options = optionsFor(folder);
+        if (c.premultiplied) {
+            options.renderer = std::make_unique<PremultipliedRenderer>();
+        }
+        engine::HeadlessDriver driver(std::move(options));
+        engine::TextureCache& cache = driver.director().getTextureCache();
+        const PixelFormat format =
+            c.premultiplied ? PixelFormat::PremultipliedRgba : PixelFormat::StraightRgba;
+        EXPECT_EQ(cache.pixelFormat(), format);
+        const engine::Image& file = cache.addImage("glass.png")->image();
+        EXPECT_EQ(file.format, format);
+        EXPECT_EQ(std::vector<std::uint8_t>(file.pixels.begin(), file.pixels.begin() + 4), c.file);
+        engine::Texture* memory = cache.addImageFromMemory("drop", picturebytes::data(bytes), bytes.size());
+        ASSERT_NE(memory, nullptr);
+        EXPECT_EQ(memory->image().pixels, c.memory);
+        // The placeholder is opaque: the same in both formats, and says which it is.
+        const engine::Image& missing = cache.addImage("missing.png")->image();
+        EXPECT_EQ(missing.format, format);
+        EXPECT_EQ(missing.pixels[1], 0);
+        // A renderer swapped in later has the pictures loaded after it decoded in its format.
+        driver.director().setRenderer(std::make_unique<engine::NullRenderer>());
+        EXPECT_EQ(cache.pixelFormat(), PixelFormat::StraightRgba);
+    }
+}
+
+TEST(TextureCacheCodec, AHostWithNoPicturesShowsThePlaceholderForEveryPicture) {
+    PictureFolder folder;
+    folder.write("card.png", 6, 4);
+    engine::HeadlessOptions options = optionsFor(folder);
+    options.pictures = std::make_unique<engine::NullPictureCodec>();
+    engine::HeadlessDriver driver(std::move(options));
+    engine::TextureCache& cache = driver.director().getTextureCache();
+    engine::Texture* card = cache.addImage("card.png");
+    EXPECT_TRUE(card->isPlaceholder());
+    EXPECT_EQ(card->getPixelsWide(), 64);
+    EXPECT_TRUE(driver.logContains("missing asset: card.png"));
+    const std::string bytes = picturebytes::Png{1, 1, 8, 6, false, {}, {}, {1, 2, 3, 4}}.bytes();
+    EXPECT_EQ(cache.addImageFromMemory("drop", picturebytes::data(bytes), bytes.size()), nullptr);
+    // The free functions go through the director's codec too while it runs.
+    engine::Image image;
+    EXPECT_FALSE(engine::decodeImage(picturebytes::data(bytes), bytes.size(), image));
+    EXPECT_EQ(engine::currentPictureCodec(), &driver.director().getPictures());
+    std::string error;
+    EXPECT_FALSE(engine::writePng(card->image(), folder.root() + "/out.png", error));
+    EXPECT_NE(error.find("encodes no pictures"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder.root() + "/out.png"));
+}
+
+// Tools and tests read pictures with no engine running: linking engine_pictures made its codec the
+// one for them.
+TEST(TextureCacheCodec, WithoutADirectorPicturesGoThroughTheLinkedCodec) {
+    engine::Director::destroyInstance();
+    ASSERT_NE(engine::currentPictureCodec(), nullptr);
+    EXPECT_EQ(engine::currentPictureCodec()->name(), "libpng and libtiff");
+    const std::string bytes = picturebytes::Png{2, 1, 8, 2, false, {}, {}, {1, 2, 3, 4, 5, 6}}.bytes();
+    engine::Image image;
+    ASSERT_TRUE(engine::decodeImage(picturebytes::data(bytes), bytes.size(), image));
+    EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
+    std::string encoded;
+    ASSERT_TRUE(engine::encodePng(image, encoded));
+    engine::Image again;
+    ASSERT_TRUE(engine::decodeImage(picturebytes::data(encoded), encoded.size(), again));
+    EXPECT_EQ(again.pixels, image.pixels);
+
+    // With none set, they fail and say why.
+    engine::setPictureCodecWithoutDirector(nullptr);
+    EXPECT_FALSE(engine::decodeImage(picturebytes::data(bytes), bytes.size(), image));
+    EXPECT_FALSE(engine::encodePng(image, encoded));
+    std::string error;
+    EXPECT_FALSE(engine::writePng(image, "/tmp/never-written.png", error));
+    EXPECT_NE(error.find("no picture codec"), std::string::npos) << error;
+    engine::setPictureCodecWithoutDirector(std::make_shared<engine::PngTiffCodec>());
+    EXPECT_TRUE(engine::decodeImage(picturebytes::data(bytes), bytes.size(), image));
+}
+
+} // namespace
