@@ -2,6 +2,7 @@
 // words over a shuffled keypad of the ten digits.
 
 #include "DesktopFixture.hpp"
+#include "app/DesignSize.hpp"
 #include "engine/null/HeadlessPlatform.hpp"
 #include "engine/services/RandomSource.hpp"
 
@@ -161,8 +162,8 @@ TEST_F(Gate, HoldingAnyKeyForFourSecondsOpensNothing) {
 
 TEST_F(Gate, RandomTappingNeverOpensAnything) {
     std::mt19937 random(20240611u);
-    std::uniform_real_distribution<float> x(0.0f, 768.0f);
-    std::uniform_real_distribution<float> y(0.0f, 1024.0f);
+    std::uniform_real_distribution<float> x(0.0f, kDesignSize.width);
+    std::uniform_real_distribution<float> y(0.0f, kDesignSize.height);
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> frames(1, 40);
     std::bernoulli_distribution onAKey(0.5);

@@ -2,6 +2,7 @@
 // slots (laid, lifted by the last shower, returned by a page turn, picked up from another page),
 // the plucking tool with its lock, falling hair and two-frame picture, and the shadow remover.
 #include "SpaTestSupport.hpp"
+#include "app/DesignSize.hpp"
 
 #include <ostream>
 #include <string>
@@ -177,9 +178,9 @@ TEST_F(SpaTest, APadWhoseProbeMeetsBothSlotsTakesSlotOneAndLeavesSlotTwoFree) {
     ASSERT_EQ(spa().getActiveTool(), spatest::kSecondPad);
     // Ratios read at the moment of use: on a screen twenty times the reference the probe is wide
     // enough to cover both eyes from between them.
-    screenSize = {20.0f * 768.0f, 20.0f * 1024.0f};
+    screenSize = {20.0f * kDesignSize.width, 20.0f * kDesignSize.height};
     work(8, {366.0f, 647.0f});
-    screenSize = {768.0f, 1024.0f};
+    screenSize = kDesignSize;
     ASSERT_TRUE(node("hitProbe")->getBoundingBox().intersectsRect({{461.0f, 642.0f}, {200.0f, 200.0f}}));
     EXPECT_EQ(sprite("secondPad")->getPosition(), engine::Vec2(262.0f, 642.0f));
     EXPECT_EQ(spa().getPadsPlaced(), 1);

@@ -2,6 +2,7 @@
 // move (offsets mapped by the ratios, the touch point not; the pimple and plucking probes' y scaled
 // and then moved unscaled), and what letting go does for each tool.
 #include "SpaTestSupport.hpp"
+#include "app/DesignSize.hpp"
 
 #include <vector>
 
@@ -142,7 +143,7 @@ TEST_F(SpaTest, EveryToolMapsItsOffsetsByTheRatiosAndNotTheTouchPoint) {
             EXPECT_FLOAT_EQ(spray->getPositionX(), p.x + rx * c.particleOffset.x);
             EXPECT_FLOAT_EQ(spray->getPositionY(), p.y + ry * c.particleOffset.y);
         }
-        screenSize = {768.0f, 1024.0f};
+        screenSize = kDesignSize;
         lift();
     }
 }

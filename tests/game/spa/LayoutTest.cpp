@@ -2,6 +2,7 @@
 // parent, the drawing order of the layer's children, the six pages and their tools, the state
 // right after building, and the parking points drawn from the seeded source.
 #include "SpaTestSupport.hpp"
+#include "app/DesignSize.hpp"
 #include "engine/services/RandomSource.hpp"
 #include "panel/SettingPanel.hpp"
 
@@ -198,11 +199,10 @@ TEST_P(SpaLayout, PagesStandOneScreenWidthApartAndHoldTheirToolsInTrayOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SpaLayout,
-                         ::testing::Values(engine::Size{768.0f, 1024.0f}, engine::Size{1536.0f, 1024.0f}),
+INSTANTIATE_TEST_SUITE_P(Screens, SpaLayout, ::testing::Values(kDesignSize, engine::Size{1536.0f, 1024.0f}),
                          [](const ::testing::TestParamInfo<engine::Size>& screen) {
-                             return screen.param.width == 768.0f ? std::string("Reference")
-                                                                 : std::string("Landscape");
+                             return screen.param == kDesignSize ? std::string("Reference")
+                                                                : std::string("Landscape");
                          });
 
 TEST_F(SpaTest, LayerChildrenAreDrawnInTheLayoutOrder) {
@@ -293,14 +293,14 @@ TEST_F(SpaTest, ParkingDrawsConsecutivePairsFromTheSeededSourceXFirst) {
          {"useTool[2]", "useTool[11]", "showerParticle", "steamParticle", "hitProbe", "pluckedHair"}) {
         firstRun.push_back(node(name)->getPosition());
     }
-    start({768.0f, 1024.0f}, 7);
+    start(kDesignSize, 7);
     std::vector<engine::Vec2> again;
     for (const char* name :
          {"useTool[2]", "useTool[11]", "showerParticle", "steamParticle", "hitProbe", "pluckedHair"}) {
         again.push_back(node(name)->getPosition());
     }
     EXPECT_EQ(again, firstRun);
-    start({768.0f, 1024.0f}, 8);
+    start(kDesignSize, 8);
     EXPECT_NE(node("useTool[2]")->getPosition(), firstRun[0]);
 }
 
