@@ -68,7 +68,9 @@ toff_t sizeOfMemory(thandle_t handle) {
     return static_cast<toff_t>(static_cast<TiffSource*>(handle)->size);
 }
 
-int keepFirstError(TIFF*, void* userData, const char* module, const char* format, va_list arguments) {
+// libtiff's messages are printf formats with their arguments; the attribute lets the compiler see so.
+__attribute__((format(printf, 4, 0))) int keepFirstError(TIFF*, void* userData, const char* module,
+                                                         const char* format, va_list arguments) {
     auto* source = static_cast<TiffSource*>(userData);
     if (source->error[0] == '\0') {
         char message[160];
