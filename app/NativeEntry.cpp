@@ -10,4 +10,4 @@ extern "C" void lumirelle_native_entry(void* /*hostEnvironment*/) {
         // Never deleted: the application lives as long as the process.
         new GameApp();
     }
-}
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the application is kept for the whole process

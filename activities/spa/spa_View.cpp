@@ -508,10 +508,6 @@ void spa_View::touchesEnded(engine::Vec2) {
             engine::MoveTo::create(0.2, ScreenMetrics::point(SpaToolTable::kFirstPadSpot)));
         break;
     case Kind::Plucker:
-        park(useTool[tool]);
-        toolIcon[tool]->setVisible(true);
-        audio().stopAllEffects();
-        break;
     case Kind::ShadowRemover:
         park(useTool[tool]);
         toolIcon[tool]->setVisible(true);

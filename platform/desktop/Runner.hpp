@@ -44,6 +44,7 @@ class Runner {
 public:
     /// The whole program: parses the command line, runs, returns the exit code (0 after a normal
     /// end, 1 when it cannot start, 2 for a bad command line or a script that cannot be read).
+    // NOLINTNEXTLINE(bugprone-exception-escape): not the program's main, only named so
     static int main(int argc, const char* const* argv, const RunnerHooks& hooks);
 
     Runner(RunnerOptions options, RunnerHooks hooks);

@@ -14,7 +14,7 @@ namespace runner {
 class ScriptLineReader {
 public:
     /// A command line is a few dozen bytes; a file name makes it a few hundred.
-    static constexpr std::size_t kLongestLine = 64 * 1024;
+    static constexpr std::size_t kLongestLine = std::size_t{64} * 1024;
 
     struct Line {
         std::string text; ///< without its newline and a carriage return before it; empty when too long

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -34,7 +35,7 @@ void FadeTo::update(float progress) {
     }
     // Rounded to the nearest step; an easing curve's overshoot is held inside the byte range.
     const float value = interpolate(static_cast<float>(start_), static_cast<float>(end_), progress);
-    target->setOpacity(static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f));
+    target->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f))));
 }
 
 FadeTo* FadeTo::clone() const {

@@ -8,7 +8,7 @@
 namespace engine::detail {
 
 /// The most an embedded picture may inflate to; more is taken as a broken (or hostile) stream.
-constexpr std::size_t kMaxInflatedSize = 64u * 1024u * 1024u;
+constexpr std::size_t kMaxInflatedSize = std::size_t{64} * 1024 * 1024;
 
 /// Inflates one complete gzip or zlib stream (the header says which). False, with `out` empty,
 /// when the bytes are not such a stream, are cut short, or inflate past `maxSize`.

@@ -392,7 +392,7 @@ std::string AtomicFile::copyAsNewFile(const std::string& source, const std::stri
         return {};
     }
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        const std::string target = (fs::path(folder) / nameFor(attempt)).string();
+        std::string target = (fs::path(folder) / nameFor(attempt)).string();
         if (renameWithoutReplacing(temporary, target)) {
             std::string syncError;
             if (!syncFolder(folder, syncError)) {
@@ -404,6 +404,7 @@ std::string AtomicFile::copyAsNewFile(const std::string& source, const std::stri
         // Another name is tried only when this one is taken: any other failure would fail the
         // same way for every name.
         if (errno != EEXIST) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
             error = "cannot name " + temporary + " " + target + ": " + errnoText(errno);
             ::unlink(temporary.c_str());
             return {};

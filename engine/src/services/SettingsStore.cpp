@@ -21,7 +21,7 @@ constexpr const char* kRootName = "settings";
 constexpr const char* kVersion = "1";
 // The game's own file is a few hundred bytes; anything near this is not one of ours, and reading
 // it whole would only cost memory.
-constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
 
 // Every NaN is kept as the one quiet NaN: the file spells it "nan", so this is what reads back.
 float canonicalFloat(float value) {

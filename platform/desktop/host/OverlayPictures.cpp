@@ -207,7 +207,11 @@ std::vector<std::string> OverlayPictures::wrapWords(const std::string& text, int
         if (word.empty()) {
             continue;
         }
-        const std::string longer = line.empty() ? word : line + " " + word;
+        std::string longer = line;
+        if (!longer.empty()) {
+            longer += ' ';
+        }
+        longer += word;
         if (!line.empty() && static_cast<float>(PixelCanvas::textWidth(longer, scale)) > maxWidth) {
             lines.push_back(line);
             line = word;

@@ -33,7 +33,7 @@ std::string PicturesFolder::fromUserDirs(const std::string& text, const std::str
             value = close != std::string::npos ? value.substr(1, close - 1) : value.substr(1);
         }
         if (value.rfind("$HOME", 0) == 0) {
-            value = home + value.substr(5);
+            value.replace(0, 5, home);
         }
         // Only absolute folders; anything else is not a place to write to.
         if (!value.empty() && value.front() == '/') {
@@ -44,7 +44,7 @@ std::string PicturesFolder::fromUserDirs(const std::string& text, const std::str
 }
 
 std::string PicturesFolder::locate(const std::string& fallback) {
-    const std::string direct = environment("XDG_PICTURES_DIR");
+    std::string direct = environment("XDG_PICTURES_DIR");
     if (!direct.empty() && direct.front() == '/') {
         return direct;
     }
@@ -58,7 +58,7 @@ std::string PicturesFolder::locate(const std::string& fallback) {
         if (in) {
             std::stringstream text;
             text << in.rdbuf();
-            const std::string folder = fromUserDirs(text.str(), home);
+            std::string folder = fromUserDirs(text.str(), home);
             if (!folder.empty()) {
                 return folder;
             }

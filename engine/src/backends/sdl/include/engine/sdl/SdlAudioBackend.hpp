@@ -9,7 +9,7 @@
 #include <vector>
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+typedef struct _Mix_Music Mix_Music; // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name
 
 namespace engine::sdl {
 
