@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
+    cmake ninja-build g++ clang pkg-config libclang-rt-14-dev clang-tidy-14
     clang-format-14  # the formatter the code is formatted with; the test command checks it
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
