@@ -1,0 +1,58 @@
+#include "engine/compositor/PixelKernels.hpp"
+
+#include "RowKernels.hpp"
+
+#include <vector>
+
+namespace engine::compositor {
+namespace {
+
+std::vector<PixelKernels> runnableSets() {
+    std::vector<PixelKernels> sets;
+    sets.push_back({"scalar", scalar::copyRow, scalar::overRow, scalar::overScaledRow});
+#if defined(LUMI_COMPOSITOR_X86)
+    // A copy is memory-bound: the C library's memcpy already uses the widest moves it may.
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("sse2")) {
+        sets.push_back(
+            {"sse2-every-pixel", scalar::copyRow, sse2::overRowEveryPixel, sse2::overScaledRowEveryPixel});
+        sets.push_back({"sse2", scalar::copyRow, sse2::overRow, sse2::overScaledRow});
+    }
+    if (__builtin_cpu_supports("avx2")) {
+        sets.push_back(
+            {"avx2-every-pixel", scalar::copyRow, avx2::overRowEveryPixel, avx2::overScaledRowEveryPixel});
+        sets.push_back({"avx2", scalar::copyRow, avx2::overRow, avx2::overScaledRow});
+    }
+#endif
+    return sets;
+}
+
+} // namespace
+
+std::span<const PixelKernels> PixelKernels::available() {
+    static const std::vector<PixelKernels> sets = runnableSets();
+    return sets;
+}
+
+const PixelKernels* PixelKernels::find(std::string_view name) {
+    for (const PixelKernels& set : available()) {
+        if (set.name == name) {
+            return &set;
+        }
+    }
+    return nullptr;
+}
+
+const PixelKernels& PixelKernels::best() {
+    static const PixelKernels& chosen = []() -> const PixelKernels& {
+        for (std::string_view name : {"avx2", "sse2"}) {
+            if (const PixelKernels* set = find(name)) {
+                return *set;
+            }
+        }
+        return available().front();
+    }();
+    return chosen;
+}
+
+} // namespace engine::compositor
