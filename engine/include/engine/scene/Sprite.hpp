@@ -8,8 +8,9 @@
 
 namespace engine {
 
-/// A picture from an image file. Its content size is the picture's size; a file that cannot be
-/// loaded shows the texture cache's placeholder (logged once).
+/// A picture from an image file. Its content size is the picture's size in points (its pixels over
+/// the density it was drawn at, see TextureCache::setDensity), and it draws every pixel of it; a
+/// file that cannot be loaded shows the texture cache's placeholder (logged once).
 class Sprite : public Node {
 public:
     /// Loads `file` through the texture cache; never returns nullptr for a missing file.

@@ -136,7 +136,7 @@ bool TiffDecoder::decode(const std::uint8_t* data, std::size_t size, Image& out,
     }
     char why[1024] = {};
     if (ok && TIFFRGBAImageOK(tiff, why) != 1) {
-        std::snprintf(source.error, sizeof source.error, "%s", why);
+        std::snprintf(source.error, sizeof source.error, "%.199s", why);
         ok = false;
     }
     std::vector<std::uint32_t> raster;
