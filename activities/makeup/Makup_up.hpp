@@ -18,6 +18,7 @@
 // Every kept node is named after its member ("categoryButton[3]", "itemScroll[0]",
 // "panelItem[0][3]", "useItem[1]", "pageLayer[2]", ...) and the layer itself "Makup_up".
 
+#include "app/DesignSize.hpp"
 #include "app/ScreenLayer.hpp"
 #include "engine/scene/Geometry.hpp"
 
@@ -43,7 +44,8 @@ public:
     static constexpr int kVariants = 10;
     static constexpr int kPages = 6;
     static constexpr int kLastPage = 5;
-    static constexpr float kPageWidth = 768.0f;
+    /// A page of the tray is one screen wide.
+    static constexpr float kPageWidth = kDesignSize.width;
     static constexpr double kPageSlide = 0.5;
     static constexpr std::uint8_t kOnPage = 255;
     static constexpr std::uint8_t kOffPage = 254;

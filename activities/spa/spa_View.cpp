@@ -2,6 +2,7 @@
 
 #include "activities/spa/SpaToolTable.hpp"
 #include "activities/spa/arc4random.hpp"
+#include "app/DesignSize.hpp"
 #include "app/ScreenFactory.hpp"
 #include "app/ScreenMetrics.hpp"
 #include "engine/Actions.hpp"
@@ -20,7 +21,8 @@ namespace {
 using Kind = SpaToolTable::Kind;
 
 constexpr char kArrowPicture[] = "LevelDone_next.png";
-constexpr float kPageWidth = 768.0f;
+// A page of the tray is one screen wide.
+constexpr float kPageWidth = kDesignSize.width;
 
 // Where the eye pads can lie: over the eye on the screen's left (slot 1) and on its right.
 constexpr engine::Vec2 kEyeSlot1{262.0f, 642.0f};
