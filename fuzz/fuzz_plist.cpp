@@ -6,6 +6,7 @@
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/PropertyList.hpp"
 #include "engine/scene/DrawContext.hpp"
+#include "engine/scene/FixedStep.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/services/Log.hpp"
 
@@ -44,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::DrawContext context;
         system->setScale(0.5f);
         for (int frame = 0; frame < 8; ++frame) {
-            system->update(1.0f / 60.0f);
+            system->update(static_cast<float>(engine::kStepSeconds));
             system->draw(context, engine::AffineTransform::identity());
             if (frame == 4) {
                 system->stopSystem();
             }
         }
         system->resetSystem();
-        system->update(1.0f / 60.0f);
+        system->update(static_cast<float>(engine::kStepSeconds));
     }
     engine::AutoreleasePool::instance().drain();
     // The log keeps every line in memory; a fuzzing run writes millions.

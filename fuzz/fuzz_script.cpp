@@ -14,6 +14,7 @@
 //   own replacing writer makes of the raw bytes.
 #include "app/DesignSize.hpp"
 #include "engine/input/InputQueue.hpp"
+#include "engine/scene/FixedStep.hpp"
 #include "engine/services/Utf8Text.hpp"
 #include "platform/script/ScriptCommand.hpp"
 #include "platform/script/ScriptLineReader.hpp"
@@ -134,7 +135,7 @@ void checkRepair(const std::string& raw) {
 }
 
 bool onScreen(float x, float y) {
-    return x >= 0.0f && x <= 768.0f && y >= 0.0f && y <= 1024.0f;
+    return x >= 0.0f && x <= kDesignSize.width && y >= 0.0f && y <= kDesignSize.height;
 }
 
 // The command's written form, which must parse back to the same command.
@@ -199,7 +200,7 @@ void checkCommand(const ScriptCommand& c) {
 }
 
 long framesFor(double seconds) {
-    return std::lround(seconds * 60.0);
+    return std::lround(seconds * engine::kStepsPerSecond);
 }
 
 // Plays a command on the player the whole input shares, so the one-finger rules meet every order

@@ -7,41 +7,22 @@
 #include "scene/PictureHeader.hpp"
 #include "scene/PictureLimit.hpp"
 
-#include <mutex>
 #include <optional>
 
 namespace engine {
 
 namespace {
 
-std::mutex gCodecWithoutDirectorMutex;
-std::shared_ptr<const PictureCodec> gCodecWithoutDirector;
-
-/// The current codec, held for the length of one call: the one for use without a director may be
-/// replaced meanwhile on another thread.
-std::shared_ptr<const PictureCodec> holdCurrentCodec() {
-    if (Director* director = Director::peekInstance()) {
-        // The director owns its codec and outlives every call made while it runs.
-        return std::shared_ptr<const PictureCodec>(std::shared_ptr<const PictureCodec>(),
-                                                   &director->getPictures());
-    }
-    const std::lock_guard<std::mutex> lock(gCodecWithoutDirectorMutex);
-    return gCodecWithoutDirector;
+/// The running engine's codec. There is no process-wide one to fall back on: code that reads or
+/// writes pictures with no engine running names the codec it means.
+const PictureCodec* runningEnginesCodec() {
+    Director* director = Director::peekInstance();
+    return director != nullptr ? &director->getPictures() : nullptr;
 }
 
-constexpr const char* kNoCodec = "no picture codec: the engine was started without one and none is set "
-                                 "for use without a director (link engine_pictures)";
+constexpr const char* kNoCodec = "no picture codec: no engine is running (start one, or name the codec)";
 
 } // namespace
-
-const PictureCodec* currentPictureCodec() {
-    return holdCurrentCodec().get();
-}
-
-void setPictureCodecWithoutDirector(std::shared_ptr<const PictureCodec> codec) {
-    const std::lock_guard<std::mutex> lock(gCodecWithoutDirectorMutex);
-    gCodecWithoutDirector = std::move(codec);
-}
 
 bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_t size, PixelFormat format,
                  Image& out, std::string& error) {
@@ -76,10 +57,14 @@ bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_
     return true;
 }
 
-bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
-    const std::shared_ptr<const PictureCodec> codec = holdCurrentCodec();
+bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_t size, Image& out) {
     std::string ignored;
-    return codec != nullptr && decodeImage(*codec, data, size, PixelFormat::StraightRgba, out, ignored);
+    return decodeImage(codec, data, size, PixelFormat::StraightRgba, out, ignored);
+}
+
+bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
+    const PictureCodec* codec = runningEnginesCodec();
+    return codec != nullptr && decodeImage(*codec, data, size, out);
 }
 
 bool encodePng(const PictureCodec& codec, const Image& image, std::string& bytes, std::string& error) {
@@ -100,14 +85,18 @@ bool encodePng(const PictureCodec& codec, const Image& image, std::string& bytes
     return true;
 }
 
-bool encodePng(const Image& image, std::string& bytes) {
-    const std::shared_ptr<const PictureCodec> codec = holdCurrentCodec();
+bool encodePng(const PictureCodec& codec, const Image& image, std::string& bytes) {
     std::string ignored;
+    return encodePng(codec, image, bytes, ignored);
+}
+
+bool encodePng(const Image& image, std::string& bytes) {
+    const PictureCodec* codec = runningEnginesCodec();
     if (codec == nullptr) {
         bytes.clear();
         return false;
     }
-    return encodePng(*codec, image, bytes, ignored);
+    return encodePng(*codec, image, bytes);
 }
 
 bool writePng(const PictureCodec& codec, const Image& image, const std::string& path, std::string& error) {
@@ -121,8 +110,13 @@ bool writePng(const PictureCodec& codec, const Image& image, const std::string& 
     return AtomicFile::replace(path, bytes, error, AtomicFile::FolderSync::No);
 }
 
+bool writePng(const PictureCodec& codec, const Image& image, const std::string& path) {
+    std::string ignored;
+    return writePng(codec, image, path, ignored);
+}
+
 bool writePng(const Image& image, const std::string& path, std::string& error) {
-    const std::shared_ptr<const PictureCodec> codec = holdCurrentCodec();
+    const PictureCodec* codec = runningEnginesCodec();
     if (codec == nullptr) {
         error = kNoCodec;
         return false;

@@ -1,6 +1,7 @@
 #include "AssetFiles.hpp"
 
 #include "engine/scene/TextureCache.hpp"
+#include "engine/testing/TestPictures.hpp"
 
 #include <cmath>
 #include <filesystem>
@@ -51,7 +52,7 @@ const engine::Image& AssetFiles::image(const std::string& file) {
     }
     engine::Image img;
     const std::vector<std::uint8_t> data = bytes(file);
-    if (data.empty() || !engine::decodeImage(data.data(), data.size(), img)) {
+    if (data.empty() || !engine::decodeImage(engine::testPictures(), data.data(), data.size(), img)) {
         img = engine::Image{};
     }
     return images_.emplace(file, std::move(img)).first->second;

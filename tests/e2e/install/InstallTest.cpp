@@ -5,6 +5,7 @@
 
 #include "engine/scene/Texture.hpp"
 #include "engine/scene/TextureCache.hpp"
+#include "engine/testing/TestPictures.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -213,8 +214,8 @@ TEST_F(Installed, TheDesktopEntryStartsTheProgramAsAGameForChildren) {
         ++found;
         const std::string bytes = readFile(file);
         engine::Image image;
-        ASSERT_TRUE(
-            engine::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image))
+        ASSERT_TRUE(engine::decodeImage(
+            engine::testPictures(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image))
             << file;
         EXPECT_EQ(size.path().filename().string(),
                   std::to_string(image.width) + "x" + std::to_string(image.height))
@@ -343,8 +344,8 @@ TEST_F(Installed, TheInstalledProgramPlaysOnItsInstalledResources) {
 
     const std::string bytes = readFile(shot);
     engine::Image image;
-    ASSERT_TRUE(
-        engine::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image));
+    ASSERT_TRUE(engine::decodeImage(
+        engine::testPictures(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image));
     EXPECT_EQ(image.width, 768);
     EXPECT_EQ(image.height, 1024);
 }

@@ -5,6 +5,7 @@
 #include "fakes/WholePng.hpp"
 
 #include "engine/scene/TextureCache.hpp"
+#include "engine/testing/TestPictures.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,7 @@ std::string wholePicture() {
         image.pixels[i] = static_cast<std::uint8_t>((i / 4) % 40 * 6 + (seed >> 28));
     }
     std::string bytes;
-    EXPECT_TRUE(engine::encodePng(image, bytes));
+    EXPECT_TRUE(engine::encodePng(engine::testPictures(), image, bytes));
     return bytes;
 }
 

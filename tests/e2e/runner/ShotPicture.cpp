@@ -1,6 +1,7 @@
 #include "ShotPicture.hpp"
 
 #include "engine/scene/TextureCache.hpp"
+#include "engine/testing/TestPictures.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +17,7 @@ engine::Image ShotPicture::read(const std::string& path) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     engine::Image image;
-    if (bytes.empty() || !engine::decodeImage(bytes.data(), bytes.size(), image)) {
+    if (bytes.empty() || !engine::decodeImage(engine::testPictures(), bytes.data(), bytes.size(), image)) {
         return {};
     }
     return image;

@@ -7,6 +7,7 @@
 #include "engine/scene/TextureCache.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/testing/TestPictures.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,7 +35,7 @@ struct PictureFolder {
             image.width = side;
             image.height = side;
             image.pixels.assign(static_cast<std::size_t>(side * side * 4), 200);
-            writePng(image, (root / name).string());
+            writePng(engine::testPictures(), image, (root / name).string());
         }
     }
     ~PictureFolder() {

@@ -10,6 +10,7 @@
 #include "engine/scene/TextureCache.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/testing/TestPictures.hpp"
 #include "engine/ui/ScrollView.hpp"
 
 #include <algorithm>
@@ -206,21 +207,21 @@ engine::Scene* buildGoldenScene() {
         std::string(LUMI_SOURCE_DIR) + "/tests/engine/backends/golden/" + goldenName;
     const std::string actualPath = outputFolder() + "/" + goldenName;
     if (const char* update = std::getenv("LUMI_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
-        engine::writePng(actual, goldenPath);
+        engine::writePng(engine::testPictures(), actual, goldenPath);
         return ::testing::AssertionSuccess() << "golden rewritten: " << goldenPath;
     }
     std::ifstream file(goldenPath, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
     Image golden;
-    if (bytes.empty() || !engine::decodeImage(bytes.data(), bytes.size(), golden)) {
-        engine::writePng(actual, actualPath);
+    if (bytes.empty() || !engine::decodeImage(engine::testPictures(), bytes.data(), bytes.size(), golden)) {
+        engine::writePng(engine::testPictures(), actual, actualPath);
         return ::testing::AssertionFailure()
                << "no golden picture at " << goldenPath << "; actual written to " << actualPath
                << " (LUMI_UPDATE_GOLDEN=1 makes it the golden)";
     }
     if (golden.width != actual.width || golden.height != actual.height) {
-        engine::writePng(actual, actualPath);
+        engine::writePng(engine::testPictures(), actual, actualPath);
         return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height
                                              << " vs golden " << golden.width << "x" << golden.height;
     }
@@ -252,8 +253,8 @@ engine::Scene* buildGoldenScene() {
         return ::testing::AssertionSuccess();
     }
     const std::string differencePath = outputFolder() + "/diff-" + goldenName;
-    engine::writePng(actual, actualPath);
-    engine::writePng(difference, differencePath);
+    engine::writePng(engine::testPictures(), actual, actualPath);
+    engine::writePng(engine::testPictures(), difference, differencePath);
     return ::testing::AssertionFailure()
            << differing << " pixels differ by more than " << tolerance << " (worst " << worst << ", first at "
            << firstX << "," << firstY << "); actual: " << actualPath << ", difference: " << differencePath;
@@ -487,7 +488,7 @@ TEST(SdlRendererCapture, ThreadedCaptureWritesTheDrawnFrame) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
     Image image;
-    ASSERT_TRUE(engine::decodeImage(bytes.data(), bytes.size(), image));
+    ASSERT_TRUE(engine::decodeImage(engine::testPictures(), bytes.data(), bytes.size(), image));
     ASSERT_EQ(image.width, 64);
     ASSERT_EQ(image.height, 32);
     EXPECT_EQ(pixelAt(image, 5, 5).r, 250);

@@ -9,6 +9,7 @@
 #include "engine/services/AtomicFile.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "engine/testing/SmallDisk.hpp"
+#include "engine/testing/TestPictures.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -226,7 +227,7 @@ TEST(DirectorCapture, AWrittenCaptureIsTheWholePictureAndLeavesNoTemporary) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
     Image decoded;
-    ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), decoded));
+    ASSERT_TRUE(decodeImage(engine::testPictures(), bytes.data(), bytes.size(), decoded));
     Image drawn;
     ASSERT_TRUE(driver.director().getRenderer().readPixels(drawn));
     EXPECT_EQ(decoded.width, 256);
@@ -243,7 +244,7 @@ TEST(DirectorCapture, ACaptureOnAFullDiskIsReportedFailedLeavesNothingNewAndSays
     earlier.width = earlier.height = 4;
     earlier.pixels.assign(4 * 4 * 4, 80);
     const std::string path = disk.path() + "/Saved_Image.png";
-    ASSERT_TRUE(writePng(earlier, path));
+    ASSERT_TRUE(writePng(engine::testPictures(), earlier, path));
     std::string before;
     ASSERT_EQ(AtomicFile::read(path, before, before), AtomicFile::ReadStatus::Ok);
 
@@ -343,7 +344,7 @@ TEST_F(DirectorTest, PicturesDecodeFromTheAssetFolderAndSwapByName) {
     image.height = 2;
     image.pixels.assign(3 * 2 * 4, 200);
     const std::string dir = driver.writableDirectory();
-    ASSERT_TRUE(writePng(image, dir + "/three.png"));
+    ASSERT_TRUE(writePng(engine::testPictures(), image, dir + "/three.png"));
     Sprite* sprite = Sprite::create(dir + "/three.png");
     EXPECT_EQ(sprite->getContentSize(), (Size{3, 2}));
     EXPECT_FALSE(sprite->getTexture()->isPlaceholder());

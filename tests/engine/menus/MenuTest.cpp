@@ -14,6 +14,7 @@
 #include "engine/scene/TextureCache.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/testing/TestPictures.hpp"
 #include "engine/ui/MenuItem.hpp"
 #include "engine/ui/MenuItemImage.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
@@ -429,9 +430,9 @@ protected:
         const auto folder = std::filesystem::path(::testing::TempDir()) /
                             ("menu-item-image-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        writePng(solidImage(120, 40), (folder / "item_normal.png").string());
-        writePng(solidImage(120, 40), (folder / "item_pressed.png").string());
-        writePng(solidImage(90, 30), (folder / "item_off.png").string());
+        writePng(engine::testPictures(), solidImage(120, 40), (folder / "item_normal.png").string());
+        writePng(engine::testPictures(), solidImage(120, 40), (folder / "item_pressed.png").string());
+        writePng(engine::testPictures(), solidImage(90, 30), (folder / "item_off.png").string());
         return folder.string();
     }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/TextureCache.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/testing/TestPictures.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -108,7 +109,7 @@ inline std::vector<std::uint8_t> pngBytes(int width, int height, std::uint8_t r,
                       ("lumirelle-particles-" + std::to_string(::getpid()) + "-" + std::to_string(width) +
                        "x" + std::to_string(height) + "-" + std::to_string(r) + "-" + std::to_string(g) +
                        "-" + std::to_string(b) + ".png");
-    if (!engine::writePng(image, path.string())) {
+    if (!engine::writePng(engine::testPictures(), image, path.string())) {
         return {};
     }
     std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,7 @@
 #include "engine/scene/TextureCache.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/testing/TestPictures.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -184,7 +185,7 @@ TEST_F(PictureSizeLimit, PicturesInMemoryAreHeldToTheSameLimit) {
     EXPECT_EQ(cache().addImageFromMemory("huge", huge.data(), huge.size()), nullptr);
     EXPECT_EQ(cache().getTextureForKey("huge"), nullptr);
     engine::Image image;
-    EXPECT_FALSE(engine::decodeImage(huge.data(), huge.size(), image));
+    EXPECT_FALSE(engine::decodeImage(engine::testPictures(), huge.data(), huge.size(), image));
     EXPECT_TRUE(image.empty());
     const std::vector<std::uint8_t> art = pngClaiming(652, 1048, 1048);
     engine::Texture* texture = cache().addImageFromMemory("art", art.data(), art.size());
@@ -234,7 +235,7 @@ long peakGrowthWhileDecoding(const std::vector<std::uint8_t>& bytes) {
         rusage before{};
         ::getrusage(RUSAGE_SELF, &before);
         engine::Image image;
-        engine::decodeImage(bytes.data(), bytes.size(), image);
+        engine::decodeImage(engine::testPictures(), bytes.data(), bytes.size(), image);
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);
         const long growth = after.ru_maxrss - before.ru_maxrss;
@@ -301,7 +302,7 @@ TEST(PictureSizeLimitBeyondTheScreen, WithoutAViewOnlyTheLargestClaimsAreRefused
         const std::vector<std::uint8_t> bytes = pngClaiming(c.width, c.height, c.rows);
         ASSERT_FALSE(bytes.empty());
         engine::Image image;
-        EXPECT_EQ(engine::decodeImage(bytes.data(), bytes.size(), image), c.decodes);
+        EXPECT_EQ(engine::decodeImage(engine::testPictures(), bytes.data(), bytes.size(), image), c.decodes);
         EXPECT_EQ(image.width, c.decodes ? static_cast<int>(c.width) : 0);
         if (!c.decodes && c.rows < c.height) {
             const long growth = peakGrowthWhileDecoding(bytes);

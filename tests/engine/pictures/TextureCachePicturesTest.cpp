@@ -221,38 +221,35 @@ TEST(TextureCacheCodec, AHostWithNoPicturesShowsThePlaceholderForEveryPicture) {
     // The free functions go through the director's codec too while it runs.
     engine::Image image;
     EXPECT_FALSE(engine::decodeImage(picturebytes::data(bytes), bytes.size(), image));
-    EXPECT_EQ(engine::currentPictureCodec(), &driver.director().getPictures());
     std::string error;
     EXPECT_FALSE(engine::writePng(card->image(), folder.root() + "/out.png", error));
     EXPECT_NE(error.find("encodes no pictures"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(folder.root() + "/out.png"));
 }
 
-// Tools and tests read pictures with no engine running: linking engine_pictures made its codec the
-// one for them.
-TEST(TextureCacheCodec, WithoutADirectorPicturesGoThroughTheLinkedCodec) {
+// With no engine running there is no codec to fall back on: the calls that name none fail and
+// say so, and the same bytes go through a codec that is named.
+TEST(TextureCacheCodec, WithoutADirectorOnlyANamedCodecReadsAndWritesPictures) {
     engine::Director::destroyInstance();
-    ASSERT_NE(engine::currentPictureCodec(), nullptr);
-    EXPECT_EQ(engine::currentPictureCodec()->name(), "libpng and libtiff");
     const std::string bytes = picturebytes::Png{2, 1, 8, 2, false, {}, {}, {1, 2, 3, 4, 5, 6}}.bytes();
     engine::Image image;
-    ASSERT_TRUE(engine::decodeImage(picturebytes::data(bytes), bytes.size(), image));
-    EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
-    std::string encoded;
-    ASSERT_TRUE(engine::encodePng(image, encoded));
-    engine::Image again;
-    ASSERT_TRUE(engine::decodeImage(picturebytes::data(encoded), encoded.size(), again));
-    EXPECT_EQ(again.pixels, image.pixels);
-
-    // With none set, they fail and say why.
-    engine::setPictureCodecWithoutDirector(nullptr);
     EXPECT_FALSE(engine::decodeImage(picturebytes::data(bytes), bytes.size(), image));
-    EXPECT_FALSE(engine::encodePng(image, encoded));
+    EXPECT_TRUE(image.empty());
+    std::string encoded;
+    EXPECT_FALSE(engine::encodePng(engine::Image{2, 1, std::vector<std::uint8_t>(8, 9)}, encoded));
     std::string error;
-    EXPECT_FALSE(engine::writePng(image, "/tmp/never-written.png", error));
+    EXPECT_FALSE(engine::writePng(engine::Image{2, 1, std::vector<std::uint8_t>(8, 9)},
+                                  "/tmp/never-written.png", error));
     EXPECT_NE(error.find("no picture codec"), std::string::npos) << error;
-    engine::setPictureCodecWithoutDirector(std::make_shared<engine::PngTiffCodec>());
-    EXPECT_TRUE(engine::decodeImage(picturebytes::data(bytes), bytes.size(), image));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.png"));
+
+    const engine::PngTiffCodec codec;
+    ASSERT_TRUE(engine::decodeImage(codec, picturebytes::data(bytes), bytes.size(), image));
+    EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
+    ASSERT_TRUE(engine::encodePng(codec, image, encoded));
+    engine::Image again;
+    ASSERT_TRUE(engine::decodeImage(codec, picturebytes::data(encoded), encoded.size(), again));
+    EXPECT_EQ(again.pixels, image.pixels);
 }
 
 } // namespace

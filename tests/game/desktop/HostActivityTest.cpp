@@ -5,6 +5,7 @@
 #include "engine/scene/Texture.hpp"
 #include "engine/scene/TextureCache.hpp"
 #include "engine/testing/SmallDisk.hpp"
+#include "engine/testing/TestPictures.hpp"
 #include "fakes/WholePng.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"
 
@@ -69,7 +70,7 @@ protected:
         image.width = 4;
         image.height = 3;
         image.pixels.assign(4 * 3 * 4, 90);
-        ASSERT_TRUE(engine::writePng(image, picture));
+        ASSERT_TRUE(engine::writePng(engine::testPictures(), image, picture));
     }
     void share() {
         isShareRunning.store(true);
@@ -130,7 +131,7 @@ TEST_P(FailedCopy, SharePhotoThreadLeavesNothingSaysWhyAndStillEndsTheShare) {
         for (std::uint8_t& byte : noise.pixels) {
             byte = static_cast<std::uint8_t>(random() & 0xff);
         }
-        ASSERT_TRUE(engine::writePng(noise, picture));
+        ASSERT_TRUE(engine::writePng(engine::testPictures(), noise, picture));
         disk = std::make_unique<engine::SmallDisk>(64 * 1024, picturesFolder());
         ASSERT_TRUE(disk->ready()) << disk->how();
         why = std::system_category().message(disk->isMounted() ? ENOSPC : EFBIG);

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Texture.hpp"
 #include "engine/scene/TextureCache.hpp"
+#include "engine/testing/TestPictures.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
 #include "panel/SettingPanel.hpp"
 
@@ -281,7 +282,7 @@ void plantPicture(engine::HeadlessDriver& driver, const std::string& name, int w
     image.height = height;
     image.pixels.assign(static_cast<std::size_t>(width * height * 4), 200);
     const std::string path = driver.writableDirectory() + "/" + name;
-    ASSERT_TRUE(engine::writePng(image, path));
+    ASSERT_TRUE(engine::writePng(engine::testPictures(), image, path));
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());

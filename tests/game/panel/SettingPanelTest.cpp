@@ -11,6 +11,7 @@
 #include "bridge/SaveShareCallback.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TextureCache.hpp"
+#include "engine/testing/TestPictures.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
 #include "fakes/ActivityStandIn.hpp"
@@ -440,7 +441,7 @@ protected:
     static engine::Image decode(const std::string& path) {
         const std::vector<std::uint8_t> bytes = readBytes(path);
         engine::Image image;
-        EXPECT_TRUE(engine::decodeImage(bytes.data(), bytes.size(), image)) << path;
+        EXPECT_TRUE(engine::decodeImage(engine::testPictures(), bytes.data(), bytes.size(), image)) << path;
         return image;
     }
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/Texture.hpp"
 #include "engine/scene/TextureCache.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
+#include "engine/testing/TestPictures.hpp"
 #include "fakes/FakeAdPlugin.hpp"
 #include "fakes/FakeAnalytics.hpp"
 #include "fakes/FakeHost.hpp"
@@ -38,7 +39,7 @@ public:
         image.width = width;
         image.height = height;
         image.pixels.assign(static_cast<std::size_t>(width * height * 4), 200);
-        engine::writePng(image, (folder_ / "Default1.png").string());
+        engine::writePng(engine::testPictures(), image, (folder_ / "Default1.png").string());
     }
     ~SplashAssets() { std::filesystem::remove_all(folder_); }
     std::string path() const { return folder_.string(); }

@@ -66,26 +66,22 @@ private:
 /// density) or cannot be read from the header.
 bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_t size, PixelFormat format,
                  Image& out, std::string& error);
-/// The same through the current codec (see currentPictureCodec()), into straight RGBA.
+/// The same into straight RGBA, the reason dropped.
+bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_t size, Image& out);
+/// The same through the running engine's codec; false when no engine runs.
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
 /// Encodes `image` as PNG bytes through `codec`. False (with the reason in `error`) when it is
 /// empty or cannot be encoded.
 bool encodePng(const PictureCodec& codec, const Image& image, std::string& bytes, std::string& error);
-/// The same through the current codec.
+bool encodePng(const PictureCodec& codec, const Image& image, std::string& bytes);
+/// The same through the running engine's codec; false when no engine runs.
 bool encodePng(const Image& image, std::string& bytes);
 /// Writes `image` as a PNG file, whole at `path` or not at all (see AtomicFile::replace). False
 /// (with the reason in `error`) when it cannot be written.
 bool writePng(const PictureCodec& codec, const Image& image, const std::string& path, std::string& error);
-/// The same through the current codec.
+bool writePng(const PictureCodec& codec, const Image& image, const std::string& path);
+/// The same through the running engine's codec; false (saying so) when no engine runs.
 bool writePng(const Image& image, const std::string& path, std::string& error);
 bool writePng(const Image& image, const std::string& path);
-
-/// The codec pictures go through when no codec is named: the running director's, else the one
-/// set for use without a director (tools, and tests that read or write pictures before the engine
-/// starts), else nullptr (the functions above then fail, saying so).
-const PictureCodec* currentPictureCodec();
-/// Sets the codec for use without a director (nullptr: none). Linking engine_pictures sets its
-/// codec here before main() runs.
-void setPictureCodecWithoutDirector(std::shared_ptr<const PictureCodec> codec);
 
 } // namespace engine
