@@ -1,7 +1,8 @@
-// Eight pixels at a time in 256-bit registers, each channel widened to a 16-bit lane; the last one
-// to seven pixels of a row through masked loads and stores, so a short row (a sprite's) costs one
-// more step and no pixel-by-pixel tail. Like the SSE2 set, the functions carry the instruction set
-// as an attribute, so the library still runs, on the sets below this one, where AVX2 is missing.
+// Eight pixels at a time in 256-bit registers, each channel in a 16-bit lane of its own as in the
+// SSE2 set; the last one to seven pixels of a row through masked loads and stores, so a short row
+// (a sprite's) costs one more step and no pixel-by-pixel tail. Like the SSE2 set, the functions
+// carry the instruction set as an attribute, so the library still runs, on the sets below this
+// one, where AVX2 is missing.
 #include "RowKernels.hpp"
 #include "engine/compositor/PixelArithmetic.hpp"
 
@@ -18,41 +19,59 @@ LUMI_AVX2 inline __m256i divide255(__m256i x) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-/// The alpha lane of each pixel in `wide` copied into all four of its lanes.
-LUMI_AVX2 inline __m256i spreadAlpha(__m256i wide) {
-    const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, //
-                                                6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    return _mm256_shuffle_epi8(wide, alphaLanes);
+/// Channels 0 and 2 of every pixel, each in a 16-bit lane.
+LUMI_AVX2 inline __m256i evenChannels(__m256i pixels) {
+    return _mm256_and_si256(pixels, _mm256_set1_epi32(0x00ff00ff));
 }
 
-LUMI_AVX2 inline __m256i overWide(__m256i dst, __m256i src) {
-    const __m256i remaining = _mm256_xor_si256(spreadAlpha(src), _mm256_set1_epi16(255));
-    return _mm256_add_epi16(src, divide255(_mm256_mullo_epi16(dst, remaining)));
+/// Channels 1 and 3 (alpha) of every pixel, each in a 16-bit lane.
+LUMI_AVX2 inline __m256i oddChannels(__m256i pixels) {
+    return _mm256_srli_epi16(pixels, 8);
 }
 
-/// src over dst for eight pixels; the pack clamps a sum past 255 as the scalar set does.
+/// Even and odd channels back into pixels; every lane holds at most 255.
+LUMI_AVX2 inline __m256i joinChannels(__m256i even, __m256i odd) {
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
+
+/// 255 - alpha in both 16-bit lanes of each pixel, taken straight from the packed pixels.
+LUMI_AVX2 inline __m256i remainingOf(__m256i pixels) {
+    const __m256i alphaBytes = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, //
+                                                3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    return _mm256_xor_si256(_mm256_shuffle_epi8(pixels, alphaBytes), _mm256_set1_epi16(255));
+}
+
+/// The same from pixels already split into odd channels, where alpha is the upper 16-bit lane.
+LUMI_AVX2 inline __m256i remainingOfOdd(__m256i odd) {
+    const __m256i alphaBytes = _mm256_setr_epi8(2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1, 14, -1, //
+                                                2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1, 14, -1);
+    return _mm256_xor_si256(_mm256_shuffle_epi8(odd, alphaBytes), _mm256_set1_epi16(255));
+}
+
+/// src over dst for eight pixels whose source alpha has been spread as `remaining`; the saturating
+/// add clamps a malformed source as the scalar set does.
+LUMI_AVX2 inline __m256i overWith(__m256i d, __m256i s, __m256i remaining) {
+    const __m256i even = divide255(_mm256_mullo_epi16(evenChannels(d), remaining));
+    const __m256i odd = divide255(_mm256_mullo_epi16(oddChannels(d), remaining));
+    return _mm256_adds_epu8(s, joinChannels(even, odd));
+}
+
 LUMI_AVX2 inline __m256i over8(__m256i d, __m256i s) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = overWide(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
-    const __m256i high = overWide(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
-    return _mm256_packus_epi16(low, high);
+    return overWith(d, s, remainingOf(s));
 }
 
-/// (src times the widened multiplier) over dst for eight pixels.
-LUMI_AVX2 inline __m256i overScaled8(__m256i d, __m256i s, __m256i factors) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i scaledLow = divide255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factors));
-    const __m256i scaledHigh = divide255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factors));
-    const __m256i low = overWide(_mm256_unpacklo_epi8(d, zero), scaledLow);
-    const __m256i high = overWide(_mm256_unpackhi_epi8(d, zero), scaledHigh);
-    return _mm256_packus_epi16(low, high);
+/// src times the multiplier, split into its even and odd channels, for eight pixels.
+LUMI_AVX2 inline __m256i scaled8(__m256i s, __m256i evenFactors, __m256i oddFactors) {
+    return joinChannels(divide255(_mm256_mullo_epi16(evenChannels(s), evenFactors)),
+                        divide255(_mm256_mullo_epi16(oddChannels(s), oddFactors)));
 }
 
-LUMI_AVX2 inline __m256i scaled8(__m256i s, __m256i factors) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = divide255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factors));
-    const __m256i high = divide255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factors));
-    return _mm256_packus_epi16(low, high);
+/// (src times the multiplier) over dst for eight pixels; the scaled alpha is taken before the
+/// channels are joined, so the blend need not wait for the join.
+LUMI_AVX2 inline __m256i overScaled8(__m256i d, __m256i s, __m256i evenFactors, __m256i oddFactors) {
+    const __m256i even = divide255(_mm256_mullo_epi16(evenChannels(s), evenFactors));
+    const __m256i odd = divide255(_mm256_mullo_epi16(oddChannels(s), oddFactors));
+    return overWith(d, joinChannels(even, odd), remainingOfOdd(odd));
 }
 
 LUMI_AVX2 inline __m256i load(const std::uint32_t* pixels) {
@@ -115,8 +134,9 @@ LUMI_AVX2 void over(std::uint32_t* dst, const std::uint32_t* src, std::size_t co
 template <bool skipClearAndOpaque>
 LUMI_AVX2 void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
                           std::uint32_t multiplier) {
-    const __m256i factors =
-        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(multiplier)), _mm256_setzero_si256());
+    const __m256i factors = _mm256_set1_epi32(static_cast<int>(multiplier));
+    const __m256i evenFactors = evenChannels(factors);
+    const __m256i oddFactors = oddChannels(factors);
     // An opaque pixel stays opaque only when the multiplier keeps alpha whole.
     const bool keepsOpaque = alphaOf(multiplier) == 255;
     std::size_t i = 0;
@@ -127,16 +147,17 @@ LUMI_AVX2 void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::siz
                 continue;
             }
             if (keepsOpaque && allOpaque(s)) {
-                store(dst + i, scaled8(s, factors));
+                store(dst + i, scaled8(s, evenFactors, oddFactors));
                 continue;
             }
         }
-        store(dst + i, overScaled8(load(dst + i), s, factors));
+        store(dst + i, overScaled8(load(dst + i), s, evenFactors, oddFactors));
     }
     if (i < count) {
         const __m256i lanes = firstLanes(count - i);
-        storeFirst(dst + i, lanes,
-                   overScaled8(loadFirst(dst + i, lanes), loadFirst(src + i, lanes), factors));
+        storeFirst(
+            dst + i, lanes,
+            overScaled8(loadFirst(dst + i, lanes), loadFirst(src + i, lanes), evenFactors, oddFactors));
     }
 }
 

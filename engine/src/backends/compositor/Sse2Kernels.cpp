@@ -1,6 +1,8 @@
-// Four pixels at a time in 128-bit registers, each channel widened to a 16-bit lane. The functions
-// carry the instruction set as an attribute rather than the whole file being compiled for it, so no
-// inline function of a shared header can come out of this file in a form other processors lack.
+// Four pixels at a time in 128-bit registers. Each pixel's channels are split in place into two
+// pairs of 16-bit lanes, channels 0 and 2 and channels 1 and 3 (alpha), so the multiplies need no
+// unpacking and packing. The functions carry the instruction set as an attribute rather than the
+// whole file being compiled for it, so no inline function of a shared header can come out of this
+// file in a form other processors lack.
 #include "RowKernels.hpp"
 #include "engine/compositor/PixelArithmetic.hpp"
 
@@ -18,16 +20,50 @@ LUMI_SSE2 inline __m128i divide255(__m128i x) {
     return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
-/// The alpha lane of each of the two pixels in `wide` copied into all four of its lanes.
-LUMI_SSE2 inline __m128i spreadAlpha(__m128i wide) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+/// Channels 0 and 2 of every pixel, each in a 16-bit lane.
+LUMI_SSE2 inline __m128i evenChannels(__m128i pixels) {
+    return _mm_and_si128(pixels, _mm_set1_epi32(0x00ff00ff));
 }
 
-/// src over dst for two pixels widened to 16-bit lanes; a sum past 255 is clamped by the pack that
-/// follows.
-LUMI_SSE2 inline __m128i overWide(__m128i dst, __m128i src) {
-    const __m128i remaining = _mm_xor_si128(spreadAlpha(src), _mm_set1_epi16(255));
-    return _mm_add_epi16(src, divide255(_mm_mullo_epi16(dst, remaining)));
+/// Channels 1 and 3 (alpha) of every pixel, each in a 16-bit lane.
+LUMI_SSE2 inline __m128i oddChannels(__m128i pixels) {
+    return _mm_srli_epi16(pixels, 8);
+}
+
+/// Even and odd channels back into pixels; every lane holds at most 255.
+LUMI_SSE2 inline __m128i joinChannels(__m128i even, __m128i odd) {
+    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+}
+
+/// 255 - alpha in both 16-bit lanes of each pixel, from its odd channels.
+LUMI_SSE2 inline __m128i remainingOf(__m128i odd) {
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(odd, _MM_SHUFFLE(3, 3, 1, 1)), _MM_SHUFFLE(3, 3, 1, 1));
+    return _mm_xor_si128(alpha, _mm_set1_epi16(255));
+}
+
+/// src over dst for four pixels whose source alpha has been spread as `remaining`; the saturating
+/// add clamps a malformed source as the scalar set does.
+LUMI_SSE2 inline __m128i overWith(__m128i d, __m128i s, __m128i remaining) {
+    const __m128i even = divide255(_mm_mullo_epi16(evenChannels(d), remaining));
+    const __m128i odd = divide255(_mm_mullo_epi16(oddChannels(d), remaining));
+    return _mm_adds_epu8(s, joinChannels(even, odd));
+}
+
+LUMI_SSE2 inline __m128i over4(__m128i d, __m128i s) {
+    return overWith(d, s, remainingOf(oddChannels(s)));
+}
+
+/// src times the multiplier, split into its even and odd channels, over dst for four pixels.
+LUMI_SSE2 inline __m128i overScaled4(__m128i d, __m128i s, __m128i evenFactors, __m128i oddFactors) {
+    const __m128i even = divide255(_mm_mullo_epi16(evenChannels(s), evenFactors));
+    const __m128i odd = divide255(_mm_mullo_epi16(oddChannels(s), oddFactors));
+    return overWith(d, joinChannels(even, odd), remainingOf(odd));
+}
+
+LUMI_SSE2 inline __m128i scaled4(__m128i s, __m128i evenFactors, __m128i oddFactors) {
+    return joinChannels(divide255(_mm_mullo_epi16(evenChannels(s), evenFactors)),
+                        divide255(_mm_mullo_epi16(oddChannels(s), oddFactors)));
 }
 
 LUMI_SSE2 inline __m128i load(const std::uint32_t* pixels) {
@@ -52,7 +88,6 @@ LUMI_SSE2 inline bool allOpaque(__m128i src) {
 /// large clear or solid parts.
 template <bool skipClearAndOpaque>
 LUMI_SSE2 void over(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
-    const __m128i zero = _mm_setzero_si128();
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = load(src + i);
@@ -65,10 +100,7 @@ LUMI_SSE2 void over(std::uint32_t* dst, const std::uint32_t* src, std::size_t co
                 continue;
             }
         }
-        const __m128i d = load(dst + i);
-        const __m128i low = overWide(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
-        const __m128i high = overWide(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
-        store(dst + i, _mm_packus_epi16(low, high));
+        store(dst + i, over4(load(dst + i), s));
     }
     for (; i < count; ++i) {
         dst[i] = overPixel(dst[i], src[i]);
@@ -78,8 +110,9 @@ LUMI_SSE2 void over(std::uint32_t* dst, const std::uint32_t* src, std::size_t co
 template <bool skipClearAndOpaque>
 LUMI_SSE2 void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
                           std::uint32_t multiplier) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i factors = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(multiplier)), zero);
+    const __m128i factors = _mm_set1_epi32(static_cast<int>(multiplier));
+    const __m128i evenFactors = evenChannels(factors);
+    const __m128i oddFactors = oddChannels(factors);
     // An opaque pixel stays opaque only when the multiplier keeps alpha whole.
     const bool keepsOpaque = alphaOf(multiplier) == 255;
     std::size_t i = 0;
@@ -89,19 +122,12 @@ LUMI_SSE2 void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::siz
             if (allClear(s)) {
                 continue;
             }
-        }
-        const __m128i scaledLow = divide255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factors));
-        const __m128i scaledHigh = divide255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factors));
-        if constexpr (skipClearAndOpaque) {
             if (keepsOpaque && allOpaque(s)) {
-                store(dst + i, _mm_packus_epi16(scaledLow, scaledHigh));
+                store(dst + i, scaled4(s, evenFactors, oddFactors));
                 continue;
             }
         }
-        const __m128i d = load(dst + i);
-        const __m128i low = overWide(_mm_unpacklo_epi8(d, zero), scaledLow);
-        const __m128i high = overWide(_mm_unpackhi_epi8(d, zero), scaledHigh);
-        store(dst + i, _mm_packus_epi16(low, high));
+        store(dst + i, overScaled4(load(dst + i), s, evenFactors, oddFactors));
     }
     for (; i < count; ++i) {
         dst[i] = overPixel(dst[i], scalePixel(src[i], multiplier));
