@@ -63,8 +63,9 @@ void BM_PlainJsonStore(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         nlohmann::json store = nlohmann::json::object();
-        for (const auto& [key, value] : entries) {
-            std::visit([&](const auto& v) { store.emplace(key, v); }, value);
+        for (const auto& entry : entries) {
+            // clang 14 (the browser build's) cannot capture a structured binding in a lambda.
+            std::visit([&](const auto& v) { store.emplace(entry.first, v); }, entry.second);
         }
         const std::string text = store.dump();
         bytes = text.size();

@@ -6,6 +6,9 @@ add_library(lumi_warnings INTERFACE)
 target_compile_options(lumi_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused
     -Woverloaded-virtual -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+    # Numbers change type only where the code says so: a size from a signed count, a float from an
+    # int, a narrowing that loses bits. And an override says it is one.
+    -Wconversion -Wsign-conversion -Wold-style-cast -Wsuggest-override
     # At -O3 gcc's null-dereference analysis flags paths inside library headers (nlohmann-json,
     # std::string) that cannot be taken; the other builds keep the warning.
     $<$<NOT:$<CONFIG:Release>>:-Wnull-dereference>)

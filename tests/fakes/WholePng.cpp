@@ -54,7 +54,9 @@ struct Pass {
 };
 
 std::vector<Pass> passesOf(std::uint32_t width, std::uint32_t height, int bitsPerPixel, bool interlaced) {
-    auto rowBytes = [bitsPerPixel](std::uint64_t pixels) { return (pixels * bitsPerPixel + 7) / 8; };
+    auto rowBytes = [bitsPerPixel](std::uint64_t pixels) {
+        return (pixels * static_cast<std::uint64_t>(bitsPerPixel) + 7) / 8;
+    };
     if (!interlaced) {
         return {{height, rowBytes(width)}};
     }

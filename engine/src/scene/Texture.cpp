@@ -27,7 +27,7 @@ Texture* Texture::createFromImage(Image image, std::string path, bool placeholde
 }
 
 bool Texture::init(Image image, std::string path, bool placeholder, float density) {
-    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    if (image.empty() || image.pixels.size() != image.byteCount()) {
         return false;
     }
     // NaN fails the comparison too.

@@ -49,7 +49,7 @@ bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_
     // Whatever the decoder made of the bytes is what the header said, or it is not trusted.
     if (decoded.empty() || static_cast<std::uint32_t>(decoded.width) != header->width ||
         static_cast<std::uint32_t>(decoded.height) != header->height ||
-        decoded.pixels.size() != static_cast<std::size_t>(decoded.width) * decoded.height * 4) {
+        decoded.pixels.size() != decoded.byteCount()) {
         error = "the decoded picture is not the size its header claims";
         return false;
     }
@@ -69,7 +69,7 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
 
 bool encodePng(const PictureCodec& codec, const Image& image, std::string& bytes, std::string& error) {
     bytes.clear();
-    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    if (image.empty() || image.pixels.size() != image.byteCount()) {
         error = "there is no picture to write";
         return false;
     }

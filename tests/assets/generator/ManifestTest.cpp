@@ -56,7 +56,7 @@ TEST_F(ManifestTest, EveryPictureDecodesAtItsListedSize) {
         // Every picture shows something.
         std::size_t opaque = 0;
         for (std::size_t i = 3; i < img.pixels.size(); i += 4) {
-            opaque += img.pixels[i] > 127 ? 1 : 0;
+            opaque += img.pixels[i] > 127 ? 1u : 0u;
         }
         EXPECT_GE(opaque, 100u) << file << " is nearly empty";
     }

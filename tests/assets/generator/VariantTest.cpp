@@ -57,7 +57,7 @@ double shapeDifference(const engine::Image& a, const engine::Image& b) {
     const std::vector<std::uint8_t> pb = pattern(b);
     std::size_t differ = 0;
     for (std::size_t i = 0; i < pa.size(); ++i) {
-        differ += pa[i] != pb[i] ? 1 : 0;
+        differ += pa[i] != pb[i] ? 1u : 0u;
     }
     return static_cast<double>(differ) / static_cast<double>(pa.size());
 }

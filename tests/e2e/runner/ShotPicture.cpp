@@ -35,7 +35,7 @@ int ShotPicture::changedPixels(const engine::Image& a, const engine::Image& b, A
                                    static_cast<std::size_t>(x)) *
                                   4;
             int difference = 0;
-            for (int c = 0; c < 3; ++c) {
+            for (std::size_t c = 0; c < 3; ++c) {
                 difference += std::abs(static_cast<int>(a.pixels[i + c]) - static_cast<int>(b.pixels[i + c]));
             }
             // A clear change, not the noise of a soft edge.

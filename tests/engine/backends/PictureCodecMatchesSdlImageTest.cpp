@@ -46,12 +46,12 @@ std::optional<engine::Image> sdlImageDecode(const std::string& bytes) {
     engine::Image image;
     image.width = rgba->w;
     image.height = rgba->h;
-    image.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    image.pixels.resize(image.byteCount());
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+        std::memcpy(image.pixels.data() + image.offsetOf(0, y),
                     static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::size_t>(y) * rgba->pitch,
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
@@ -82,7 +82,8 @@ std::string firstDifference(const engine::Image& sdl, const engine::Image& ours)
     const std::size_t pixel = at / 4 * 4;
     char text[160];
     std::snprintf(text, sizeof text, "pixel %zu,%zu: SDL_image %d %d %d %d, codec %d %d %d %d",
-                  pixel / 4 % sdl.width, pixel / 4 / sdl.width, sdl.pixels[pixel], sdl.pixels[pixel + 1],
+                  pixel / 4 % static_cast<std::size_t>(sdl.width),
+                  pixel / 4 / static_cast<std::size_t>(sdl.width), sdl.pixels[pixel], sdl.pixels[pixel + 1],
                   sdl.pixels[pixel + 2], sdl.pixels[pixel + 3], ours.pixels[pixel], ours.pixels[pixel + 1],
                   ours.pixels[pixel + 2], ours.pixels[pixel + 3]);
     return text;
@@ -193,8 +194,10 @@ TEST_F(PictureCodecMatchesSdlImage, OnAPngOfEveryColourTypeBitDepthTransparencyA
                     } else if (transparency) {
                         // The colour of the first pixel, as 16-bit samples.
                         for (int s = 0; s < png.samplesPerPixel(); ++s) {
-                            png.transparency.push_back(static_cast<std::uint8_t>(png.samples[s] >> 8));
-                            png.transparency.push_back(static_cast<std::uint8_t>(png.samples[s] & 0xff));
+                            png.transparency.push_back(
+                                static_cast<std::uint8_t>(png.samples[static_cast<std::size_t>(s)] >> 8));
+                            png.transparency.push_back(
+                                static_cast<std::uint8_t>(png.samples[static_cast<std::size_t>(s)] & 0xff));
                         }
                     }
                     const std::string name =

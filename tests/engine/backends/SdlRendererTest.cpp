@@ -31,7 +31,7 @@ struct Rgba {
 };
 
 Rgba pixelAt(const Image& image, int x, int y) {
-    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    const std::uint8_t* p = &image.pixels[image.offsetOf(x, y)];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -231,9 +231,9 @@ engine::Scene* buildGoldenScene() {
     int firstX = -1, firstY = -1;
     for (int y = 0; y < actual.height; ++y) {
         for (int x = 0; x < actual.width; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * actual.width + x) * 4;
+            const std::size_t i = actual.offsetOf(x, y);
             int pixelWorst = 0;
-            for (int c = 0; c < 4; ++c) {
+            for (std::size_t c = 0; c < 4; ++c) {
                 pixelWorst = std::max(pixelWorst, std::abs(actual.pixels[i + c] - golden.pixels[i + c]));
             }
             worst = std::max(worst, pixelWorst);

@@ -188,7 +188,7 @@ private:
             return packPixel(byte() * alpha / 255, byte() * alpha / 255, byte() * alpha / 255, alpha);
         }
         default:
-            return generator_();
+            return static_cast<std::uint32_t>(generator_());
         }
     }
 

@@ -162,7 +162,7 @@ class NoiseRenderer : public Renderer {
 public:
     explicit NoiseRenderer(int side) {
         picture_.width = picture_.height = side;
-        picture_.pixels.resize(static_cast<std::size_t>(side) * side * 4);
+        picture_.pixels.resize(picture_.byteCount());
         std::mt19937 random(3);
         for (std::uint8_t& byte : picture_.pixels) {
             byte = static_cast<std::uint8_t>(random() & 0xff);

@@ -66,7 +66,7 @@ TEST(SmallSceneTest, SpriteMenuScrollViewAndParticlesPlayTogether) {
     list->setContentSize({200, 1000});
     for (int i = 0; i < 10; ++i) {
         Sprite* item = Sprite::create("item.png");
-        item->setPosition(100, 50 + 100 * i);
+        item->setPosition(100.0f, 50.0f + 100.0f * static_cast<float>(i));
         list->addChild(item);
     }
     list->setContentOffset({0, -700}); // top of the stack in view

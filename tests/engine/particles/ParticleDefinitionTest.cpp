@@ -104,7 +104,7 @@ TEST(ParticleDefinition, ReadsEveryKeyWhetherIntegerOrReal) {
     for (const bool asInteger : {false, true}) {
         std::vector<Entry> entries = kAllColours;
         for (const Case& c : cases) {
-            entries.push_back({c.key, asInteger && c.value == static_cast<long>(c.value)
+            entries.push_back({c.key, asInteger && c.value == static_cast<double>(static_cast<long>(c.value))
                                           ? integer(static_cast<long>(c.value))
                                           : real(c.value)});
         }

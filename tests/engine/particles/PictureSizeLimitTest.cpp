@@ -77,7 +77,7 @@ std::vector<std::uint8_t> tiffClaiming(std::uint32_t width, std::uint32_t height
     const std::size_t directory = 8 + 16;
     for (const auto& [entry, value] : {std::pair{0u, width}, std::pair{1u, height}}) {
         const std::size_t at = directory + 2 + entry * 12 + 8;
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
         }
     }

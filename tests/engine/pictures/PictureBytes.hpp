@@ -66,7 +66,10 @@ struct Png {
         for (int x = x0; x < width; x += dx) {
             for (int s = 0; s < samplesPerPixel(); ++s) {
                 const std::uint16_t value =
-                    samples[(static_cast<std::size_t>(y) * width + x) * samplesPerPixel() + s];
+                    samples[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x)) *
+                                static_cast<std::size_t>(samplesPerPixel()) +
+                            static_cast<std::size_t>(s)];
                 if (bitDepth == 16) {
                     line.push_back(static_cast<char>(value >> 8));
                     line.push_back(static_cast<char>(value & 0xff));
@@ -167,7 +170,8 @@ struct Tiff {
             // Each row packed on its own: literal runs of up to 128 bytes, and a repeat run where
             // a row starts with the same byte twice, so both kinds of run are read.
             std::string packed;
-            const std::size_t rowBytes = static_cast<std::size_t>(width) * samplesPerPixel;
+            const std::size_t rowBytes =
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(samplesPerPixel);
             for (std::size_t row = 0; row < raw.size(); row += rowBytes) {
                 std::size_t at = row;
                 const std::size_t end = row + rowBytes;

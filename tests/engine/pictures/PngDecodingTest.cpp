@@ -145,7 +145,7 @@ TEST(PngDecoding, InterlacedPicturesDecodeToTheSamePixelsAsPlainOnes) {
         EXPECT_EQ(image.pixels[(8 * 9 + 8) * 4 + 3], 239);
         for (int y = 0; y < 9; ++y) {
             for (int x = 0; x < 9; ++x) {
-                const std::size_t i = (static_cast<std::size_t>(y) * 9 + x) * 4;
+                const std::size_t i = image.offsetOf(x, y);
                 ASSERT_EQ(image.pixels[i], x * 20) << x << "," << y;
                 ASSERT_EQ(image.pixels[i + 1], y * 20) << x << "," << y;
             }

@@ -282,7 +282,7 @@ TEST_F(SettingsFlushTest, KilledWriterLeavesTheOldOrTheNewFile) {
         for (int r = 0; r < wanted && alive; ++r) {
             alive = readReport(pipeFds[0], last);
         }
-        spinFor(random() % 400000);
+        spinFor(static_cast<unsigned>(random() % 400000));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -294,8 +294,8 @@ void RandomPlayer::dragSomething(const std::vector<Target>& targets) {
 
 void RandomPlayer::tapAnywhere() {
     count("tapAnywhere");
-    const engine::Vec2 p{static_cast<float>(uniform(0.0, kDesignSize.width)),
-                         static_cast<float>(uniform(0.0, kDesignSize.height))};
+    const engine::Vec2 p{static_cast<float>(uniform(0.0, static_cast<double>(kDesignSize.width))),
+                         static_cast<float>(uniform(0.0, static_cast<double>(kDesignSize.height)))};
     down(p);
     up(p);
 }

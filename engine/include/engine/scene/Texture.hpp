@@ -4,6 +4,7 @@
 #include "engine/scene/Geometry.hpp"
 #include "engine/scene/Ref.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ struct Image {
     /// Renderer::textureFormat()); what is read back from a renderer or written to a file is straight.
     PixelFormat format = PixelFormat::StraightRgba;
     bool empty() const { return width <= 0 || height <= 0; }
+    /// Where pixel (x, y) starts in `pixels` (x and y inside the image).
+    std::size_t offsetOf(int x, int y) const {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               4;
+    }
+    /// The bytes `pixels` holds when the image is whole: four a pixel, none for an empty image.
+    std::size_t byteCount() const {
+        return empty() ? 0 : static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    }
 };
 
 /// A picture in memory, shared through the texture cache. Backends keep their own GPU or

@@ -45,8 +45,8 @@ const PixelKernels* PixelKernels::find(std::string_view name) {
 
 const PixelKernels& PixelKernels::best() {
     static const PixelKernels& chosen = []() -> const PixelKernels& {
-        for (std::string_view name : {"avx2", "sse2"}) {
-            if (const PixelKernels* set = find(name)) {
+        for (std::string_view fastest : {"avx2", "sse2"}) {
+            if (const PixelKernels* set = find(fastest)) {
                 return *set;
             }
         }

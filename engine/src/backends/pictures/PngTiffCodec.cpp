@@ -35,7 +35,7 @@ bool PngTiffCodec::decode(const std::uint8_t* data, std::size_t size, PixelForma
 
 bool PngTiffCodec::encodePng(const Image& image, std::string& bytes, std::string& error) const {
     bytes.clear();
-    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    if (image.empty() || image.pixels.size() != image.byteCount()) {
         error = "there is no picture to encode";
         return false;
     }

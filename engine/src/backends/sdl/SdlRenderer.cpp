@@ -343,7 +343,7 @@ bool SdlRenderer::readPixels(Image& out) {
     }
     out.width = surface_->w;
     out.height = surface_->h;
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    out.pixels.resize(out.byteCount());
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(),
                              out.width * 4) != 0) {
         log("renderer: cannot read the frame back: %s", SDL_GetError());
