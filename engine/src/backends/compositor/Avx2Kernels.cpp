@@ -115,11 +115,11 @@ LUMI_AVX2 void over(std::uint32_t* dst, const std::uint32_t* src, std::size_t co
     for (; i + 8 <= count; i += 8) {
         const __m256i s = load(src + i);
         if constexpr (skipClearAndOpaque) {
-            if (allOpaque(s)) {
-                store(dst + i, s);
+            if (allClear(s)) {
                 continue;
             }
-            if (allClear(s)) {
+            if (allOpaque(s)) {
+                store(dst + i, s);
                 continue;
             }
         }

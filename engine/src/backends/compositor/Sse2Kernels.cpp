@@ -92,11 +92,11 @@ LUMI_SSE2 void over(std::uint32_t* dst, const std::uint32_t* src, std::size_t co
     for (; i + 4 <= count; i += 4) {
         const __m128i s = load(src + i);
         if constexpr (skipClearAndOpaque) {
-            if (allOpaque(s)) {
-                store(dst + i, s);
+            if (allClear(s)) {
                 continue;
             }
-            if (allClear(s)) {
+            if (allOpaque(s)) {
+                store(dst + i, s);
                 continue;
             }
         }
