@@ -16,3 +16,7 @@ endif()
 if(LUMI_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+# pixman is what the compositor's own pixel kernels are measured against (bench_engine_kernels).
+if(LUMI_BENCH)
+    pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+endif()

@@ -9,6 +9,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
     libpugixml-dev nlohmann-json3-dev zlib1g-dev
     libpng-dev libtiff-dev  # the engine's picture codec
+    libpixman-1-dev  # the yardstick of the compositor's pixel kernels (bench_engine_kernels)
     libcairo2-dev libmp3lame-dev
     xvfb xauth imagemagick
     dpkg-dev file    # cpack -G DEB: dpkg-shlibdeps and file work out the package's Depends line

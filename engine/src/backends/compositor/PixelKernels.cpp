@@ -43,6 +43,9 @@ const PixelKernels* PixelKernels::find(std::string_view name) {
     return nullptr;
 }
 
+// The shortcut sets, not the every-pixel ones: the game's pictures are mostly clear surroundings
+// and solid insides, and on a screen of them the shortcut halves the time of a blend (see
+// bench/bench_engine_kernels.cpp), while on pictures soft throughout it costs about a tenth.
 const PixelKernels& PixelKernels::best() {
     static const PixelKernels& chosen = []() -> const PixelKernels& {
         for (std::string_view fastest : {"avx2", "sse2"}) {

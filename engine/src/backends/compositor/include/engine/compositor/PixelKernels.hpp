@@ -25,7 +25,10 @@ struct PixelKernels {
     using OverScaledRow = void (*)(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
                                    std::uint32_t multiplier);
 
-    std::string_view name; ///< "scalar", "sse2", "avx2"
+    /// "scalar", "sse2", "avx2"; "sse2-every-pixel" and "avx2-every-pixel" are the same sets
+    /// without the shortcut for a block of clear or solid source pixels, kept so the benchmark shows
+    /// what the shortcut gains on the game's pictures and costs on soft ones.
+    std::string_view name;
     CopyRow copy = nullptr;
     OverRow over = nullptr;
     OverScaledRow overScaled = nullptr;
