@@ -1,6 +1,7 @@
 #include "Runner.hpp"
 
 #include "DesktopPlatform.hpp"
+#include "app/Backdrop.hpp"
 #include "app/DesignSize.hpp"
 #include "engine/backends/AudioBackend.hpp"
 #include "engine/null/SilentAudioBackend.hpp"
@@ -127,12 +128,19 @@ bool Runner::startEngine(std::string& error) {
         windowOptions.designSize = kDesignSize;
         windowOptions.scale = options_.scale;
         windowOptions.fullscreen = options_.fullscreen;
+        windowOptions.backdrop = kBackdropColour;
         std::string why;
         window_ = engine::sdl::SdlWindow::create(windowOptions, why);
         if (!window_) {
             error = "no display to open a window on (" + why + ").\nRun with --headless to play without one.";
             return false;
         }
+        const engine::Size size = window_->pixelSize();
+        const std::string& reason = window_->presenterReason();
+        engine::log("window: %d x %d%s, presenting through %s%s%s%s", static_cast<int>(size.width),
+                    static_cast<int>(size.height), window_->isFullscreen() ? " fullscreen" : "",
+                    window_->presenterName(), reason.empty() ? "" : " (", reason.c_str(),
+                    reason.empty() ? "" : ")");
     }
     std::unique_ptr<engine::sdl::SdlRenderer> renderer = engine::sdl::SdlRenderer::create(kDesignSize);
     if (!renderer) {
@@ -232,7 +240,8 @@ int Runner::run() {
     if (director->getOpenGLView() == nullptr) {
         director->setOpenGLView(engine::View::create("lumirelle", kDesignSize));
     }
-    director->getOpenGLView()->setFrameSize(window_ ? window_->pixelSize() : kDesignSize);
+    // A window's view frame is the picture inside the letterbox; the window keeps it up to date.
+    director->getOpenGLView()->setFrameSize(window_ ? window_->pictureRect().size : kDesignSize);
 
     if (options_.headless) {
         runHeadless();

@@ -1,6 +1,8 @@
 // The window's events as engine input, on SDL's dummy video driver with events pushed by hand:
 // the mouse is touch 0 in view points, fingers take ids from 1, the back keys, fullscreen keys,
-// minimise and restore as the lifecycle calls, closing as quit.
+// minimise and restore as the lifecycle calls, closing as quit; in a window of another shape
+// the picture is letterboxed and touches go through it, the bars touch nothing. And the pure
+// parts: where the picture goes in a window, and which OpenGL renderers draw on the CPU.
 #include "engine/sdl/SdlWindow.hpp"
 
 #include "engine/input/InputQueue.hpp"
@@ -9,12 +11,21 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
 using engine::InputEvent;
 using engine::TouchPhase;
 using engine::sdl::SdlWindow;
+
+constexpr engine::Size kDesign{768.0f, 1024.0f};
+
+void expectNear(engine::Vec2 actual, engine::Vec2 expected, const std::string& where) {
+    EXPECT_NEAR(actual.x, expected.x, 0.001f) << where;
+    EXPECT_NEAR(actual.y, expected.y, 0.001f) << where;
+}
 
 class SdlWindowEvents : public ::testing::Test {
 protected:
@@ -198,6 +209,172 @@ TEST_F(SdlWindowEvents, LosingFocusMidTouchCancelsIt) {
     EXPECT_EQ(events[0].phase, TouchPhase::Began);
     EXPECT_EQ(events[1].phase, TouchPhase::Cancelled);
     EXPECT_EQ(events[1].viewPoint, (engine::Vec2{100.0f, 100.0f}));
+}
+
+TEST_F(SdlWindowEvents, AWideWindowLetterboxesTheMouseAndIgnoresTheBars) {
+    SDL_SetWindowSize(window_->sdlWindow(), 1920, 1080);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 960, 540);   // the middle
+    pushMouse(SDL_MOUSEMOTION, 100, 540);       // slid onto the left bar: at the left edge
+    pushMouse(SDL_MOUSEBUTTONUP, 50, 540);      // lifted over the bar: ends at the edge
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 540);   // pressed on the bar: no touch...
+    pushMouse(SDL_MOUSEMOTION, 960, 540);       // ...nor its drag onto the picture
+    pushMouse(SDL_MOUSEBUTTONUP, 960, 540);     // ...nor its release
+    pushMouse(SDL_MOUSEBUTTONDOWN, 1365, 1080); // the picture's bottom-right corner
+    pushMouse(SDL_MOUSEBUTTONUP, 1366, 1079);   // one pixel right of it
+    window_->pumpEvents(input_, view_);
+
+    EXPECT_EQ(window_->pixelSize(), (engine::Size{1920.0f, 1080.0f}));
+    EXPECT_EQ(window_->pictureRect(), (engine::Rect{555.0f, 0.0f, 810.0f, 1080.0f}));
+    EXPECT_EQ(view_->getFrameSize(), (engine::Size{810.0f, 1080.0f}));
+    const std::vector<InputEvent> events = input_.take();
+    ASSERT_EQ(events.size(), 5u);
+    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Began,
+                                 TouchPhase::Ended};
+    const engine::Vec2 points[] = {
+        {384.0f, 512.0f}, {0.0f, 512.0f}, {0.0f, 512.0f}, {768.0f, 1024.0f}, {768.0f, 1023.05185f}};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].phase, phases[i]) << i;
+        EXPECT_EQ(events[i].touchId, 0) << i;
+        expectNear(events[i].viewPoint, points[i], "event " + std::to_string(i));
+    }
+}
+
+TEST_F(SdlWindowEvents, ATallWindowLetterboxesFingersAndABarFingerClaimsNoId) {
+    SDL_SetWindowSize(window_->sdlWindow(), 1080, 1920);
+    pushFinger(SDL_FINGERDOWN, 11, 0.5f, 0.5f);   // (540, 960): the middle
+    pushFinger(SDL_FINGERDOWN, 22, 0.5f, 0.95f);  // (540, 1824): on the bottom bar
+    pushFinger(SDL_FINGERDOWN, 33, 0.25f, 0.5f);  // (270, 960)
+    pushFinger(SDL_FINGERMOTION, 22, 0.5f, 0.5f); // the bar's finger: still nothing
+    pushFinger(SDL_FINGERUP, 22, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 11, 0.5f, 0.05f); // (540, 96): slid onto the top bar
+    pushFinger(SDL_FINGERUP, 11, 0.5f, 0.05f);     // lifted there: up at the top edge
+    window_->pumpEvents(input_, view_);
+
+    EXPECT_EQ(window_->pictureRect(), (engine::Rect{0.0f, 240.0f, 1080.0f, 1440.0f}));
+    EXPECT_EQ(view_->getFrameSize(), (engine::Size{1080.0f, 1440.0f}));
+    const std::vector<InputEvent> events = input_.take();
+    ASSERT_EQ(events.size(), 4u);
+    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
+    const int ids[] = {1, 2, 1, 1};
+    const engine::Vec2 points[] = {{384.0f, 512.0f}, {192.0f, 512.0f}, {384.0f, 0.0f}, {384.0f, 0.0f}};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].phase, phases[i]) << i;
+        EXPECT_EQ(events[i].touchId, ids[i]) << i;
+        expectNear(events[i].viewPoint, points[i], "event " + std::to_string(i));
+    }
+}
+
+TEST(SdlWindowLetterbox, TheLargestThreeToFourPictureThatFitsCentred) {
+    struct Case {
+        engine::Size window;
+        engine::Rect expected;
+    };
+    const Case cases[] = {
+        {{768.0f, 1024.0f}, {0.0f, 0.0f, 768.0f, 1024.0f}},     // the design's own size: all of it
+        {{1920.0f, 1080.0f}, {555.0f, 0.0f, 810.0f, 1080.0f}},  // 16:9: bars left and right
+        {{1080.0f, 1920.0f}, {0.0f, 240.0f, 1080.0f, 1440.0f}}, // 9:16: bars above and below
+        {{1002.0f, 1336.0f}, {0.0f, 0.0f, 1002.0f, 1336.0f}},   // 3:4 at another size
+        {{1001.0f, 1000.0f}, {125.0f, 0.0f, 750.0f, 1000.0f}},  // 251 spare: 125 left, 126 right
+        {{801.0f, 601.0f}, {175.0f, 0.0f, 451.0f, 601.0f}},     // 450.75 wide rounds to 451
+        {{601.0f, 1001.0f}, {0.0f, 100.0f, 601.0f, 801.0f}},    // 801.33 high rounds to 801
+        {{1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}},               // never thinner than a pixel
+        {{3.0f, 3.0f}, {0.0f, 0.0f, 2.0f, 3.0f}},
+        {{0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}}, // minimised: nothing to show
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SdlWindow::letterbox(c.window, kDesign), c.expected)
+            << c.window.width << " x " << c.window.height;
+    }
+}
+
+TEST(SdlWindowLetterbox, PointsOnThePictureMapToDesignPointsAndBarsToNothing) {
+    struct Case {
+        engine::Size window;
+        engine::Vec2 pixel;
+        std::optional<engine::Vec2> expected;
+    };
+    const Case cases[] = {
+        {{768.0f, 1024.0f}, {100.0f, 50.0f}, engine::Vec2{100.0f, 50.0f}},
+        {{768.0f, 1024.0f}, {768.0f, 1024.0f}, engine::Vec2{768.0f, 1024.0f}},
+        {{768.0f, 1024.0f}, {769.0f, 10.0f}, std::nullopt},
+        {{1920.0f, 1080.0f}, {960.0f, 540.0f}, engine::Vec2{384.0f, 512.0f}},
+        {{1920.0f, 1080.0f}, {555.0f, 0.0f}, engine::Vec2{0.0f, 0.0f}},
+        {{1920.0f, 1080.0f}, {1365.0f, 1080.0f}, engine::Vec2{768.0f, 1024.0f}},
+        {{1920.0f, 1080.0f}, {757.5f, 270.0f}, engine::Vec2{192.0f, 256.0f}},
+        {{1920.0f, 1080.0f}, {554.0f, 540.0f}, std::nullopt},
+        {{1920.0f, 1080.0f}, {1366.0f, 540.0f}, std::nullopt},
+        {{1920.0f, 1080.0f}, {100.0f, 100.0f}, std::nullopt},
+        {{1080.0f, 1920.0f}, {540.0f, 960.0f}, engine::Vec2{384.0f, 512.0f}},
+        {{1080.0f, 1920.0f}, {0.0f, 240.0f}, engine::Vec2{0.0f, 0.0f}},
+        {{1080.0f, 1920.0f}, {1080.0f, 1680.0f}, engine::Vec2{768.0f, 1024.0f}},
+        {{1080.0f, 1920.0f}, {270.0f, 600.0f}, engine::Vec2{192.0f, 256.0f}},
+        {{1080.0f, 1920.0f}, {540.0f, 239.0f}, std::nullopt},
+        {{1080.0f, 1920.0f}, {540.0f, 1681.0f}, std::nullopt},
+        {{1002.0f, 1336.0f}, {501.0f, 668.0f}, engine::Vec2{384.0f, 512.0f}},
+        {{1002.0f, 1336.0f}, {250.5f, 334.0f}, engine::Vec2{192.0f, 256.0f}},
+        {{1001.0f, 1000.0f}, {500.0f, 500.0f}, engine::Vec2{384.0f, 512.0f}},
+        {{1001.0f, 1000.0f}, {875.0f, 1000.0f}, engine::Vec2{768.0f, 1024.0f}},
+        {{1001.0f, 1000.0f}, {124.0f, 500.0f}, std::nullopt},
+        {{1001.0f, 1000.0f}, {876.0f, 500.0f}, std::nullopt},
+        {{1.0f, 1.0f}, {0.5f, 0.5f}, engine::Vec2{384.0f, 512.0f}},
+        {{0.0f, 0.0f}, {0.0f, 0.0f}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::to_string(c.window.width) + " x " + std::to_string(c.window.height) +
+                                  " at " + std::to_string(c.pixel.x) + ", " + std::to_string(c.pixel.y);
+        const std::optional<engine::Vec2> point =
+            SdlWindow::pictureToView(SdlWindow::letterbox(c.window, kDesign), kDesign, c.pixel);
+        ASSERT_EQ(point.has_value(), c.expected.has_value()) << where;
+        if (point) {
+            expectNear(*point, *c.expected, where);
+        }
+    }
+}
+
+TEST(SdlWindowLetterbox, APointOffThePictureGoesOnAtItsNearestEdge) {
+    struct Case {
+        engine::Size window;
+        engine::Vec2 pixel;
+        engine::Vec2 expected;
+    };
+    const Case cases[] = {
+        {{1920.0f, 1080.0f}, {100.0f, 540.0f}, {0.0f, 512.0f}},
+        {{1920.0f, 1080.0f}, {1900.0f, -20.0f}, {768.0f, 0.0f}},
+        {{1920.0f, 1080.0f}, {960.0f, 540.0f}, {384.0f, 512.0f}}, // on the picture: as it is
+        {{1080.0f, 1920.0f}, {540.0f, 2000.0f}, {384.0f, 1024.0f}},
+        {{1080.0f, 1920.0f}, {-5.0f, 0.0f}, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::to_string(c.window.width) + " x " + std::to_string(c.window.height) +
+                                  " at " + std::to_string(c.pixel.x) + ", " + std::to_string(c.pixel.y);
+        expectNear(SdlWindow::pictureToViewClamped(SdlWindow::letterbox(c.window, kDesign), kDesign, c.pixel),
+                   c.expected, where);
+    }
+}
+
+TEST(SdlWindowPresenter, RasterisersThatDrawOnTheCpuAreKnownByName) {
+    struct Case {
+        const char* glRenderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI swrast", true},
+        {"Google SwiftShader", true},
+        {"Software Rasterizer", true},
+        {"Mesa OffScreen", true},
+        {"LLVMPIPE", true}, // whatever the case
+        {"GDI Generic", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"virgl", false},
+        {"", false}, // no name: nothing known against it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SdlWindow::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+    }
 }
 
 TEST(SdlWindowSize, PortraitAtThreeToFourOrAsScaled) {

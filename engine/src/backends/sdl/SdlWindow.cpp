@@ -4,7 +4,10 @@
 #include "engine/scene/View.hpp"
 #include "engine/services/Log.hpp"
 
+#include <SDL_syswm.h>
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -40,7 +43,181 @@ KeyCode engineKey(SDL_Keycode key) {
     }
 }
 
+// What glGetString(GL_RENDERER) says about the OpenGL context current on this thread; "" without
+// one.
+std::string currentGlRenderer() {
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        return {};
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return {};
+    }
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Under X, fullscreen is a request to the window manager. With none running nobody acts on it:
+// SDL takes the window for the whole screen while the X window keeps its size and place, and
+// shows the top-left of a screen-sized picture in it. There the window is moved and sized by
+// hand, through the X library SDL itself loaded (nothing here links it).
+class XWithoutWindowManager {
+public:
+    explicit XWithoutWindowManager(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+            return;
+        }
+        library_ = SDL_LoadObject("libX11.so.6");
+        if (library_ == nullptr) {
+            return;
+        }
+        display_ = info.info.x11.display;
+        window_ = info.info.x11.window;
+        internAtom_ = reinterpret_cast<decltype(&XInternAtom)>(SDL_LoadFunction(library_, "XInternAtom"));
+        getProperty_ =
+            reinterpret_cast<decltype(&XGetWindowProperty)>(SDL_LoadFunction(library_, "XGetWindowProperty"));
+        free_ = reinterpret_cast<decltype(&XFree)>(SDL_LoadFunction(library_, "XFree"));
+        rootWindow_ =
+            reinterpret_cast<decltype(&XDefaultRootWindow)>(SDL_LoadFunction(library_, "XDefaultRootWindow"));
+        moveResize_ =
+            reinterpret_cast<decltype(&XMoveResizeWindow)>(SDL_LoadFunction(library_, "XMoveResizeWindow"));
+        raise_ = reinterpret_cast<decltype(&XRaiseWindow)>(SDL_LoadFunction(library_, "XRaiseWindow"));
+        flush_ = reinterpret_cast<decltype(&XFlush)>(SDL_LoadFunction(library_, "XFlush"));
+    }
+    ~XWithoutWindowManager() {
+        if (library_ != nullptr) {
+            SDL_UnloadObject(library_);
+        }
+    }
+    XWithoutWindowManager(const XWithoutWindowManager&) = delete;
+    XWithoutWindowManager& operator=(const XWithoutWindowManager&) = delete;
+
+    /// An X display with no window manager on it (one announces itself on the root window).
+    bool applies() const {
+        if (display_ == nullptr || internAtom_ == nullptr || getProperty_ == nullptr || free_ == nullptr ||
+            rootWindow_ == nullptr || moveResize_ == nullptr || raise_ == nullptr || flush_ == nullptr) {
+            return false;
+        }
+        const Atom check = internAtom_(display_, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) {
+            return true;
+        }
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const int status = getProperty_(display_, rootWindow_(display_), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &data);
+        if (data != nullptr) {
+            free_(data);
+        }
+        return status != Success || count == 0;
+    }
+
+    void place(const SDL_Rect& where) const {
+        moveResize_(display_, window_, where.x, where.y, static_cast<unsigned int>(where.w),
+                    static_cast<unsigned int>(where.h));
+        raise_(display_, window_);
+        flush_(display_);
+    }
+
+private:
+    void* library_ = nullptr;
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    decltype(&XInternAtom) internAtom_ = nullptr;
+    decltype(&XGetWindowProperty) getProperty_ = nullptr;
+    decltype(&XFree) free_ = nullptr;
+    decltype(&XDefaultRootWindow) rootWindow_ = nullptr;
+    decltype(&XMoveResizeWindow) moveResize_ = nullptr;
+    decltype(&XRaiseWindow) raise_ = nullptr;
+    decltype(&XFlush) flush_ = nullptr;
+};
+#endif
+
+// Puts the window where SDL takes it to be, fullscreen on its display or at `windowed`, when
+// nobody else will.
+void placeWhereSdlBelieves(SDL_Window* window, bool fullscreen, const SDL_Rect& windowed) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const XWithoutWindowManager x(window);
+    if (!x.applies()) {
+        return;
+    }
+    SDL_Rect where = windowed;
+    if (fullscreen && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &where) != 0) {
+        return;
+    }
+    x.place(where);
+#else
+    (void)window;
+    (void)fullscreen;
+    (void)windowed;
+#endif
+}
+
+bool isOpenGlPresenter(SDL_Renderer* presenter) {
+    SDL_RendererInfo info;
+    // "opengl", "opengles2" and "opengles" all answer glGetString.
+    return presenter != nullptr && SDL_GetRendererInfo(presenter, &info) == 0 &&
+           std::strncmp(info.name, "opengl", 6) == 0;
+}
+
 } // namespace
+
+bool SdlWindow::isSoftwareRasteriser(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    // Mesa's three CPU drivers, Google's, the generic names Mesa and Windows give a CPU context.
+    constexpr std::array<std::string_view, 7> kNames = {
+        "llvmpipe",       "softpipe",   "swrast", "swiftshader", "software rasterizer",
+        "mesa offscreen", "gdi generic"};
+    return std::any_of(kNames.begin(), kNames.end(),
+                       [&lower](std::string_view name) { return lower.find(name) != std::string::npos; });
+}
+
+Rect SdlWindow::letterbox(Size window, Size design) {
+    const long width = std::lround(window.width);
+    const long height = std::lround(window.height);
+    if (width <= 0 || height <= 0 || design.width <= 0.0f || design.height <= 0.0f) {
+        return {};
+    }
+    // The side that runs out first gets the whole window; the other keeps the design's shape.
+    const double designWidth = design.width;
+    const double designHeight = design.height;
+    long pictureWidth = width;
+    long pictureHeight = height;
+    if (static_cast<double>(width) * designHeight <= static_cast<double>(height) * designWidth) {
+        pictureHeight =
+            std::clamp(std::lround(static_cast<double>(width) * designHeight / designWidth), 1L, height);
+    } else {
+        pictureWidth =
+            std::clamp(std::lround(static_cast<double>(height) * designWidth / designHeight), 1L, width);
+    }
+    return {static_cast<float>((width - pictureWidth) / 2), static_cast<float>((height - pictureHeight) / 2),
+            static_cast<float>(pictureWidth), static_cast<float>(pictureHeight)};
+}
+
+std::optional<Vec2> SdlWindow::pictureToView(Rect picture, Size design, Vec2 pixel) {
+    if (picture.size.width <= 0.0f || picture.size.height <= 0.0f || pixel.x < picture.getMinX() ||
+        pixel.x > picture.getMaxX() || pixel.y < picture.getMinY() || pixel.y > picture.getMaxY()) {
+        return std::nullopt;
+    }
+    return Vec2{(pixel.x - picture.origin.x) * design.width / picture.size.width,
+                (pixel.y - picture.origin.y) * design.height / picture.size.height};
+}
+
+Vec2 SdlWindow::pictureToViewClamped(Rect picture, Size design, Vec2 pixel) {
+    const Vec2 inside{std::clamp(pixel.x, picture.getMinX(), picture.getMaxX()),
+                      std::clamp(pixel.y, picture.getMinY(), picture.getMaxY())};
+    return pictureToView(picture, design, inside).value_or(Vec2{});
+}
 
 Size SdlWindow::initialSize(const Options& options, int usableHeight) {
     const float aspect = options.designSize.width / options.designSize.height;
@@ -57,6 +234,7 @@ Size SdlWindow::initialSize(const Options& options, int usableHeight) {
 std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options, std::string& error) {
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     window->designSize_ = options.designSize;
+    window->backdrop_ = options.backdrop;
     // Real fingers arrive as finger events; the copies SDL would make of them as mouse events
     // would double every touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -91,17 +269,48 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options, std::string
         error = SDL_GetError();
         return nullptr;
     }
-    window->presenter_ = SDL_CreateRenderer(window->window_, -1, 0);
-    if (window->presenter_ == nullptr) {
-        window->presenter_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (window->presenter_ == nullptr) {
-        error = SDL_GetError();
+    if (!window->openPresenter(error)) {
         return nullptr;
     }
-    log("window: %d x %d, presented with %s", static_cast<int>(size.width), static_cast<int>(size.height),
-        window->presenterName());
+    if (options.fullscreen) {
+        // Leaving fullscreen goes back to the window it would have opened as, centred.
+        SDL_Rect display{0, 0, 0, 0};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window->window_)), &display);
+        const int width = static_cast<int>(size.width);
+        const int height = static_cast<int>(size.height);
+        window->windowed_ = {display.x + (display.w - width) / 2, display.y + (display.h - height) / 2, width,
+                             height};
+        placeWhereSdlBelieves(window->window_, true, window->windowed_);
+    }
+    window->followWindowSize(nullptr);
     return window;
+}
+
+bool SdlWindow::openPresenter(std::string& error) {
+    presenter_ = SDL_CreateRenderer(window_, -1, 0);
+    // SDL calls an OpenGL renderer accelerated whatever draws behind it. On a CPU rasteriser each
+    // frame's upload and scaled copy costs more than SDL's own software renderer doing the same,
+    // so that one presents instead, unless a renderer was asked for by name (SDL_RENDER_DRIVER).
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool chosenByName = asked != nullptr && *asked != '\0';
+    if (!chosenByName && isOpenGlPresenter(presenter_)) {
+        const std::string glRenderer = currentGlRenderer();
+        if (isSoftwareRasteriser(glRenderer)) {
+            SDL_DestroyRenderer(presenter_);
+            presenter_ = nullptr;
+            presenterReason_ = "the OpenGL renderer is " + glRenderer + ", which draws on the CPU";
+        }
+    } else if (chosenByName) {
+        presenterReason_ = std::string("SDL_RENDER_DRIVER=") + asked;
+    }
+    if (presenter_ == nullptr) {
+        presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (presenter_ == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -134,26 +343,48 @@ Size SdlWindow::pixelSize() const {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+Rect SdlWindow::pictureRect() const {
+    return letterbox(pixelSize(), designSize_);
+}
+
 bool SdlWindow::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlWindow::toggleFullscreen() {
     const bool goFull = !isFullscreen();
+    if (goFull) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
     if (SDL_SetWindowFullscreen(window_, goFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("window: cannot switch fullscreen: %s", SDL_GetError());
+        return;
+    }
+    placeWhereSdlBelieves(window_, goFull, windowed_);
+}
+
+void SdlWindow::followWindowSize(View* view) {
+    windowSize_ = pixelSize();
+    picture_ = letterbox(windowSize_, designSize_);
+    if (view != nullptr && view->getFrameSize() != picture_.size) {
+        view->setFrameSize(picture_.size);
     }
 }
 
-Vec2 SdlWindow::toView(const View* view, float pixelX, float pixelY) const {
-    if (view != nullptr) {
-        return view->frameToView({pixelX, pixelY});
+std::optional<Vec2> SdlWindow::toView(const View* view, Vec2 pixel) const {
+    const std::optional<Vec2> point = pictureToView(picture_, designSize_, pixel);
+    if (!point || view == nullptr) {
+        return point;
     }
-    const Size frame = pixelSize();
-    if (frame.width <= 0.0f || frame.height <= 0.0f) {
-        return {pixelX, pixelY};
-    }
-    return {pixelX * designSize_.width / frame.width, pixelY * designSize_.height / frame.height};
+    // The view's frame is the picture: its own mapping from there.
+    return view->frameToView({pixel.x - picture_.origin.x, pixel.y - picture_.origin.y});
+}
+
+Vec2 SdlWindow::toViewClamped(const View* view, Vec2 pixel) const {
+    const Vec2 inside{std::clamp(pixel.x, picture_.getMinX(), picture_.getMaxX()),
+                      std::clamp(pixel.y, picture_.getMinY(), picture_.getMaxY())};
+    return toView(view, inside).value_or(pictureToViewClamped(picture_, designSize_, pixel));
 }
 
 int SdlWindow::fingerId(SDL_FingerID finger, bool claim) {
@@ -176,10 +407,7 @@ int SdlWindow::fingerId(SDL_FingerID finger, bool claim) {
 
 SdlWindow::Lifecycle SdlWindow::pumpEvents(InputQueue& input, View* view) {
     Lifecycle happened;
-    const Size frame = pixelSize();
-    if (view != nullptr && view->getFrameSize() != frame) {
-        view->setFrameSize(frame);
-    }
+    followWindowSize(view);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -203,7 +431,7 @@ SdlWindow::Lifecycle SdlWindow::pumpEvents(InputQueue& input, View* view) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            handleFingerEvent(event.tfinger, input, view, frame);
+            handleFingerEvent(event.tfinger, input, view);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -233,9 +461,8 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event, InputQueue& inpu
         }
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (view != nullptr) {
-            view->setFrameSize(pixelSize());
-        }
+        // A new size is a new letterbox, for the touches still in the queue too.
+        followWindowSize(view);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // A finger or button held while the window loses focus never sees its release.
@@ -254,16 +481,20 @@ void SdlWindow::handleMouseEvent(const SDL_Event& event, InputQueue& input, cons
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
             !mouseDown_) {
-            mouseDown_ = true;
-            lastMouseView_ =
-                toView(view, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            input.pushTouch(TouchPhase::Began, 0, lastMouseView_);
+            // A press on a bar touches nothing, and its drag and release are not a touch either.
+            const std::optional<Vec2> point =
+                toView(view, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            if (point) {
+                mouseDown_ = true;
+                lastMouseView_ = *point;
+                input.pushTouch(TouchPhase::Began, 0, lastMouseView_);
+            }
         }
         break;
     case SDL_MOUSEMOTION:
         if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
             lastMouseView_ =
-                toView(view, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                toViewClamped(view, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
             input.pushTouch(TouchPhase::Moved, 0, lastMouseView_);
         }
         break;
@@ -271,7 +502,7 @@ void SdlWindow::handleMouseEvent(const SDL_Event& event, InputQueue& input, cons
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
             mouseDown_ = false;
             lastMouseView_ =
-                toView(view, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                toViewClamped(view, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             input.pushTouch(TouchPhase::Ended, 0, lastMouseView_);
         }
         break;
@@ -280,17 +511,24 @@ void SdlWindow::handleMouseEvent(const SDL_Event& event, InputQueue& input, cons
     }
 }
 
-void SdlWindow::handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue& input, const View* view,
-                                  Size frame) {
+void SdlWindow::handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue& input, const View* view) {
     // Finger positions are fractions of the window.
-    const Vec2 point = toView(view, event.x * frame.width, event.y * frame.height);
-    const int id = fingerId(event.fingerId, event.type == SDL_FINGERDOWN);
+    const Vec2 pixel{event.x * windowSize_.width, event.y * windowSize_.height};
+    if (event.type == SDL_FINGERDOWN) {
+        // A finger that lands on a bar is not claimed, so its moves and lift are ignored too.
+        const std::optional<Vec2> point = toView(view, pixel);
+        if (point) {
+            input.pushTouch(TouchPhase::Began, fingerId(event.fingerId, true), *point);
+        }
+        return;
+    }
+    const int id = fingerId(event.fingerId, false);
     if (id < 0) {
         return;
     }
-    if (event.type == SDL_FINGERDOWN) {
-        input.pushTouch(TouchPhase::Began, id, point);
-    } else if (event.type == SDL_FINGERMOTION) {
+    // Once down, a finger that slides onto a bar goes on at the picture's edge.
+    const Vec2 point = toViewClamped(view, pixel);
+    if (event.type == SDL_FINGERMOTION) {
         input.pushTouch(TouchPhase::Moved, id, point);
     } else {
         input.pushTouch(TouchPhase::Ended, id, point);
@@ -333,10 +571,21 @@ void SdlWindow::present(SDL_Surface* frame) {
         frameHeight_ = frame->h;
     }
     SDL_UpdateTexture(frameTexture_, nullptr, frame->pixels, frame->pitch);
-    SDL_SetRenderDrawColor(presenter_, 0, 0, 0, 255);
+    // The renderer's output is in real pixels, which may be more than the window's (high density).
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(presenter_, &outputWidth, &outputHeight) != 0) {
+        return;
+    }
+    const Rect picture =
+        letterbox({static_cast<float>(outputWidth), static_cast<float>(outputHeight)}, designSize_);
+    const SDL_Rect where{static_cast<int>(picture.origin.x), static_cast<int>(picture.origin.y),
+                         static_cast<int>(picture.size.width), static_cast<int>(picture.size.height)};
+    SDL_SetRenderDrawColor(presenter_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
     SDL_RenderClear(presenter_);
-    // Exact fit: the whole design surface over the whole client area, each axis on its own.
-    SDL_RenderCopy(presenter_, frameTexture_, nullptr, nullptr);
+    if (where.w > 0 && where.h > 0) {
+        SDL_RenderCopy(presenter_, frameTexture_, nullptr, &where);
+    }
     SDL_RenderPresent(presenter_);
 }
 

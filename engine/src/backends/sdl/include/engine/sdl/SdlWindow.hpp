@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class InputQueue;
@@ -14,17 +16,21 @@ class View;
 
 namespace engine::sdl {
 
-/// A portrait SDL window that shows the design surface stretched over its whole client area
-/// (exact fit) and turns SDL events into engine input. Owns SDL's video subsystem while it lives.
+/// An SDL window that shows the design surface at the largest size of its own shape that fits the
+/// client area, centred, with bars of a backdrop colour around it (letterbox), and turns SDL events
+/// into engine input through the same picture. Owns SDL's video subsystem while it lives.
 class SdlWindow {
 public:
     struct Options {
         std::string title = "Lumirelle";
-        /// The game's design size, which the window keeps the shape of.
+        /// The game's design size, which the picture keeps the shape of.
         Size designSize;
-        /// Window pixels per design point; 0 picks the largest 3:4 window that fits the screen's height.
+        /// Window pixels per design point; 0 picks the largest window of the design's shape that
+        /// fits the screen's height.
         float scale = 0.0f;
         bool fullscreen = false;
+        /// The colour of the bars beside or above and below the picture, the game's to choose.
+        Color3B backdrop{0, 0, 0};
     };
 
     /// What happened to the window since the last pump, besides input.
@@ -41,40 +47,70 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     /// Handles every pending SDL event. Touches go to `input` as view points (design units,
-    /// origin top-left) through `view` (its frame size follows the window); the left mouse button
-    /// is touch 0, fingers take ids from 1. Escape, Backspace and AC Back are the back key; F11
-    /// and Alt+Enter toggle fullscreen.
+    /// origin top-left) through `view`, whose frame size is kept at the picture's size in window
+    /// pixels; the left mouse button is touch 0, fingers take ids from 1. A touch that starts on
+    /// a bar is no touch; one that slides off the picture goes on at its nearest edge. Escape,
+    /// Backspace and AC Back are the back key; F11 and Alt+Enter toggle fullscreen.
     Lifecycle pumpEvents(InputQueue& input, View* view);
 
-    /// Shows `frame` (any size; stretched over the window) and flips.
+    /// Shows `frame` (any size) letterboxed in the window and flips.
     void present(SDL_Surface* frame);
     /// The window's client size in pixels.
     Size pixelSize() const;
+    /// Where the picture is in the window's client area, in window pixels.
+    Rect pictureRect() const;
     bool isFullscreen() const;
     void toggleFullscreen();
     /// Name of the SDL renderer presenting the frame ("opengl", "software", ...).
     const char* presenterName() const;
+    /// Why that presenter was picked, for the log: "" when SDL's first choice was kept.
+    const std::string& presenterReason() const { return presenterReason_; }
+    /// The SDL window itself, for a test that resizes it the way a user would.
+    SDL_Window* sdlWindow() const { return window_; }
 
     /// The initial window size for `options` on a display `usableHeight` pixels high.
     static Size initialSize(const Options& options, int usableHeight);
+    /// The largest rectangle of `design`'s shape in whole pixels that fits `window`, centred (an
+    /// odd pixel left over goes to the right or bottom bar); empty for an empty window.
+    static Rect letterbox(Size window, Size design);
+    /// The view point (design units, origin top-left) under window pixel `pixel` when the picture
+    /// is at `picture`; nullopt on a bar. Edges count as the picture.
+    static std::optional<Vec2> pictureToView(Rect picture, Size design, Vec2 pixel);
+    /// As pictureToView, a point off the picture moved to its nearest edge first: where a touch
+    /// that slid onto a bar goes on.
+    static Vec2 pictureToViewClamped(Rect picture, Size design, Vec2 pixel);
+    /// Whether an OpenGL GL_RENDERER string names a rasteriser that draws on the CPU (Mesa's
+    /// llvmpipe, softpipe and swrast, SwiftShader, ...), which presents slower than SDL's own
+    /// software renderer.
+    static bool isSoftwareRasteriser(std::string_view glRenderer);
 
 private:
     SdlWindow() = default;
-    Vec2 toView(const View* view, float pixelX, float pixelY) const;
+    bool openPresenter(std::string& error);
+    /// Where the picture is in the window for input, updating `view`'s frame size.
+    void followWindowSize(View* view);
+    std::optional<Vec2> toView(const View* view, Vec2 pixel) const;
+    Vec2 toViewClamped(const View* view, Vec2 pixel) const;
     int fingerId(SDL_FingerID finger, bool claim);
     // The event pump's handlers, one for each kind of event.
     void handleWindowEvent(const SDL_WindowEvent& event, InputQueue& input, View* view, Lifecycle& happened);
     void handleMouseEvent(const SDL_Event& event, InputQueue& input, const View* view);
-    void handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue& input, const View* view,
-                           Size frame);
+    void handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue& input, const View* view);
     void handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;
+    std::string presenterReason_;
     SDL_Texture* frameTexture_ = nullptr;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     Size designSize_;
+    Color3B backdrop_;
+    /// The window's client size and the picture in it as the last pump saw them.
+    Size windowSize_;
+    Rect picture_;
+    /// Where the window was before it went fullscreen, to go back to.
+    SDL_Rect windowed_{0, 0, 0, 0};
     bool videoStarted_ = false;
     bool mouseDown_ = false;
     bool minimised_ = false;
