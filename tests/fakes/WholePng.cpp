@@ -111,6 +111,59 @@ std::string inflateProblem(const std::string& data, std::uint64_t expected, std:
     return {};
 }
 
+/// What IHDR says of the picture.
+struct Header {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int depth = 0;
+    int colourType = 0;
+    bool interlaced = false;
+};
+
+/// Reads the first chunk, which must be a 13-byte IHDR describing a picture PNG allows.
+std::string headerProblem(const std::string& type, const std::string& body, Header& header) {
+    if (type != "IHDR" || body.size() != 13) {
+        return "the first chunk is " + type + " of " + std::to_string(body.size()) +
+               " bytes, not a 13-byte IHDR";
+    }
+    header.width = bigEndian(body, 0);
+    header.height = bigEndian(body, 4);
+    header.depth = static_cast<unsigned char>(body[8]);
+    header.colourType = static_cast<unsigned char>(body[9]);
+    const int compression = static_cast<unsigned char>(body[10]);
+    const int filter = static_cast<unsigned char>(body[11]);
+    const int interlace = static_cast<unsigned char>(body[12]);
+    if (header.width == 0 || header.height == 0 || header.width > kLargestSide ||
+        header.height > kLargestSide) {
+        return "a size of " + std::to_string(header.width) + " x " + std::to_string(header.height);
+    }
+    if (channelsOf(header.colourType) == 0 || !depthAllowed(header.colourType, header.depth)) {
+        return "colour type " + std::to_string(header.colourType) + " with bit depth " +
+               std::to_string(header.depth);
+    }
+    if (compression != 0 || filter != 0 || interlace > 1) {
+        return "compression " + std::to_string(compression) + ", filter " + std::to_string(filter) +
+               ", interlace " + std::to_string(interlace);
+    }
+    header.interlaced = interlace == 1;
+    return {};
+}
+
+/// Every row of every pass starts with one of the five filter types.
+std::string rowFilterProblem(const std::string& raw, const std::vector<Pass>& passes) {
+    std::size_t row = 0;
+    for (const Pass& pass : passes) {
+        for (std::uint64_t r = 0; r < pass.rows; ++r) {
+            const auto filterType = static_cast<unsigned char>(raw[row]);
+            if (filterType > 4) {
+                return "a row with filter type " + std::to_string(filterType);
+            }
+            row += static_cast<std::size_t>(1 + pass.rowBytes);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string WholePng::problem(const std::string& bytes) {
@@ -119,9 +172,8 @@ std::string WholePng::problem(const std::string& bytes) {
         return bytes.empty() ? "the file is empty" : "no PNG signature";
     }
     std::size_t at = kSignature.size();
-    std::uint32_t width = 0, height = 0;
-    int depth = 0, colourType = 0;
-    bool interlaced = false, sawHeader = false, sawPalette = false, sawEnd = false;
+    Header header;
+    bool sawHeader = false, sawPalette = false, sawEnd = false;
     enum class DataRun { Before, In, After } run = DataRun::Before;
     std::string data;
     for (int index = 0; at < bytes.size(); ++index) {
@@ -146,29 +198,9 @@ std::string WholePng::problem(const std::string& bytes) {
         const std::string body = bytes.substr(at + 8, length);
         at += 12 + static_cast<std::size_t>(length);
         if (index == 0) {
-            if (type != "IHDR" || length != 13) {
-                return "the first chunk is " + type + " of " + std::to_string(length) +
-                       " bytes, not a 13-byte IHDR";
+            if (std::string why = headerProblem(type, body, header); !why.empty()) {
+                return why;
             }
-            width = bigEndian(body, 0);
-            height = bigEndian(body, 4);
-            depth = static_cast<unsigned char>(body[8]);
-            colourType = static_cast<unsigned char>(body[9]);
-            const int compression = static_cast<unsigned char>(body[10]);
-            const int filter = static_cast<unsigned char>(body[11]);
-            const int interlace = static_cast<unsigned char>(body[12]);
-            if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
-                return "a size of " + std::to_string(width) + " x " + std::to_string(height);
-            }
-            if (channelsOf(colourType) == 0 || !depthAllowed(colourType, depth)) {
-                return "colour type " + std::to_string(colourType) + " with bit depth " +
-                       std::to_string(depth);
-            }
-            if (compression != 0 || filter != 0 || interlace > 1) {
-                return "compression " + std::to_string(compression) + ", filter " + std::to_string(filter) +
-                       ", interlace " + std::to_string(interlace);
-            }
-            interlaced = interlace == 1;
             sawHeader = true;
             continue;
         }
@@ -203,10 +235,11 @@ std::string WholePng::problem(const std::string& bytes) {
     if (run == DataRun::Before) {
         return "no IDAT";
     }
-    if (colourType == 3 && !sawPalette) {
+    if (header.colourType == 3 && !sawPalette) {
         return "a palette picture without PLTE";
     }
-    const std::vector<Pass> passes = passesOf(width, height, channelsOf(colourType) * depth, interlaced);
+    const std::vector<Pass> passes = passesOf(
+        header.width, header.height, channelsOf(header.colourType) * header.depth, header.interlaced);
     std::uint64_t expected = 0;
     for (const Pass& pass : passes) {
         expected += pass.rows * (1 + pass.rowBytes);
@@ -215,17 +248,7 @@ std::string WholePng::problem(const std::string& bytes) {
     if (std::string why = inflateProblem(data, expected, raw); !why.empty()) {
         return why;
     }
-    std::size_t row = 0;
-    for (const Pass& pass : passes) {
-        for (std::uint64_t r = 0; r < pass.rows; ++r) {
-            const auto filterType = static_cast<unsigned char>(raw[row]);
-            if (filterType > 4) {
-                return "a row with filter type " + std::to_string(filterType);
-            }
-            row += static_cast<std::size_t>(1 + pass.rowBytes);
-        }
-    }
-    return {};
+    return rowFilterProblem(raw, passes);
 }
 
 std::string WholePng::problemOfFile(const std::string& path) {
