@@ -240,6 +240,12 @@ private:
             ++cutTaps_;
         }
 
+        checkStoredAfterKill(kill, before, after);
+    }
+
+    // What the killed run left in the settings file: nothing only if nothing was ever written, a
+    // file that parses, and a music switch the game had either before or after the cut tap.
+    void checkStoredAfterKill(int kill, const std::optional<bool>& before, const std::optional<bool>& after) {
         const Stored stored = readStored(settings_);
         if (!stored.exists) {
             if (everWritten_) {
