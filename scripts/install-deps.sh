@@ -11,7 +11,7 @@ packages=(
     libpng-dev libtiff-dev  # the engine's picture codec
     libpixman-1-dev  # the yardstick of the compositor's pixel kernels (bench_engine_kernels)
     libcairo2-dev libmp3lame-dev
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick openbox
     dpkg-dev file    # cpack -G DEB: dpkg-shlibdeps and file work out the package's Depends line
 )
 
