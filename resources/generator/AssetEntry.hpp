@@ -11,6 +11,10 @@ namespace lumi::assets {
 
 enum class AssetKind { Picture, Sound, Particles };
 
+/// The densities every picture is drawn at, in pixels a point: one for the design size, and two
+/// for high-density screens, from the same vectors.
+inline constexpr int kPictureDensities[] = {1, 2};
+
 struct AssetEntry {
     std::string file;
     AssetKind kind = AssetKind::Picture;
@@ -19,7 +23,8 @@ struct AssetEntry {
     /// The screen it belongs to; groups the contact sheet.
     std::string section;
 
-    // Pictures: size in pixels (= points at scale 1) and the anchor the game places it by.
+    // Pictures: size in points (= pixels at density 1) and the anchor the game places it by, as a
+    // fraction of the size, the same at every density.
     int width = 0;
     int height = 0;
     double anchorX = 0.5;
@@ -27,6 +32,9 @@ struct AssetEntry {
     /// A layer drawn over others: nothing may touch the picture's edges (it would show cut off).
     bool clearBorder = false;
     std::function<void(Canvas&)> paint;
+    /// The file this picture is written to at `density`: `file` itself at 1, "name@2x.png" at 2,
+    /// the name the engine's texture cache looks for on a high-density screen.
+    std::string fileAt(int density) const;
 
     // Sounds: mono samples at the encoder's rate, and whether the game loops it.
     bool loops = false;

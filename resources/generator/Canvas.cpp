@@ -2,9 +2,15 @@
 
 namespace lumi::assets {
 
-Canvas::Canvas(int width, int height)
-    : width_(width), height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr_(cairo_create(surface_)) {
+Canvas::Canvas(int width, int height, int density)
+    : width_(width), height_(height), density_(density),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * density, height * density)),
+      cr_(nullptr) {
+    // Set before the context is made: the context takes the surface's device scale as it starts.
+    if (density != 1) {
+        cairo_surface_set_device_scale(surface_, density, density);
+    }
+    cr_ = cairo_create(surface_);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);

@@ -1,5 +1,8 @@
 #pragma once
-// One picture being drawn: a transparent ARGB surface and its cairo context.
+// One picture being drawn: a transparent ARGB surface and its cairo context. A picture is drawn
+// in design points whatever its density: at density 2 the surface has twice the pixels each way
+// and cairo's device scale maps each point to 2 x 2 of them, so every path, line width and
+// matrix a painter sets (even the identity) means the same size on screen, only sharper.
 
 #include <cairo.h>
 #include <string>
@@ -8,17 +11,21 @@ namespace lumi::assets {
 
 class Canvas {
 public:
-    Canvas(int width, int height);
+    /// `width` x `height` points, drawn at `density` pixels a point.
+    Canvas(int width, int height, int density = 1);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     cairo_t* cr() const { return cr_; }
     cairo_surface_t* surface() const { return surface_; }
+    /// Size in points.
     int width() const { return width_; }
     int height() const { return height_; }
+    /// Pixels a point, each way.
+    int density() const { return density_; }
 
-    /// Origin at the picture's centre, y up, one unit per pixel (a pixel is a design point).
+    /// Origin at the picture's centre, y up, one unit per design point.
     void useLocalSpace();
     /// Screen design points (origin bottom-left, y up): the point of the picture at fraction
     /// (ax, ay) of its size, its anchor, lands on the screen point (x, y). Parts of a layer
@@ -31,6 +38,7 @@ public:
 private:
     int width_;
     int height_;
+    int density_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

@@ -97,22 +97,23 @@ std::map<std::string, double> writeSounds(const std::vector<AssetEntry>& entries
     return seconds;
 }
 
-/// Paints and writes one picture; returns its thumbnail when one is wanted and the drawing
-/// succeeded, else null.
-cairo_surface_t* writePicture(const AssetEntry& e, const std::filesystem::path& out, bool wantThumbnail,
-                              const ProblemSink& problem) {
-    Canvas canvas(e.width, e.height);
+/// Paints and writes one picture at one density; returns its thumbnail when one is wanted and
+/// the drawing succeeded, else null.
+cairo_surface_t* writePicture(const AssetEntry& e, int density, const std::filesystem::path& out,
+                              bool wantThumbnail, const ProblemSink& problem) {
+    const std::string file = e.fileAt(density);
+    Canvas canvas(e.width, e.height, density);
     e.paint(canvas);
     cairo_status_t status = cairo_status(canvas.cr());
     if (status != CAIRO_STATUS_SUCCESS) {
-        problem("drawing " + e.file + " failed: " + cairo_status_to_string(status));
+        problem("drawing " + file + " failed: " + cairo_status_to_string(status));
         return nullptr;
     }
     if (e.clearBorder && !borderIsClear(canvas.surface())) {
-        problem(e.file + " is drawn up to its edge (it would show cut off)");
+        problem(file + " is drawn up to its edge (it would show cut off)");
     }
-    if (!canvas.writePng((out / e.file).string())) {
-        problem("cannot write " + e.file);
+    if (!canvas.writePng((out / file).string())) {
+        problem("cannot write " + file);
     }
     return wantThumbnail ? ContactSheet::thumbnail(canvas.surface()) : nullptr;
 }
@@ -150,19 +151,31 @@ int workerCount(int requested) {
     return std::clamp(jobs, 1, 32);
 }
 
-/// The sounds as one task and the pictures as one task each, shared out over `jobs` threads.
-/// Returns the sounds' lengths; fills `thumbs`, by entry, when thumbnails are wanted.
+/// The sounds as one task and each picture at each density as one task, shared out over `jobs`
+/// threads. Returns the sounds' lengths; fills `thumbs`, by entry, with thumbnails of the
+/// density-1 pictures when they are wanted (the contact sheet shows the design size).
 std::map<std::string, double> writeSoundsAndPictures(const std::vector<AssetEntry>& entries,
                                                      const std::filesystem::path& out, int jobs,
                                                      bool wantThumbnails,
                                                      std::vector<cairo_surface_t*>& thumbs,
                                                      const ProblemSink& problem) {
-    // Work list: the sounds first, then the pictures, largest first so the threads finish together.
+    struct PictureTask {
+        std::size_t entry;
+        int density;
+        long pixels;
+    };
+    // Work list: the sounds first, then the pictures, largest in pixels first so the threads
+    // finish together.
     const std::vector<std::size_t> sounds = indicesOfKind(entries, AssetKind::Sound);
-    std::vector<std::size_t> pictures = indicesOfKind(entries, AssetKind::Picture);
-    std::stable_sort(pictures.begin(), pictures.end(), [&](std::size_t a, std::size_t b) {
-        return entries[a].width * entries[a].height > entries[b].width * entries[b].height;
-    });
+    std::vector<PictureTask> pictures;
+    for (std::size_t i : indicesOfKind(entries, AssetKind::Picture)) {
+        for (int density : kPictureDensities) {
+            const long side = density;
+            pictures.push_back({i, density, side * side * entries[i].width * entries[i].height});
+        }
+    }
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const PictureTask& a, const PictureTask& b) { return a.pixels > b.pixels; });
 
     std::map<std::string, double> soundSeconds;
     std::atomic<std::size_t> nextTask{0};
@@ -177,8 +190,13 @@ std::map<std::string, double> writeSoundsAndPictures(const std::vector<AssetEntr
                 soundSeconds = writeSounds(entries, sounds, out, problem);
                 continue;
             }
-            const std::size_t picture = pictures[task - 1];
-            thumbs[picture] = writePicture(entries[picture], out, wantThumbnails, problem);
+            const PictureTask& picture = pictures[task - 1];
+            const bool wantThumbnail = wantThumbnails && picture.density == 1;
+            cairo_surface_t* thumb =
+                writePicture(entries[picture.entry], picture.density, out, wantThumbnail, problem);
+            if (thumb != nullptr) {
+                thumbs[picture.entry] = thumb;
+            }
         }
     };
     std::vector<std::thread> threads;

@@ -1,6 +1,10 @@
 #pragma once
 // Makes the whole asset set: pictures on worker threads, sounds on one more, then the particle
-// definitions, the manifest and the contact sheet.
+// definitions, the manifest and the contact sheet. Every picture is drawn twice from the same
+// vectors: "name.png" at density 1 (a pixel a design point) and "name@2x.png" at density 2 (twice
+// the pixels each way, the same anchor fractions) for high-density screens; the manifest lists
+// both (see ManifestWriter), the particle definitions name the density-1 file and the contact
+// sheet shows density 1.
 
 #include <string>
 
