@@ -1,5 +1,7 @@
 #include "Canvas.hpp"
 
+#include "PngWriter.hpp"
+
 namespace lumi::assets {
 
 Canvas::Canvas(int width, int height, int density)
@@ -36,6 +38,10 @@ void Canvas::useScreenSpace(double x, double y, double ax, double ay) {
 }
 
 bool Canvas::writePng(const std::string& path) const {
+    if (density_ != 1) {
+        return PngWriter::write(surface_, path);
+    }
+    // Density 1 keeps cairo's writer: the files the game has always read, byte for byte.
     cairo_surface_flush(surface_);
     return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }

@@ -32,7 +32,8 @@ public:
     /// that must line up with other layers are drawn in these coordinates.
     void useScreenSpace(double x, double y, double ax = 0.5, double ay = 0.5);
 
-    /// Writes the picture as a PNG with alpha. False when the file cannot be written.
+    /// Writes the picture as a PNG with alpha (see PngWriter for density 2). False when the file
+    /// cannot be written.
     bool writePng(const std::string& path) const;
 
 private:
