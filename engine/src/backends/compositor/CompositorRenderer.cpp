@@ -1,0 +1,286 @@
+#include "engine/compositor/CompositorRenderer.hpp"
+
+#include "engine/compositor/PixelArithmetic.hpp"
+#include "engine/scene/Texture.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::compositor {
+
+namespace {
+
+constexpr std::uint32_t kUnchanged = 0xffffffffu;
+
+std::uint32_t toByte(float unit) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
+}
+
+int canvasSide(float points, float pixelsPerPoint) {
+    return static_cast<int>(std::lround(std::clamp(points * pixelsPerPoint, 0.0f, 65536.0f)));
+}
+
+/// dst + src a channel, stopping at 255: light added to what is there.
+void addRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, std::uint32_t multiplier) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t source = multiplier == kUnchanged ? src[i] : scalePixel(src[i], multiplier);
+        std::uint32_t result = 0;
+        for (int channel = 0; channel < 4; ++channel) {
+            const std::uint32_t sum = channelOf(dst[i], channel) + channelOf(source, channel);
+            result |= std::min(sum, 255u) << (8 * channel);
+        }
+        dst[i] = result;
+    }
+}
+
+void replaceRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, std::uint32_t multiplier) {
+    for (std::size_t i = 0; i < count; ++i) {
+        dst[i] = scalePixel(src[i], multiplier);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CompositorRenderer> CompositorRenderer::create(Size designSize, float pixelsPerPoint) {
+    if (!(pixelsPerPoint > 0.0f) || canvasSide(designSize.width, pixelsPerPoint) <= 0 ||
+        canvasSide(designSize.height, pixelsPerPoint) <= 0) {
+        return nullptr;
+    }
+    return std::unique_ptr<CompositorRenderer>(new CompositorRenderer(designSize, pixelsPerPoint));
+}
+
+CompositorRenderer::CompositorRenderer(Size designSize, float pixelsPerPoint)
+    : designSize_(designSize), pixelsPerPoint_(pixelsPerPoint), kernels_(&PixelKernels::best()),
+      sampleRow_(BilinearSampler::paths().back().sampleRow) {
+    canvas_.resize(canvasSide(designSize.width, pixelsPerPoint),
+                   canvasSide(designSize.height, pixelsPerPoint));
+}
+
+void CompositorRenderer::setPixelsPerPoint(float pixelsPerPoint) {
+    if (pixelsPerPoint > 0.0f && std::isfinite(pixelsPerPoint)) {
+        pixelsPerPoint_ = pixelsPerPoint;
+    }
+}
+
+void CompositorRenderer::useKernels(const PixelKernels& kernels, BilinearSampler::SampleRow sampleRow) {
+    kernels_ = &kernels;
+    sampleRow_ = sampleRow;
+}
+
+void CompositorRenderer::forgetTexture(std::uint64_t textureId) {
+    textures_.forget(textureId);
+}
+
+std::span<const std::uint8_t> CompositorRenderer::pixels() const {
+    return {reinterpret_cast<const std::uint8_t*>(canvas_.data()), canvas_.pixelCount() * 4};
+}
+
+void CompositorRenderer::render(const FrameDrawList& frame) {
+    designSize_ = frame.designSize;
+    const int width = canvasSide(designSize_.width, pixelsPerPoint_);
+    const int height = canvasSide(designSize_.height, pixelsPerPoint_);
+    if (width != canvas_.width() || height != canvas_.height()) {
+        canvas_.resize(width, height);
+    }
+    if (scratch_.size() < static_cast<std::size_t>(width)) {
+        scratch_.resize(static_cast<std::size_t>(width));
+    }
+    stats_ = {};
+    const std::uint32_t alpha = toByte(frame.clearColor.a);
+    canvas_.fill(packPixel(div255(toByte(frame.clearColor.r) * alpha),
+                           div255(toByte(frame.clearColor.g) * alpha),
+                           div255(toByte(frame.clearColor.b) * alpha), alpha));
+    for (const DrawQuad& quad : frame.quads) {
+        drawQuad(quad);
+    }
+    drawn_ = true;
+}
+
+void CompositorRenderer::drawQuad(const DrawQuad& quad) {
+    const StoredTexture* texture = nullptr;
+    if (quad.texture != nullptr) {
+        texture = textures_.find(*quad.texture);
+        if (texture == nullptr) {
+            ++stats_.skipped;
+            return;
+        }
+    }
+    const PixelPlacement placed =
+        placeOnCanvas(quad, canvas_.width(), canvas_.height(), pixelsPerPoint_,
+                      texture != nullptr ? texture->width : 0, texture != nullptr ? texture->height : 0);
+    if (placed.kind == PixelPlacement::Kind::Skip) {
+        ++stats_.skipped;
+        return;
+    }
+    // Tint and opacity as one premultiplied multiplier, bytes as the SDL renderer rounds them.
+    const std::uint32_t multiplier = tintMultiplier(toByte(quad.color.r), toByte(quad.color.g),
+                                                    toByte(quad.color.b), toByte(quad.color.a));
+    if (texture == nullptr) {
+        drawSolid(placed, quad.blend, multiplier);
+        ++stats_.filled;
+    } else if (placed.oneToOne) {
+        drawOneToOne(placed, *texture, quad.blend, multiplier);
+        ++stats_.oneToOne;
+    } else {
+        drawSampled(placed, *texture, quad.blend, multiplier);
+        ++stats_.sampled;
+    }
+}
+
+void CompositorRenderer::compositeRow(BlendMode blend, std::uint32_t* dst, const std::uint32_t* src,
+                                      std::size_t count, std::uint32_t multiplier) const {
+    switch (blend) {
+    case BlendMode::Alpha:
+        if (multiplier == kUnchanged) {
+            kernels_->over(dst, src, count);
+        } else {
+            kernels_->overScaled(dst, src, count, multiplier);
+        }
+        return;
+    case BlendMode::Additive:
+        addRow(dst, src, count, multiplier);
+        return;
+    case BlendMode::None:
+        if (multiplier == kUnchanged) {
+            kernels_->copy(dst, src, count);
+        } else {
+            replaceRow(dst, src, count, multiplier);
+        }
+        return;
+    }
+}
+
+void CompositorRenderer::drawOneToOne(const PixelPlacement& placed, const StoredTexture& texture,
+                                      BlendMode blend, std::uint32_t multiplier) {
+    const PixelRect& box = placed.bounds;
+    // Texel column of canvas column x: x + shift.
+    const int shift = placed.sourceX - placed.unclippedLeft;
+    const int firstColumn = box.left + shift;
+    const int endColumn = box.right + shift;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const int texelRow = placed.sourceY + y - placed.unclippedTop;
+        const std::uint32_t* src = texture.row(texelRow);
+        std::uint32_t* dstRow = canvas_.row(y);
+        if (blend == BlendMode::None) {
+            compositeRow(blend, dstRow + box.left, src + firstColumn, static_cast<std::size_t>(box.width()),
+                         multiplier);
+            continue;
+        }
+        for (const PixelSpan& span : texture.spansOf(texelRow)) {
+            const int start = std::max(span.start, firstColumn);
+            const int end = std::min(span.start + span.length, endColumn);
+            if (start >= end || span.kind == PixelSpan::Kind::Clear) {
+                continue;
+            }
+            const auto count = static_cast<std::size_t>(end - start);
+            if (span.kind == PixelSpan::Kind::Solid && blend == BlendMode::Alpha &&
+                multiplier == kUnchanged) {
+                kernels_->copy(dstRow + (start - shift), src + start, count);
+            } else {
+                compositeRow(blend, dstRow + (start - shift), src + start, count, multiplier);
+            }
+        }
+    }
+}
+
+void CompositorRenderer::coveredRun(const PixelPlacement& placed, int y, int& first, int& last) {
+    const PixelRect& box = placed.bounds;
+    first = box.left;
+    last = box.right;
+    if (placed.kind != PixelPlacement::Kind::Transformed) {
+        return;
+    }
+    // Each texel coordinate is linear along the row, so the covered pixels are one run: narrow the
+    // row to where each coordinate is inside the source, then settle the ends pixel by pixel.
+    double low = static_cast<double>(box.left);
+    double high = static_cast<double>(box.right);
+    const auto narrow = [&](std::int64_t atLeft, std::int64_t step, std::int64_t limit) {
+        if (step == 0) {
+            if (atLeft < 0 || atLeft >= limit) {
+                high = low;
+            }
+            return;
+        }
+        const double a = static_cast<double>(-atLeft) / static_cast<double>(step);
+        const double b = static_cast<double>(limit - atLeft) / static_cast<double>(step);
+        low = std::max(low, static_cast<double>(box.left) + std::min(a, b) - 1.0);
+        high = std::min(high, static_cast<double>(box.left) + std::max(a, b) + 1.0);
+    };
+    narrow(placed.uAt(box.left, y), placed.uPerX, placed.sourceWidth * kTexelOne);
+    narrow(placed.vAt(box.left, y), placed.vPerX, placed.sourceHeight * kTexelOne);
+    if (!(high > low)) {
+        last = first;
+        return;
+    }
+    first = std::clamp(static_cast<int>(std::floor(low)), box.left, box.right);
+    last = std::clamp(static_cast<int>(std::ceil(high)), first, box.right);
+    while (first < last && !placed.covers(first, y)) {
+        ++first;
+    }
+    while (last > first && !placed.covers(last - 1, y)) {
+        --last;
+    }
+    while (first > box.left && placed.covers(first - 1, y)) {
+        --first;
+    }
+    while (last < box.right && last > first && placed.covers(last, y)) {
+        ++last;
+    }
+}
+
+void CompositorRenderer::drawSampled(const PixelPlacement& placed, const StoredTexture& texture,
+                                     BlendMode blend, std::uint32_t multiplier) {
+    const TexelSource source{texture.pixels.data(), static_cast<std::size_t>(texture.width),
+                             placed.sourceX,        placed.sourceY,
+                             placed.sourceWidth,    placed.sourceHeight};
+    for (int y = placed.bounds.top; y < placed.bounds.bottom; ++y) {
+        int first = 0;
+        int last = 0;
+        coveredRun(placed, y, first, last);
+        if (first >= last) {
+            continue;
+        }
+        const auto count = static_cast<std::size_t>(last - first);
+        sampleRow_(source, placed.uAt(first, y), placed.vAt(first, y), placed.uPerX, placed.vPerX,
+                   scratch_.data(), count);
+        compositeRow(blend, canvas_.row(y) + first, scratch_.data(), count, multiplier);
+    }
+}
+
+void CompositorRenderer::drawSolid(const PixelPlacement& placed, BlendMode blend, std::uint32_t colour) {
+    std::fill(scratch_.begin(), scratch_.end(), colour);
+    for (int y = placed.bounds.top; y < placed.bounds.bottom; ++y) {
+        int first = 0;
+        int last = 0;
+        coveredRun(placed, y, first, last);
+        if (first < last) {
+            compositeRow(blend, canvas_.row(y) + first, scratch_.data(),
+                         static_cast<std::size_t>(last - first), kUnchanged);
+        }
+    }
+}
+
+bool CompositorRenderer::readPixels(Image& out) {
+    if (!drawn_) {
+        return false;
+    }
+    out.width = canvas_.width();
+    out.height = canvas_.height();
+    out.format = PixelFormat::StraightRgba;
+    out.pixels.resize(out.byteCount());
+    std::uint8_t* bytes = out.pixels.data();
+    for (std::size_t i = 0; i < canvas_.pixelCount(); ++i, bytes += 4) {
+        const std::uint32_t pixel = canvas_.data()[i];
+        const std::uint32_t alpha = alphaOf(pixel);
+        for (int channel = 0; channel < 3; ++channel) {
+            // Round to nearest: c * 255 / alpha, the colour before it was multiplied.
+            const std::uint32_t value =
+                alpha == 0 ? 0 : std::min(255u, (channelOf(pixel, channel) * 255 + alpha / 2) / alpha);
+            bytes[channel] = static_cast<std::uint8_t>(value);
+        }
+        bytes[3] = static_cast<std::uint8_t>(alpha);
+    }
+    return true;
+}
+
+} // namespace engine::compositor

@@ -1,0 +1,205 @@
+#include "engine/compositor/PixelPlacement.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::compositor {
+
+namespace {
+
+// The SDL renderer's tolerance (QuadPlacement.cpp): shear terms that move a corner by far less than
+// a pixel still count as axis-aligned, so a sprite turned by a whole 360 degrees is copied plainly.
+constexpr float kAxisTolerance = 1e-5f;
+// Far outside any canvas, yet safe to turn into an int and to add a canvas width to.
+constexpr double kFarAway = 1 << 28;
+
+int roundToPixel(double value) {
+    return static_cast<int>(std::lround(std::clamp(value, -kFarAway, kFarAway)));
+}
+
+int floorToPixel(double value) {
+    return static_cast<int>(std::floor(std::clamp(value, -kFarAway, kFarAway)));
+}
+
+int ceilToPixel(double value) {
+    return static_cast<int>(std::ceil(std::clamp(value, -kFarAway, kFarAway)));
+}
+
+std::int64_t toFixed(double texels) {
+    return static_cast<std::int64_t>(std::llround(texels * static_cast<double>(kTexelOne)));
+}
+
+struct Point {
+    float x;
+    float y;
+};
+
+} // namespace
+
+PixelRect PixelRect::intersect(const PixelRect& other) const {
+    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+            std::min(bottom, other.bottom)};
+}
+
+bool PixelPlacement::covers(int x, int y) const {
+    if (kind != Kind::Transformed) {
+        return kind == Kind::Rectangle;
+    }
+    const std::int64_t u = uAt(x, y);
+    const std::int64_t v = vAt(x, y);
+    return u >= 0 && v >= 0 && u < sourceWidth * kTexelOne && v < sourceHeight * kTexelOne;
+}
+
+PixelRect clipInPixels(const Rect& clip, int canvasHeight, float pixelsPerPoint) {
+    const auto height = static_cast<float>(canvasHeight);
+    const int left = roundToPixel(static_cast<double>(clip.getMinX() * pixelsPerPoint));
+    const int right = roundToPixel(static_cast<double>(clip.getMaxX() * pixelsPerPoint));
+    const int top = roundToPixel(static_cast<double>(height - clip.getMaxY() * pixelsPerPoint));
+    const int bottom = roundToPixel(static_cast<double>(height - clip.getMinY() * pixelsPerPoint));
+    return {left, top, std::max(left, right), std::max(top, bottom)};
+}
+
+PixelPlacement placeOnCanvas(const DrawQuad& quad, int canvasWidth, int canvasHeight, float pixelsPerPoint,
+                             int textureWidth, int textureHeight) {
+    PixelPlacement placed;
+    const float w = quad.size.width;
+    const float h = quad.size.height;
+    const AffineTransform& t = quad.transform;
+    const float s = pixelsPerPoint;
+    if (!(w > 0.0f) || !(h > 0.0f) || !(s > 0.0f)) {
+        return placed;
+    }
+    if (quad.color.a <= 0.0f && quad.blend != BlendMode::None) {
+        return placed;
+    }
+    const float det = t.a * t.d - t.b * t.c;
+    if (!std::isfinite(det) || std::fabs(det) * w * h < 1e-6f || !std::isfinite(t.tx) ||
+        !std::isfinite(t.ty)) {
+        return placed;
+    }
+
+    // The texels drawn: SDL rounds the source to whole texels and cuts it to the picture, then
+    // stretches what is left over the whole quad.
+    if (quad.texture != nullptr) {
+        const int x = roundToPixel(static_cast<double>(quad.source.origin.x));
+        const int y = roundToPixel(static_cast<double>(quad.source.origin.y));
+        const int right =
+            std::min(textureWidth, x + roundToPixel(static_cast<double>(quad.source.size.width)));
+        const int bottom =
+            std::min(textureHeight, y + roundToPixel(static_cast<double>(quad.source.size.height)));
+        placed.sourceX = std::max(0, x);
+        placed.sourceY = std::max(0, y);
+        placed.sourceWidth = right - placed.sourceX;
+        placed.sourceHeight = bottom - placed.sourceY;
+        if (placed.sourceWidth <= 0 || placed.sourceHeight <= 0) {
+            return placed;
+        }
+    } else {
+        placed.sourceWidth = kSolidExtent;
+        placed.sourceHeight = kSolidExtent;
+    }
+    const auto sourceWidth = static_cast<double>(placed.sourceWidth);
+    const auto sourceHeight = static_cast<double>(placed.sourceHeight);
+
+    PixelRect visible{0, 0, canvasWidth, canvasHeight};
+    if (quad.clipped) {
+        visible = visible.intersect(clipInPixels(quad.clip, canvasHeight, s));
+    }
+
+    // The picture's own axes on the canvas, as QuadPlacement works them out (the same float
+    // operations in the same order, so that at one pixel a point both round alike): u runs right
+    // along its top row, v down its left column; canvas y runs down.
+    const auto screenHeight = static_cast<float>(canvasHeight);
+    const Point ex{t.a * s, -t.b * s};
+    const Point ey{-t.c * s, t.d * s};
+    const Point origin{t.c * h * s + t.tx * s, screenHeight - t.d * h * s - t.ty * s};
+    const float scale = std::max({std::fabs(t.a), std::fabs(t.b), std::fabs(t.c), std::fabs(t.d)});
+
+    if (std::fabs(t.b) <= kAxisTolerance * scale && std::fabs(t.c) <= kAxisTolerance * scale) {
+        const float x0 = origin.x;
+        const float x1 = origin.x + ex.x * w;
+        const float y0 = origin.y;
+        const float y1 = origin.y + ey.y * h;
+        const PixelRect whole{roundToPixel(static_cast<double>(std::min(x0, x1))),
+                              roundToPixel(static_cast<double>(std::min(y0, y1))),
+                              roundToPixel(static_cast<double>(std::max(x0, x1))),
+                              roundToPixel(static_cast<double>(std::max(y0, y1)))};
+        placed.bounds = whole.intersect(visible);
+        if (whole.empty() || placed.bounds.empty()) {
+            return placed;
+        }
+        placed.kind = PixelPlacement::Kind::Rectangle;
+        const bool mirrorX = (ex.x < 0.0f) != quad.flipX;
+        const bool mirrorY = (ey.y < 0.0f) != quad.flipY;
+        const auto width = static_cast<double>(whole.width());
+        const auto height = static_cast<double>(whole.height());
+        // Each axis walks the source from the rectangle's first pixel, whose centre is half a
+        // pixel in: anchoring there keeps the fixed-point steps' error to the rectangle's own span.
+        const std::int64_t uStep = toFixed(sourceWidth / width);
+        const std::int64_t vStep = toFixed(sourceHeight / height);
+        const std::int64_t uFirst = toFixed((mirrorX ? width - 0.5 : 0.5) * sourceWidth / width);
+        const std::int64_t vFirst = toFixed((mirrorY ? height - 0.5 : 0.5) * sourceHeight / height);
+        placed.uPerX = mirrorX ? -uStep : uStep;
+        placed.vPerY = mirrorY ? -vStep : vStep;
+        placed.u0 = uFirst - whole.left * placed.uPerX;
+        placed.v0 = vFirst - whole.top * placed.vPerY;
+        placed.oneToOne = quad.texture != nullptr && !mirrorX && !mirrorY &&
+                          whole.width() == placed.sourceWidth && whole.height() == placed.sourceHeight;
+        placed.unclippedLeft = whole.left;
+        placed.unclippedTop = whole.top;
+        return placed;
+    }
+
+    // Turned or sheared: the exact corners, each pixel whose centre falls inside.
+    const auto at = [&](float u, float v) {
+        return Point{origin.x + ex.x * u + ey.x * v, origin.y + ex.y * u + ey.y * v};
+    };
+    const Point corners[4] = {at(0.0f, 0.0f), at(w, 0.0f), at(w, h), at(0.0f, h)};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Point& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    const PixelRect whole{floorToPixel(static_cast<double>(minX)), floorToPixel(static_cast<double>(minY)),
+                          ceilToPixel(static_cast<double>(maxX)), ceilToPixel(static_cast<double>(maxY))};
+    placed.bounds = whole.intersect(visible);
+    if (placed.bounds.empty()) {
+        return placed;
+    }
+    placed.kind = PixelPlacement::Kind::Transformed;
+
+    // Canvas point -> quad point: the inverse of origin + ex * u + ey * v.
+    const double exX = static_cast<double>(ex.x), exY = static_cast<double>(ex.y);
+    const double eyX = static_cast<double>(ey.x), eyY = static_cast<double>(ey.y);
+    const double inverseDet = 1.0 / (exX * eyY - exY * eyX);
+    const double uPerPx = eyY * inverseDet, uPerPy = -eyX * inverseDet;
+    const double vPerPx = -exY * inverseDet, vPerPy = exX * inverseDet;
+    const double ox = static_cast<double>(origin.x), oy = static_cast<double>(origin.y);
+    // Quad points -> texels, mirrored when the quad flips its picture.
+    const double texelsPerU = (quad.flipX ? -sourceWidth : sourceWidth) / static_cast<double>(w);
+    const double texelsPerV = (quad.flipY ? -sourceHeight : sourceHeight) / static_cast<double>(h);
+    const double uBase = quad.flipX ? sourceWidth : 0.0;
+    const double vBase = quad.flipY ? sourceHeight : 0.0;
+    const auto texelU = [&](double px, double py) {
+        return uBase + ((px - ox) * uPerPx + (py - oy) * uPerPy) * texelsPerU;
+    };
+    const auto texelV = [&](double px, double py) {
+        return vBase + ((px - ox) * vPerPx + (py - oy) * vPerPy) * texelsPerV;
+    };
+    placed.uPerX = toFixed(uPerPx * texelsPerU);
+    placed.uPerY = toFixed(uPerPy * texelsPerU);
+    placed.vPerX = toFixed(vPerPx * texelsPerV);
+    placed.vPerY = toFixed(vPerPy * texelsPerV);
+    // Anchored at the first pixel drawn, so the steps' error grows only across the quad.
+    const int ax = placed.bounds.left;
+    const int ay = placed.bounds.top;
+    const double cx = static_cast<double>(ax) + 0.5;
+    const double cy = static_cast<double>(ay) + 0.5;
+    placed.u0 = toFixed(texelU(cx, cy)) - ax * placed.uPerX - ay * placed.uPerY;
+    placed.v0 = toFixed(texelV(cx, cy)) - ax * placed.vPerX - ay * placed.vPerY;
+    return placed;
+}
+
+} // namespace engine::compositor

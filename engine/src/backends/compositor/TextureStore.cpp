@@ -1,0 +1,84 @@
+#include "engine/compositor/TextureStore.hpp"
+
+#include "engine/compositor/PixelArithmetic.hpp"
+#include "engine/scene/Texture.hpp"
+
+#include <cstring>
+
+namespace engine::compositor {
+
+namespace {
+
+PixelSpan::Kind kindOf(std::uint32_t pixel) {
+    if (pixel == 0) {
+        return PixelSpan::Kind::Clear;
+    }
+    return alphaOf(pixel) == 255 ? PixelSpan::Kind::Solid : PixelSpan::Kind::Soft;
+}
+
+} // namespace
+
+void TextureStore::findSpans(const std::uint32_t* row, int width, std::vector<PixelSpan>& out) {
+    const std::size_t first = out.size();
+    int x = 0;
+    while (x < width) {
+        const PixelSpan::Kind kind = kindOf(row[x]);
+        int end = x + 1;
+        while (end < width && kindOf(row[end]) == kind) {
+            ++end;
+        }
+        // Blending a clear or solid pixel gives what skipping or copying it would: a short
+        // stretch of either is as right blended, and cheaper.
+        const PixelSpan::Kind kept = end - x < kShortestSpan ? PixelSpan::Kind::Soft : kind;
+        if (out.size() > first && out.back().kind == kept) {
+            out.back().length += end - x;
+        } else {
+            out.push_back({kept, x, end - x});
+        }
+        x = end;
+    }
+}
+
+StoredTexture TextureStore::store(const Texture& texture) {
+    const Image& image = texture.image();
+    StoredTexture stored;
+    if (image.empty() || image.pixels.size() < image.byteCount()) {
+        return stored;
+    }
+    stored.width = image.width;
+    stored.height = image.height;
+    stored.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    std::memcpy(stored.pixels.data(), image.pixels.data(), image.byteCount());
+    if (image.format == PixelFormat::StraightRgba) {
+        for (std::uint32_t& pixel : stored.pixels) {
+            const std::uint32_t alpha = alphaOf(pixel);
+            pixel = packPixel(div255(channelOf(pixel, 0) * alpha), div255(channelOf(pixel, 1) * alpha),
+                              div255(channelOf(pixel, 2) * alpha), alpha);
+        }
+    }
+    stored.rowStarts.reserve(static_cast<std::size_t>(image.height) + 1);
+    for (int y = 0; y < image.height; ++y) {
+        stored.rowStarts.push_back(stored.spans.size());
+        findSpans(stored.row(y), image.width, stored.spans);
+    }
+    stored.rowStarts.push_back(stored.spans.size());
+    return stored;
+}
+
+const StoredTexture* TextureStore::find(const Texture& texture) {
+    auto it = textures_.find(texture.id());
+    if (it == textures_.end()) {
+        it = textures_.emplace(texture.id(), store(texture)).first;
+    }
+    return it->second.pixels.empty() ? nullptr : &it->second;
+}
+
+void TextureStore::forget(std::uint64_t textureId) {
+    textures_.erase(textureId);
+}
+
+void TextureStore::clear() {
+    textures_.clear();
+}
+
+} // namespace engine::compositor

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/backends/Renderer.hpp"
+#include "engine/compositor/BilinearSampler.hpp"
+#include "engine/compositor/Canvas.hpp"
+#include "engine/compositor/PixelKernels.hpp"
+#include "engine/compositor/PixelPlacement.hpp"
+#include "engine/compositor/TextureStore.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine::compositor {
+
+/// The engine's own software renderer: every quad of a frame composited into a premultiplied
+/// canvas of the design size times `pixelsPerPoint`. A quad drawn at its picture's own pixel size
+/// goes row by row through the pixel kernels, its clear stretches skipped and its solid ones
+/// copied; any other (scaled, mirrored, turned) is filtered bilinearly. Quads land where the SDL
+/// renderer puts them (see PixelPlacement.hpp).
+class CompositorRenderer : public Renderer {
+public:
+    /// How the last frame's quads were drawn.
+    struct FrameStats {
+        int oneToOne = 0; ///< textured quads copied texel for pixel through the row kernels
+        int sampled = 0;  ///< textured quads filtered bilinearly
+        int filled = 0;   ///< solid quads
+        int skipped = 0;  ///< empty, clear, off-canvas or clipped away
+    };
+
+    /// A canvas of `designSize` x `pixelsPerPoint` pixels; nullptr when that is not a positive size.
+    static std::unique_ptr<CompositorRenderer> create(Size designSize, float pixelsPerPoint = 1.0f);
+
+    /// Clears to the frame's colour and draws its quads in order. A frame of another design size
+    /// resizes the canvas.
+    void render(const FrameDrawList& frame) override;
+    /// The last frame, straight RGBA at the canvas's pixel size. False before the first frame.
+    bool readPixels(Image& out) override;
+    void forgetTexture(std::uint64_t textureId) override;
+    PixelFormat textureFormat() const override { return PixelFormat::PremultipliedRgba; }
+
+    /// Canvas pixels a design point, from the next frame on.
+    void setPixelsPerPoint(float pixelsPerPoint);
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+
+    /// The last frame's premultiplied bytes, R, G, B, A a pixel, rows of pixelWidth() * 4 bytes.
+    /// After an opaque clear every alpha is 255, so a window can present them as they are (SDL
+    /// calls that byte order SDL_PIXELFORMAT_ABGR8888).
+    std::span<const std::uint8_t> pixels() const;
+    int pixelWidth() const { return canvas_.width(); }
+    int pixelHeight() const { return canvas_.height(); }
+    const FrameStats& lastFrameStats() const { return stats_; }
+    std::size_t storedTextureCount() const { return textures_.size(); }
+
+    /// Draws with these kernels and this sampling path instead of the fastest ones: for the tests
+    /// that hold every path to the scalar reference.
+    void useKernels(const PixelKernels& kernels, BilinearSampler::SampleRow sampleRow);
+
+private:
+    CompositorRenderer(Size designSize, float pixelsPerPoint);
+    void drawQuad(const DrawQuad& quad);
+    void drawOneToOne(const PixelPlacement& placed, const StoredTexture& texture, BlendMode blend,
+                      std::uint32_t multiplier);
+    void drawSampled(const PixelPlacement& placed, const StoredTexture& texture, BlendMode blend,
+                     std::uint32_t multiplier);
+    void drawSolid(const PixelPlacement& placed, BlendMode blend, std::uint32_t colour);
+    /// `count` source pixels times `multiplier` mixed into `dst` by `blend`.
+    void compositeRow(BlendMode blend, std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
+                      std::uint32_t multiplier) const;
+    /// The pixels of row y that a Transformed quad covers: [first, last) inside its bounds.
+    static void coveredRun(const PixelPlacement& placed, int y, int& first, int& last);
+
+    Size designSize_;
+    float pixelsPerPoint_ = 1.0f;
+    Canvas canvas_;
+    TextureStore textures_;
+    const PixelKernels* kernels_ = nullptr;
+    BilinearSampler::SampleRow sampleRow_ = nullptr;
+    std::vector<std::uint32_t> scratch_;
+    FrameStats stats_;
+    bool drawn_ = false;
+};
+
+} // namespace engine::compositor

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Texture;
+}
+
+namespace engine::compositor {
+
+/// A stretch of one row of a picture, all of one kind, found once when the picture is stored, so
+/// that drawing it unscaled skips the clear stretches without reading them and copies the solid
+/// ones.
+struct PixelSpan {
+    enum class Kind : std::uint8_t { Clear, Solid, Soft };
+    Kind kind;
+    int start;
+    int length;
+};
+
+/// The compositor's copy of a picture: premultiplied pixels (R, G, B, A in memory), and each row's
+/// spans.
+struct StoredTexture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::vector<PixelSpan> spans;
+    /// Row y's spans are spans[rowStarts[y]] up to spans[rowStarts[y + 1]].
+    std::vector<std::size_t> rowStarts;
+
+    const std::uint32_t* row(int y) const {
+        return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+    std::span<const PixelSpan> spansOf(int y) const {
+        const auto at = static_cast<std::size_t>(y);
+        return {spans.data() + rowStarts[at], spans.data() + rowStarts[at + 1]};
+    }
+};
+
+/// The compositor's pictures by texture id, made on first use and kept until the texture goes.
+class TextureStore {
+public:
+    /// Stretches shorter than this are merged into soft ones: a kernel call per few pixels costs
+    /// more than blending them does.
+    static constexpr int kShortestSpan = 16;
+
+    /// The stored copy of `texture`, made now if it is new; nullptr for an empty picture.
+    const StoredTexture* find(const Texture& texture);
+    void forget(std::uint64_t textureId);
+    void clear();
+    std::size_t size() const { return textures_.size(); }
+
+    /// A copy of a premultiplied picture with its spans (straight pictures are premultiplied with
+    /// round-to-nearest first).
+    static StoredTexture store(const Texture& texture);
+    /// The spans of one row of premultiplied pixels.
+    static void findSpans(const std::uint32_t* row, int width, std::vector<PixelSpan>& out);
+
+private:
+    std::unordered_map<std::uint64_t, StoredTexture> textures_;
+};
+
+} // namespace engine::compositor

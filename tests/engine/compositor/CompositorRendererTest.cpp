@@ -1,0 +1,448 @@
+// The compositor as a renderer: hand-worked frames (a half-faded picture, every blend mode, the
+// read-back's un-premultiplying, pictures of twice the density, a canvas of two pixels a point), and
+// many random frames (pictures scaled, mirrored, turned, tinted, faded, clipped, one pixel wide,
+// half off the canvas) drawn with every kernel set and sampling path against the plain reference.
+#include "engine/compositor/CompositorRenderer.hpp"
+
+#include "CompositorTestSupport.hpp"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using namespace compositortest;
+using engine::BlendMode;
+using engine::Color4F;
+using engine::DrawQuad;
+using engine::FrameDrawList;
+using engine::Size;
+
+/// A pixel of the last frame as straight bytes, packed like packPixel(r, g, b, a).
+std::uint32_t readBack(const engine::Image& image, int x, int y) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, image.pixels.data() + image.offsetOf(x, y), 4);
+    return pixel;
+}
+
+/// The canvas's premultiplied pixel (x, y).
+std::uint32_t canvasAt(const CompositorRenderer& renderer, int x, int y) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel,
+                renderer.pixels().data() +
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(renderer.pixelWidth()) +
+                     static_cast<std::size_t>(x)) *
+                        4,
+                4);
+    return pixel;
+}
+
+DrawQuad quadOf(const engine::Texture* texture, float x, float y, float width, float height) {
+    DrawQuad quad;
+    quad.texture = texture;
+    quad.size = {width, height};
+    if (texture != nullptr) {
+        quad.source = {0.0f, 0.0f, static_cast<float>(texture->getPixelsWide()),
+                       static_cast<float>(texture->getPixelsHigh())};
+    }
+    quad.transform.tx = x;
+    quad.transform.ty = y;
+    return quad;
+}
+
+TEST(CompositorRenderer, DrawsPremultipliedFromACanvasOfTheDesignSizeTimesItsScale) {
+    auto renderer = CompositorRenderer::create(Size{8.0f, 6.0f}, 2.0f);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->textureFormat(), engine::PixelFormat::PremultipliedRgba);
+    engine::Image out;
+    EXPECT_FALSE(renderer->readPixels(out)) << "nothing drawn yet";
+
+    FrameDrawList frame;
+    frame.designSize = {8.0f, 6.0f};
+    renderer->render(frame);
+    ASSERT_TRUE(renderer->readPixels(out));
+    EXPECT_EQ(out.width, 16);
+    EXPECT_EQ(out.height, 12);
+    EXPECT_EQ(renderer->pixels().size(), 16u * 12u * 4u);
+    EXPECT_EQ(out.format, engine::PixelFormat::StraightRgba);
+
+    renderer->setPixelsPerPoint(1.0f);
+    renderer->render(frame);
+    ASSERT_TRUE(renderer->readPixels(out));
+    EXPECT_EQ(out.width, 8);
+    EXPECT_EQ(out.height, 6);
+    // An opaque clear leaves every alpha at 255, bytes a window can show as they are.
+    for (std::size_t i = 3; i < renderer->pixels().size(); i += 4) {
+        ASSERT_EQ(renderer->pixels()[i], 255);
+    }
+    EXPECT_EQ(CompositorRenderer::create(Size{8.0f, 6.0f}, 0.0f), nullptr);
+    EXPECT_EQ(CompositorRenderer::create(Size{0.0f, 6.0f}), nullptr);
+}
+
+TEST(CompositorRenderer, DrawsATwoByTwoPictureAtHalfOpacityOverBlue) {
+    // Opaque red, green at alpha 128, clear, opaque white; drawn at (1, 1) of a 4 x 4 blue screen
+    // at opacity 0.5, which is 128 of 255.
+    auto texture = textureOf(imageOf(
+        2, 2, {packPixel(255, 0, 0, 255), packPixel(0, 255, 0, 128), 0, packPixel(255, 255, 255, 255)}));
+    auto renderer = CompositorRenderer::create(Size{4.0f, 4.0f});
+    FrameDrawList frame;
+    frame.designSize = {4.0f, 4.0f};
+    frame.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    DrawQuad quad = quadOf(texture.get(), 1.0f, 1.0f, 2.0f, 2.0f);
+    quad.color.a = 0.5f;
+    frame.quads.push_back(quad);
+    renderer->render(frame);
+    engine::Image out;
+    ASSERT_TRUE(renderer->readPixels(out));
+    // Red faded to (128, 0, 0, 128) leaves 127 of the blue: (128, 0, 127, 255).
+    EXPECT_EQ(readBack(out, 1, 1), packPixel(128, 0, 127, 255));
+    // Green premultiplied is (0, 128, 0, 128), faded (0, 64, 0, 64): 191 of the blue stays.
+    EXPECT_EQ(readBack(out, 2, 1), packPixel(0, 64, 191, 255));
+    EXPECT_EQ(readBack(out, 1, 2), packPixel(0, 0, 255, 255));
+    // White faded to 128 everywhere, over blue.
+    EXPECT_EQ(readBack(out, 2, 2), packPixel(128, 128, 255, 255));
+    for (const auto& [x, y] : {std::pair{0, 0}, {3, 0}, {0, 3}, {3, 3}, {1, 3}, {3, 1}}) {
+        EXPECT_EQ(readBack(out, x, y), packPixel(0, 0, 255, 255)) << x << "," << y;
+    }
+    EXPECT_EQ(renderer->lastFrameStats().oneToOne, 1);
+}
+
+struct BlendCase {
+    const char* what;
+    BlendMode blend;
+    Color4F colour;
+    std::uint32_t expected; ///< straight bytes read back
+};
+
+TEST(CompositorRenderer, MixesSolidQuadsByEveryBlendMode) {
+    // Over a background of (200, 100, 30): the quad's (100, 50, 0) at alpha 128 premultiplies to
+    // (50, 25, 0, 128).
+    const BlendCase cases[] = {
+        // 50 + 200 * 127 / 255 = 150, 25 + 50 = 75, 0 + 15 = 15.
+        {"alpha",
+         BlendMode::Alpha,
+         {100.0f / 255.0f, 50.0f / 255.0f, 0.0f, 0.5f},
+         packPixel(150, 75, 15, 255)},
+        // 200 + 50, 100 + 25, 30 + 0; alpha stays full.
+        {"additive",
+         BlendMode::Additive,
+         {100.0f / 255.0f, 50.0f / 255.0f, 0.0f, 0.5f},
+         packPixel(250, 125, 30, 255)},
+        {"additive saturates", BlendMode::Additive, {1.0f, 1.0f, 1.0f, 1.0f}, packPixel(255, 255, 255, 255)},
+        // The quad replaces what was there, alpha and all.
+        {"none", BlendMode::None, {100.0f / 255.0f, 50.0f / 255.0f, 0.0f, 0.5f}, packPixel(100, 50, 0, 128)},
+        {"none, clear", BlendMode::None, {1.0f, 1.0f, 1.0f, 0.0f}, 0},
+    };
+    for (const BlendCase& c : cases) {
+        auto renderer = CompositorRenderer::create(Size{3.0f, 3.0f});
+        FrameDrawList frame;
+        frame.designSize = {3.0f, 3.0f};
+        frame.clearColor = {200.0f / 255.0f, 100.0f / 255.0f, 30.0f / 255.0f, 1.0f};
+        DrawQuad quad = quadOf(nullptr, 1.0f, 1.0f, 1.0f, 1.0f);
+        quad.color = c.colour;
+        quad.blend = c.blend;
+        frame.quads.push_back(quad);
+        renderer->render(frame);
+        engine::Image out;
+        ASSERT_TRUE(renderer->readPixels(out));
+        EXPECT_EQ(readBack(out, 1, 1), c.expected) << c.what;
+        EXPECT_EQ(readBack(out, 0, 1), packPixel(200, 100, 30, 255)) << c.what << ": beside the quad";
+    }
+}
+
+TEST(CompositorRenderer, ReadsBackStraightColourRoundedToNearest) {
+    auto renderer = CompositorRenderer::create(Size{2.0f, 1.0f});
+    FrameDrawList frame;
+    frame.designSize = {2.0f, 1.0f};
+    // (255, 102, 0) at alpha 128 is kept as (128, 51, 0, 128); 51 * 255 / 128 = 101.6, read as 102.
+    frame.clearColor = {1.0f, 0.4f, 0.0f, 0.5f};
+    renderer->render(frame);
+    EXPECT_EQ(canvasAt(*renderer, 0, 0), packPixel(128, 51, 0, 128));
+    engine::Image out;
+    ASSERT_TRUE(renderer->readPixels(out));
+    EXPECT_EQ(readBack(out, 0, 0), packPixel(255, 102, 0, 128));
+
+    frame.clearColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    renderer->render(frame);
+    ASSERT_TRUE(renderer->readPixels(out));
+    EXPECT_EQ(readBack(out, 1, 0), 0u) << "a clear pixel has no colour to recover";
+}
+
+TEST(CompositorRenderer, CopiesAPictureOfDensityTwoPixelForPixelAtTwoPixelsAPoint) {
+    std::vector<std::uint32_t> texels;
+    for (int i = 0; i < 24; ++i) {
+        texels.push_back(packPixel(static_cast<std::uint32_t>(i * 10),
+                                   static_cast<std::uint32_t>(255 - i * 7), static_cast<std::uint32_t>(i * 3),
+                                   255));
+    }
+    // 6 x 4 pixels at density 2: 3 x 2 points, drawn at (2, 1) of an 8 x 6 design.
+    auto texture = textureOf(imageOf(6, 4, texels), 2.0f);
+    auto renderer = CompositorRenderer::create(Size{8.0f, 6.0f}, 2.0f);
+    FrameDrawList frame;
+    frame.designSize = {8.0f, 6.0f};
+    frame.quads.push_back(quadOf(texture.get(), 2.0f, 1.0f, 3.0f, 2.0f));
+    renderer->render(frame);
+    engine::Image out;
+    ASSERT_TRUE(renderer->readPixels(out));
+    ASSERT_EQ(out.width, 16);
+    // The quad's top-left is at design (2, 3) from the top: canvas pixel (4, 6).
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(readBack(out, 4 + x, 6 + y), texels[static_cast<std::size_t>(y * 6 + x)])
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(readBack(out, 3, 6), packPixel(0, 0, 0, 255));
+    EXPECT_EQ(readBack(out, 10, 6), packPixel(0, 0, 0, 255));
+    EXPECT_EQ(readBack(out, 4, 5), packPixel(0, 0, 0, 255));
+    EXPECT_EQ(renderer->lastFrameStats().oneToOne, 1);
+    EXPECT_EQ(renderer->lastFrameStats().sampled, 0);
+}
+
+TEST(CompositorRenderer, KeepsEachPictureOnceAndDropsItWhenTold) {
+    auto texture = textureOf(imageOf(1, 1, {packPixel(10, 20, 30, 255)}));
+    auto renderer = CompositorRenderer::create(Size{2.0f, 2.0f});
+    FrameDrawList frame;
+    frame.designSize = {2.0f, 2.0f};
+    frame.quads.push_back(quadOf(texture.get(), 0.0f, 0.0f, 1.0f, 1.0f));
+    frame.quads.push_back(quadOf(texture.get(), 1.0f, 1.0f, 1.0f, 1.0f));
+    renderer->render(frame);
+    EXPECT_EQ(renderer->storedTextureCount(), 1u);
+    renderer->forgetTexture(texture->id());
+    EXPECT_EQ(renderer->storedTextureCount(), 0u);
+    renderer->render(frame);
+    EXPECT_EQ(renderer->storedTextureCount(), 1u);
+    EXPECT_EQ(canvasAt(*renderer, 0, 1), packPixel(10, 20, 30, 255));
+}
+
+TEST(CompositorRenderer, CutsEveryQuadToItsClipExactly) {
+    auto renderer = CompositorRenderer::create(Size{10.0f, 10.0f});
+    FrameDrawList frame;
+    frame.designSize = {10.0f, 10.0f};
+    DrawQuad quad = quadOf(nullptr, 0.0f, 0.0f, 10.0f, 10.0f);
+    quad.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    quad.clipped = true;
+    // Design x 2.4 to 6.6 rounds to columns 2 to 7; design y 1.5 to 4.5 (from the bottom) to rows
+    // 10 - 4.5 = 5.5 -> 6 down to 10 - 1.5 = 8.5 -> 9.
+    quad.clip = {2.4f, 1.5f, 4.2f, 3.0f};
+    frame.quads.push_back(quad);
+    renderer->render(frame);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 2 && x < 7 && y >= 6 && y < 9;
+            EXPECT_EQ(canvasAt(*renderer, x, y), inside ? 0xffffffffu : packPixel(0, 0, 0, 255))
+                << x << "," << y;
+        }
+    }
+}
+
+// --- random frames against the reference ---------------------------------------------------------
+
+struct RandomFrames {
+    std::mt19937 random;
+    std::vector<engine::RefPtr<engine::Texture>> textures;
+
+    explicit RandomFrames(unsigned seed) : random(seed) {
+        for (int i = 0; i < 12; ++i) {
+            textures.push_back(randomTexture());
+        }
+    }
+
+    int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+    float between(float low, float high) {
+        return low + (high - low) * static_cast<float>(random() % 100001u) / 100000.0f;
+    }
+
+    // Rows of clear, solid and soft stretches, some long enough to be spans of their own.
+    engine::RefPtr<engine::Texture> randomTexture() {
+        const int width = 1 + below(70);
+        const int height = 1 + below(40);
+        std::vector<std::uint32_t> pixels;
+        const bool premultipliedAlready = below(2) == 0;
+        while (pixels.size() < static_cast<std::size_t>(width * height)) {
+            const int run = 1 + below(30);
+            const int kind = below(3);
+            for (int i = 0; i < run; ++i) {
+                std::uint32_t a = kind == 0   ? 0u
+                                  : kind == 1 ? 255u
+                                              : static_cast<std::uint32_t>(1 + below(254));
+                std::uint32_t r = static_cast<std::uint32_t>(below(256)),
+                              g = static_cast<std::uint32_t>(below(256)),
+                              b = static_cast<std::uint32_t>(below(256));
+                if (premultipliedAlready) {
+                    r = r * a / 255;
+                    g = g * a / 255;
+                    b = b * a / 255;
+                }
+                pixels.push_back(packPixel(r, g, b, a));
+            }
+        }
+        pixels.resize(static_cast<std::size_t>(width * height));
+        return textureOf(imageOf(width, height, pixels,
+                                 premultipliedAlready ? engine::PixelFormat::PremultipliedRgba
+                                                      : engine::PixelFormat::StraightRgba),
+                         below(4) == 0 ? 2.0f : 1.0f);
+    }
+
+    DrawQuad randomQuad(Size design) {
+        DrawQuad quad;
+        const bool solid = below(6) == 0;
+        const engine::Texture* texture =
+            solid ? nullptr : textures[static_cast<std::size_t>(below(12))].get();
+        quad.texture = texture;
+        float width = 0.0f, height = 0.0f;
+        if (texture != nullptr) {
+            const auto tw = static_cast<float>(texture->getPixelsWide());
+            const auto th = static_cast<float>(texture->getPixelsHigh());
+            quad.source = {0.0f, 0.0f, tw, th};
+            if (below(4) == 0) {
+                // Part of the picture, sometimes reaching past its edge.
+                const float x = std::floor(between(0.0f, tw - 1.0f));
+                const float y = std::floor(between(0.0f, th - 1.0f));
+                quad.source = {x, y, std::ceil(between(1.0f, tw + 2.0f - x)),
+                               std::ceil(between(1.0f, th + 2.0f - y))};
+            }
+            width = quad.source.size.width / texture->getDensity();
+            height = quad.source.size.height / texture->getDensity();
+        } else {
+            width = std::floor(between(1.0f, 40.0f));
+            height = std::floor(between(1.0f, 40.0f));
+        }
+        if (below(8) == 0) {
+            width = 1.0f; // one pixel wide
+        }
+        quad.size = {width, height};
+        quad.transform.tx = std::floor(between(-20.0f, design.width + 5.0f));
+        quad.transform.ty = std::floor(between(-20.0f, design.height + 5.0f));
+        switch (below(6)) {
+        case 0: // drawn as it is at a whole point
+            break;
+        case 1: // at a fraction of a point
+            quad.transform.tx += between(0.0f, 1.0f);
+            quad.transform.ty += between(0.0f, 1.0f);
+            break;
+        case 2: // stretched, perhaps mirrored
+            quad.transform.a = between(-2.5f, 2.5f);
+            quad.transform.d = between(-2.5f, 2.5f);
+            break;
+        case 3: { // turned and stretched
+            const float angle = between(0.0f, 6.2832f);
+            const float sx = between(0.3f, 2.0f), sy = between(0.3f, 2.0f);
+            quad.transform.a = sx * std::cos(angle);
+            quad.transform.b = sx * std::sin(angle);
+            quad.transform.c = -sy * std::sin(angle);
+            quad.transform.d = sy * std::cos(angle);
+            break;
+        }
+        case 4: // sheared
+            quad.transform.c = between(-1.0f, 1.0f);
+            quad.transform.b = between(-0.5f, 0.5f);
+            break;
+        default: // a quarter turn
+            quad.transform.a = 0.0f;
+            quad.transform.b = 1.0f;
+            quad.transform.c = -1.0f;
+            quad.transform.d = 0.0f;
+            break;
+        }
+        quad.flipX = below(5) == 0;
+        quad.flipY = below(5) == 0;
+        switch (below(4)) {
+        case 0:
+            quad.color = {between(0.0f, 1.0f), between(0.0f, 1.0f), between(0.0f, 1.0f), between(0.0f, 1.0f)};
+            break;
+        case 1:
+            quad.color.a = between(0.0f, 1.0f);
+            break;
+        default:
+            break;
+        }
+        const int blend = below(10);
+        quad.blend = blend == 0 ? BlendMode::Additive : blend == 1 ? BlendMode::None : BlendMode::Alpha;
+        if (below(4) == 0) {
+            quad.clipped = true;
+            quad.clip = {between(-5.0f, design.width), between(-5.0f, design.height),
+                         between(0.0f, design.width), between(0.0f, design.height)};
+        }
+        return quad;
+    }
+};
+
+TEST(CompositorRenderer, DrawsRandomFramesAsThePlainReferenceDoesWithEveryPath) {
+    struct Scale {
+        float pixelsPerPoint;
+        Size design;
+    };
+    const Scale scales[] = {{1.0f, {97.0f, 83.0f}}, {2.0f, {61.0f, 47.0f}}, {1.5f, {71.0f, 59.0f}}};
+    int frames = 0;
+    for (const Scale& scale : scales) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            RandomFrames maker(seed * 31u + static_cast<unsigned>(scale.pixelsPerPoint * 10.0f));
+            FrameDrawList frame;
+            frame.designSize = scale.design;
+            frame.clearColor = {maker.between(0.0f, 1.0f), maker.between(0.0f, 1.0f),
+                                maker.between(0.0f, 1.0f), seed % 5 == 0 ? maker.between(0.0f, 1.0f) : 1.0f};
+            for (int i = 0; i < 25; ++i) {
+                frame.quads.push_back(maker.randomQuad(scale.design));
+            }
+            ReferenceCanvas reference;
+            reference.width = static_cast<int>(std::lround(scale.design.width * scale.pixelsPerPoint));
+            reference.height = static_cast<int>(std::lround(scale.design.height * scale.pixelsPerPoint));
+            reference.pixelsPerPoint = scale.pixelsPerPoint;
+            reference.clear(frame.clearColor);
+            for (const DrawQuad& quad : frame.quads) {
+                reference.draw(quad);
+            }
+            for (const PixelKernels& kernels : PixelKernels::available()) {
+                for (const BilinearSampler::Path& path : BilinearSampler::paths()) {
+                    auto renderer = CompositorRenderer::create(scale.design, scale.pixelsPerPoint);
+                    renderer->useKernels(kernels, path.sampleRow);
+                    renderer->render(frame);
+                    ASSERT_EQ(renderer->pixelWidth(), reference.width);
+                    ASSERT_EQ(renderer->pixelHeight(), reference.height);
+                    std::size_t differing = 0;
+                    std::size_t firstDifference = 0;
+                    for (std::size_t i = 0; i < reference.pixels.size(); ++i) {
+                        std::uint32_t drawn = 0;
+                        std::memcpy(&drawn, renderer->pixels().data() + i * 4, 4);
+                        if (drawn != reference.pixels[i] && differing++ == 0) {
+                            firstDifference = i;
+                        }
+                    }
+                    EXPECT_EQ(differing, 0u) << "kernels " << kernels.name << ", sampling " << path.name
+                                             << ", scale " << scale.pixelsPerPoint << ", seed " << seed
+                                             << ", first at pixel " << firstDifference;
+                    const auto& stats = renderer->lastFrameStats();
+                    EXPECT_EQ(stats.oneToOne + stats.sampled + stats.filled + stats.skipped, 25);
+                }
+            }
+            ++frames;
+        }
+    }
+    EXPECT_EQ(frames, 120);
+}
+
+TEST(CompositorRenderer, RandomFramesTakeEveryWayOfDrawing) {
+    // The random frames above mean something only if they reach every path.
+    CompositorRenderer::FrameStats total;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        RandomFrames maker(seed * 31u + 10u);
+        FrameDrawList frame;
+        frame.designSize = {97.0f, 83.0f};
+        for (int i = 0; i < 25; ++i) {
+            frame.quads.push_back(maker.randomQuad(frame.designSize));
+        }
+        auto renderer = CompositorRenderer::create(frame.designSize);
+        renderer->render(frame);
+        total.oneToOne += renderer->lastFrameStats().oneToOne;
+        total.sampled += renderer->lastFrameStats().sampled;
+        total.filled += renderer->lastFrameStats().filled;
+        total.skipped += renderer->lastFrameStats().skipped;
+    }
+    EXPECT_GT(total.oneToOne, 20);
+    EXPECT_GT(total.sampled, 100);
+    EXPECT_GT(total.filled, 20);
+    EXPECT_GT(total.skipped, 5);
+}
+
+} // namespace
