@@ -1,0 +1,290 @@
+// The compositor against the SDL software renderer on the game's own screens: each screen is played
+// headless to its busiest (as bench_screens.cpp plays it), the frame with the most quads kept, and
+// that one draw list drawn again and again by
+//   <screen>/sdl            SdlRenderer, 768 x 1024 (the renderer the game has drawn with so far)
+//   <screen>/compositor     CompositorRenderer at one pixel a point, 768 x 1024
+//   <screen>/compositor@2x  CompositorRenderer at two pixels a point, 1536 x 2048
+// and the floor of a frame:
+//   floor/over              one full-screen 768 x 1024 blend of a picture soft in every pixel (no
+//                           shortcut applies) with the best kernel set
+// Every case is timed in rounds, the cases of a round in a shuffled order so a slow stretch of the
+// machine falls on all alike; each reports the median of its rounds and their spread.
+//
+//   bench_compositor [--rounds=N] [--seconds=S] [--only=TEXT]
+// (7 rounds of at least 0.2 s a case unless told; --only keeps the cases whose names hold TEXT)
+
+#include "activities/dressup/Dress_up.hpp"
+#include "activities/makeup/Makup_up.hpp"
+#include "activities/spa/spa_View.hpp"
+#include "app/DesignSize.hpp"
+#include "app/GameState.hpp"
+#include "engine/compositor/CompositorRenderer.hpp"
+#include "engine/compositor/PixelArithmetic.hpp"
+#include "engine/compositor/PixelKernels.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/sdl/SdlRenderer.hpp"
+#include "engine/testing/HeadlessDriver.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "screens/Level_Screen.hpp"
+#include "screens/Main_Screen.hpp"
+#include "screens/SplashScreen.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string assetDir() {
+    return std::string(LUMI_BINARY_DIR) + "/resources";
+}
+
+// --- the screens at their busiest (the same play as bench_screens.cpp) -------------------------
+
+struct Screen {
+    const char* name;
+    engine::Scene* (*make)();
+    std::function<void(engine::HeadlessDriver&)> settle;
+    std::function<void(engine::HeadlessDriver&, long frame)> frame;
+};
+
+void plainStep(engine::HeadlessDriver& driver, long) {
+    driver.step();
+}
+
+std::function<void(engine::HeadlessDriver&)> holdList(const char* list, double after) {
+    return [list, after](engine::HeadlessDriver& driver) {
+        driver.advance(after);
+        if (auto* scroll = driver.findAs<engine::ScrollView>(list)) {
+            const engine::Rect view = scroll->viewRectInWorld();
+            driver.touchDown({view.getMidX(), view.getMidY()});
+        }
+    };
+}
+
+std::function<void(engine::HeadlessDriver&, long)> swingList(const char* list) {
+    return [list](engine::HeadlessDriver& driver, long frame) {
+        auto* scroll = driver.findAs<engine::ScrollView>(list);
+        if (scroll == nullptr) {
+            driver.step();
+            return;
+        }
+        const engine::Rect view = scroll->viewRectInWorld();
+        const double t = static_cast<double>(frame) * engine::kStepSeconds;
+        driver.touchMove(
+            {view.getMidX(), view.getMidY() + 250.0f * static_cast<float>(std::sin(t * 3.14159265))});
+    };
+}
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> all{
+        {"splash", &SplashScreen::scene, [](engine::HeadlessDriver& d) { d.advance(0.5); }, plainStep},
+        {"home", &Main_Screen::scene, [](engine::HeadlessDriver& d) { d.advance(6.0); }, plainStep},
+        {"carousel", &Level_Screen::scene, [](engine::HeadlessDriver& d) { d.advance(3.0); }, plainStep},
+        {"spa", &spa_View::createScene,
+         [](engine::HeadlessDriver& d) {
+             d.advance(1.0);
+             if (engine::Node* jar = d.find("toolIcon[1]")) {
+                 d.touchDown(engine::HeadlessDriver::centreOf(jar));
+             }
+         },
+         [](engine::HeadlessDriver& d, long frame) {
+             d.touchMove({371.0f + (frame % 2 == 0 ? 0.5f : -0.5f), 605.0f});
+             if (auto* mask = d.findAs<engine::Sprite>("faceMask");
+                 mask != nullptr && mask->getOpacity() > 240) {
+                 mask->setOpacity(120);
+                 mask->setTag(-1);
+             }
+         }},
+        {"makeup", &Makup_up::createScene, holdList("itemScroll[0]", 3.0), swingList("itemScroll[0]")},
+        {"dressup", &Dress_up::createScene, holdList("itemScroll[0]", 3.0), swingList("itemScroll[0]")},
+        {"settings", &Dress_up::createScene,
+         [](engine::HeadlessDriver& d) {
+             d.advance(3.0);
+             if (engine::Node* cog = d.find("settingItem[0]")) {
+                 d.tap(engine::HeadlessDriver::centreOf(cog));
+             }
+             d.advance(1.0);
+         },
+         plainStep},
+    };
+    return all;
+}
+
+/// A screen's busiest frame: the draw list with the most quads in its first two seconds of play,
+/// with its pictures held so they outlive the screen.
+struct BusiestFrame {
+    std::unique_ptr<engine::HeadlessDriver> driver;
+    engine::FrameDrawList list;
+    std::vector<engine::RefPtr<engine::Texture>> pictures;
+};
+
+BusiestFrame busiestFrameOf(const Screen& screen, float density) {
+    BusiestFrame busiest;
+    screenSize = kDesignSize;
+    engine::HeadlessOptions options;
+    options.designSize = kDesignSize;
+    options.assetRoot = assetDir();
+    // No pixels while playing: the draw list is what is kept.
+    busiest.driver = std::make_unique<engine::HeadlessDriver>(std::move(options));
+    // A screen of two pixels a point draws the pictures made at twice the density, as a window on
+    // such a screen does.
+    busiest.driver->director().getTextureCache().setDensity(density);
+    busiest.driver->runScene(screen.make());
+    screen.settle(*busiest.driver);
+    for (long frame = 0; frame < 120; ++frame) {
+        screen.frame(*busiest.driver, frame);
+        const engine::FrameDrawList& list = busiest.driver->director().lastDrawList();
+        if (list.quads.size() > busiest.list.quads.size()) {
+            busiest.list = list;
+            for (const engine::DrawQuad& quad : list.quads) {
+                if (quad.texture != nullptr) {
+                    busiest.pictures.emplace_back(const_cast<engine::Texture*>(quad.texture));
+                }
+            }
+        }
+    }
+    return busiest;
+}
+
+// --- timing --------------------------------------------------------------------------------------
+
+struct Case {
+    std::string name;
+    std::function<void()> run;
+    std::vector<double> milliseconds; ///< one a round: the mean time of one run in that round
+};
+
+double timeRound(const std::function<void()>& run, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    long runs = 0;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point now = start;
+    while (std::chrono::duration<double>(now - start).count() < seconds || runs < 3) {
+        run();
+        ++runs;
+        now = Clock::now();
+    }
+    return std::chrono::duration<double, std::milli>(now - start).count() / static_cast<double>(runs);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 7;
+    double seconds = 0.2;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--rounds=", 0) == 0) {
+            rounds = std::max(1, std::stoi(argument.substr(9)));
+        } else if (argument.rfind("--seconds=", 0) == 0) {
+            seconds = std::stod(argument.substr(10));
+        } else if (argument.rfind("--only=", 0) == 0) {
+            only = argument.substr(7);
+        } else {
+            std::fprintf(stderr, "usage: %s [--rounds=N] [--seconds=S] [--only=TEXT]\n", argv[0]);
+            return 1;
+        }
+    }
+    if (!std::filesystem::exists(assetDir() + "/manifest.json")) {
+        std::fprintf(stderr, "the generated art is missing: build the lumirelle_assets target first\n");
+        return 1;
+    }
+    std::printf("kernels: %s\n", engine::compositor::PixelKernels::best().name.data());
+
+    std::vector<BusiestFrame> frames;
+    std::vector<Case> cases;
+    std::vector<std::unique_ptr<engine::Renderer>> renderers;
+    frames.reserve(2 * screens().size());
+    for (const Screen& screen : screens()) {
+        frames.push_back(busiestFrameOf(screen, 1.0f));
+        const engine::FrameDrawList& list = frames.back().list;
+        frames.push_back(busiestFrameOf(screen, 2.0f));
+        const engine::FrameDrawList& list2x = frames.back().list;
+        std::printf("%-9s busiest frame: %zu quads (%zu with the pictures of density 2)\n", screen.name,
+                    list.quads.size(), list2x.quads.size());
+        renderers.push_back(engine::sdl::SdlRenderer::create(kDesignSize));
+        renderers.push_back(engine::compositor::CompositorRenderer::create(kDesignSize, 1.0f));
+        renderers.push_back(engine::compositor::CompositorRenderer::create(kDesignSize, 2.0f));
+        const struct {
+            const char* kind;
+            const engine::FrameDrawList* list;
+        } kinds[] = {{"sdl", &list}, {"compositor", &list}, {"compositor@2x", &list2x}};
+        for (std::size_t k = 0; k < 3; ++k) {
+            engine::Renderer* renderer = renderers[renderers.size() - 3 + k].get();
+            const engine::FrameDrawList* drawn = kinds[k].list;
+            renderer->render(*drawn); // pictures uploaded or stored once, outside the timing
+            cases.push_back({std::string(screen.name) + "/" + kinds[k].kind,
+                             [renderer, drawn] { renderer->render(*drawn); },
+                             {}});
+        }
+    }
+
+    // The floor: one full-screen blend of a picture soft in every pixel, with the best kernels.
+    const std::size_t screenPixels = 768u * 1024u;
+    std::vector<std::uint32_t> soft(screenPixels);
+    std::vector<std::uint32_t> canvas(screenPixels, 0xff336699u);
+    std::mt19937 random(11);
+    for (std::uint32_t& pixel : soft) {
+        const auto alpha = static_cast<std::uint32_t>(1 + random() % 254);
+        pixel =
+            engine::compositor::packPixel(static_cast<std::uint32_t>(random() % 256) * alpha / 255,
+                                          static_cast<std::uint32_t>(random() % 256) * alpha / 255,
+                                          static_cast<std::uint32_t>(random() % 256) * alpha / 255, alpha);
+    }
+    const engine::compositor::PixelKernels& best = engine::compositor::PixelKernels::best();
+    cases.push_back({"floor/over", [&] { best.over(canvas.data(), soft.data(), screenPixels); }, {}});
+
+    if (!only.empty()) {
+        std::erase_if(cases, [&only](const Case& c) { return c.name.find(only) == std::string::npos; });
+    }
+    std::vector<std::size_t> order(cases.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::mt19937 shuffle(29);
+    for (int round = 0; round < rounds; ++round) {
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (std::size_t index : order) {
+            cases[index].milliseconds.push_back(timeRound(cases[index].run, seconds));
+        }
+    }
+
+    std::printf("\n%-24s %10s %10s %10s   (%d rounds)\n", "case", "median ms", "min", "max", rounds);
+    std::map<std::string, double> medians;
+    for (const Case& c : cases) {
+        const double m = median(c.milliseconds);
+        medians[c.name] = m;
+        std::printf("%-24s %10.3f %10.3f %10.3f\n", c.name.c_str(), m,
+                    *std::min_element(c.milliseconds.begin(), c.milliseconds.end()),
+                    *std::max_element(c.milliseconds.begin(), c.milliseconds.end()));
+    }
+    std::printf("\n%-10s %14s\n", "screen", "sdl / compositor");
+    for (const Screen& screen : screens()) {
+        const std::string name = screen.name;
+        if (medians.count(name + "/sdl") != 0 && medians.count(name + "/compositor") != 0) {
+            std::printf("%-10s %10.2fx\n", screen.name,
+                        medians[name + "/sdl"] / medians[name + "/compositor"]);
+        }
+    }
+    return 0;
+}
