@@ -236,6 +236,54 @@ TEST(CompositorRenderer, CutsEveryQuadToItsClipExactly) {
     }
 }
 
+TEST(CompositorRenderer, ClearsUnderAFirstPictureOnlyWhenSomethingOfTheClearCouldShow) {
+    // A 6 x 4 picture over the whole 6 x 4 canvas: opaque, it hides the clear colour; faded, with
+    // one clear texel, or one pixel short of the canvas, the clear colour shows through somewhere.
+    std::vector<std::uint32_t> texels(24, packPixel(30, 60, 90, 255));
+    auto opaque = textureOf(imageOf(6, 4, texels));
+    texels[7] = 0;
+    auto holed = textureOf(imageOf(6, 4, texels));
+    struct Case {
+        const char* what;
+        const engine::Texture* texture;
+        float opacity;
+        float width;
+        bool clears;
+    };
+    const Case cases[] = {
+        {"opaque over the whole canvas", opaque.get(), 1.0f, 6.0f, false},
+        {"faded", opaque.get(), 0.9f, 6.0f, true},
+        {"with a clear texel", holed.get(), 1.0f, 6.0f, true},
+        {"short of the canvas", opaque.get(), 1.0f, 5.0f, true},
+    };
+    for (const Case& c : cases) {
+        FrameDrawList frame;
+        frame.designSize = {6.0f, 4.0f};
+        frame.clearColor = {1.0f, 0.0f, 0.0f, 0.5f};
+        DrawQuad quad = quadOf(c.texture, 0.0f, 0.0f, c.width, 4.0f);
+        quad.source.size.width = c.width;
+        quad.color.a = c.opacity;
+        frame.quads.push_back(quad);
+        ReferenceCanvas reference{6, 4, 1.0f, {}};
+        reference.clear(frame.clearColor);
+        reference.draw(quad);
+        auto renderer = CompositorRenderer::create(frame.designSize);
+        // A frame before, so that the canvas holds something other than the clear colour.
+        FrameDrawList before = frame;
+        before.quads.clear();
+        before.clearColor = {0.0f, 1.0f, 0.0f, 1.0f};
+        renderer->render(before);
+        renderer->render(frame);
+        EXPECT_EQ(renderer->lastFrameStats().cleared, c.clears) << c.what;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                EXPECT_EQ(canvasAt(*renderer, x, y), reference.pixels[static_cast<std::size_t>(y * 6 + x)])
+                    << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 // --- random frames against the reference ---------------------------------------------------------
 
 struct RandomFrames {

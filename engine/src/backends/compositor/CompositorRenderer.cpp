@@ -86,14 +86,35 @@ void CompositorRenderer::render(const FrameDrawList& frame) {
         scratch_.resize(static_cast<std::size_t>(width));
     }
     stats_ = {};
-    const std::uint32_t alpha = toByte(frame.clearColor.a);
-    canvas_.fill(packPixel(div255(toByte(frame.clearColor.r) * alpha),
-                           div255(toByte(frame.clearColor.g) * alpha),
-                           div255(toByte(frame.clearColor.b) * alpha), alpha));
+    // A background picture over the whole screen is the usual first quad: filling the canvas
+    // under it would only be overwritten.
+    if (frame.quads.empty() || !hidesTheWholeCanvas(frame.quads.front())) {
+        const std::uint32_t alpha = toByte(frame.clearColor.a);
+        canvas_.fill(packPixel(div255(toByte(frame.clearColor.r) * alpha),
+                               div255(toByte(frame.clearColor.g) * alpha),
+                               div255(toByte(frame.clearColor.b) * alpha), alpha));
+        stats_.cleared = true;
+    }
     for (const DrawQuad& quad : frame.quads) {
         drawQuad(quad);
     }
     drawn_ = true;
+}
+
+bool CompositorRenderer::hidesTheWholeCanvas(const DrawQuad& quad) {
+    if (quad.texture == nullptr || (quad.blend != BlendMode::Alpha && quad.blend != BlendMode::None) ||
+        toByte(quad.color.a) != 255) {
+        return false;
+    }
+    const StoredTexture* texture = textures_.find(*quad.texture);
+    if (texture == nullptr || !texture->opaque) {
+        return false;
+    }
+    // Every pixel then gets an opaque texel drawn over it or in its place: what was there is lost.
+    const PixelPlacement placed = placeOnCanvas(quad, canvas_.width(), canvas_.height(), pixelsPerPoint_,
+                                                texture->width, texture->height);
+    return placed.kind == PixelPlacement::Kind::Rectangle && placed.oneToOne &&
+           placed.bounds == PixelRect{0, 0, canvas_.width(), canvas_.height()};
 }
 
 void CompositorRenderer::drawQuad(const DrawQuad& quad) {

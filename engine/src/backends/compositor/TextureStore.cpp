@@ -3,6 +3,7 @@
 #include "engine/compositor/PixelArithmetic.hpp"
 #include "engine/scene/Texture.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine::compositor {
@@ -56,6 +57,8 @@ StoredTexture TextureStore::store(const Texture& texture) {
                               div255(channelOf(pixel, 2) * alpha), alpha);
         }
     }
+    stored.opaque = std::all_of(stored.pixels.begin(), stored.pixels.end(),
+                                [](std::uint32_t pixel) { return alphaOf(pixel) == 255; });
     stored.rowStarts.reserve(static_cast<std::size_t>(image.height) + 1);
     for (int y = 0; y < image.height; ++y) {
         stored.rowStarts.push_back(stored.spans.size());

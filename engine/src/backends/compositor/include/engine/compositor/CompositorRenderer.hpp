@@ -23,10 +23,11 @@ class CompositorRenderer : public Renderer {
 public:
     /// How the last frame's quads were drawn.
     struct FrameStats {
-        int oneToOne = 0; ///< textured quads copied texel for pixel through the row kernels
-        int sampled = 0;  ///< textured quads filtered bilinearly
-        int filled = 0;   ///< solid quads
-        int skipped = 0;  ///< empty, clear, off-canvas or clipped away
+        int oneToOne = 0;     ///< textured quads copied texel for pixel through the row kernels
+        int sampled = 0;      ///< textured quads filtered bilinearly
+        int filled = 0;       ///< solid quads
+        int skipped = 0;      ///< empty, clear, off-canvas or clipped away
+        bool cleared = false; ///< false when the first quad hid the whole canvas
     };
 
     /// A canvas of `designSize` x `pixelsPerPoint` pixels; nullptr when that is not a positive size.
@@ -60,6 +61,9 @@ public:
 private:
     CompositorRenderer(Size designSize, float pixelsPerPoint);
     void drawQuad(const DrawQuad& quad);
+    /// Whether `quad` leaves nothing of what is under it anywhere on the canvas, so the clear
+    /// before it need not be drawn.
+    bool hidesTheWholeCanvas(const DrawQuad& quad);
     void drawOneToOne(const PixelPlacement& placed, const StoredTexture& texture, BlendMode blend,
                       std::uint32_t multiplier);
     void drawSampled(const PixelPlacement& placed, const StoredTexture& texture, BlendMode blend,

@@ -28,6 +28,8 @@ struct StoredTexture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    /// No texel of the picture lets anything under it show.
+    bool opaque = false;
     std::vector<PixelSpan> spans;
     /// Row y's spans are spans[rowStarts[y]] up to spans[rowStarts[y + 1]].
     std::vector<std::size_t> rowStarts;
