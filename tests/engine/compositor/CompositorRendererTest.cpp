@@ -26,7 +26,7 @@ std::uint32_t readBack(const engine::Image& image, int x, int y) {
 }
 
 /// The canvas's premultiplied pixel (x, y).
-std::uint32_t canvasAt(const CompositorRenderer& renderer, int x, int y) {
+std::uint32_t canvasAt(CompositorRenderer& renderer, int x, int y) {
     std::uint32_t pixel = 0;
     std::memcpy(&pixel,
                 renderer.pixels().data() +
@@ -282,6 +282,30 @@ TEST(CompositorRenderer, ClearsUnderAFirstPictureOnlyWhenSomethingOfTheClearCoul
             }
         }
     }
+}
+
+TEST(CompositorRenderer, DrawsOnDemandOnlyWhenThePixelsAreAskedFor) {
+    auto texture = textureOf(imageOf(1, 1, {packPixel(10, 20, 30, 255)}));
+    auto renderer = CompositorRenderer::create(Size{2.0f, 1.0f});
+    renderer->setDrawOnDemand(true);
+    FrameDrawList frame;
+    frame.designSize = {2.0f, 1.0f};
+    frame.quads.push_back(quadOf(texture.get(), 1.0f, 0.0f, 1.0f, 1.0f));
+    renderer->render(frame);
+    EXPECT_EQ(renderer->storedTextureCount(), 0u) << "nothing drawn yet";
+    engine::Image out;
+    ASSERT_TRUE(renderer->readPixels(out));
+    EXPECT_EQ(readBack(out, 1, 0), packPixel(10, 20, 30, 255));
+    EXPECT_EQ(readBack(out, 0, 0), packPixel(0, 0, 0, 255));
+
+    // A frame whose texture goes before it is drawn is dropped; the last drawn one stays.
+    frame.quads.front().transform.tx = 0.0f;
+    renderer->render(frame);
+    renderer->forgetTexture(texture->id());
+    EXPECT_EQ(canvasAt(*renderer, 0, 0), packPixel(0, 0, 0, 255));
+    EXPECT_EQ(canvasAt(*renderer, 1, 0), packPixel(10, 20, 30, 255));
+    renderer->render(frame);
+    EXPECT_EQ(canvasAt(*renderer, 0, 0), packPixel(10, 20, 30, 255));
 }
 
 // --- random frames against the reference ---------------------------------------------------------

@@ -69,13 +69,37 @@ void CompositorRenderer::useKernels(const PixelKernels& kernels, BilinearSampler
 
 void CompositorRenderer::forgetTexture(std::uint64_t textureId) {
     textures_.forget(textureId);
+    // A frame waiting to be drawn may name the texture that goes; it is not drawn any more.
+    if (pending_) {
+        pending_ = false;
+        pendingFrame_.quads.clear();
+    }
 }
 
-std::span<const std::uint8_t> CompositorRenderer::pixels() const {
+std::span<const std::uint8_t> CompositorRenderer::pixels() {
+    drawPending();
     return {reinterpret_cast<const std::uint8_t*>(canvas_.data()), canvas_.pixelCount() * 4};
 }
 
 void CompositorRenderer::render(const FrameDrawList& frame) {
+    if (drawOnDemand_) {
+        pendingFrame_.designSize = frame.designSize;
+        pendingFrame_.clearColor = frame.clearColor;
+        pendingFrame_.quads.assign(frame.quads.begin(), frame.quads.end());
+        pending_ = true;
+        return;
+    }
+    draw(frame);
+}
+
+void CompositorRenderer::drawPending() {
+    if (pending_) {
+        pending_ = false;
+        draw(pendingFrame_);
+    }
+}
+
+void CompositorRenderer::draw(const FrameDrawList& frame) {
     designSize_ = frame.designSize;
     const int width = canvasSide(designSize_.width, pixelsPerPoint_);
     const int height = canvasSide(designSize_.height, pixelsPerPoint_);
@@ -282,6 +306,7 @@ void CompositorRenderer::drawSolid(const PixelPlacement& placed, BlendMode blend
 }
 
 bool CompositorRenderer::readPixels(Image& out) {
+    drawPending();
     if (!drawn_) {
         return false;
     }

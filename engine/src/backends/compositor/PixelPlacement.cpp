@@ -59,27 +59,11 @@ PixelRect clipInPixels(const Rect& clip, int canvasHeight, float pixelsPerPoint)
     return {left, top, std::max(left, right), std::max(top, bottom)};
 }
 
-PixelPlacement placeOnCanvas(const DrawQuad& quad, int canvasWidth, int canvasHeight, float pixelsPerPoint,
-                             int textureWidth, int textureHeight) {
-    PixelPlacement placed;
-    const float w = quad.size.width;
-    const float h = quad.size.height;
-    const AffineTransform& t = quad.transform;
-    const float s = pixelsPerPoint;
-    if (!(w > 0.0f) || !(h > 0.0f) || !(s > 0.0f)) {
-        return placed;
-    }
-    if (quad.color.a <= 0.0f && quad.blend != BlendMode::None) {
-        return placed;
-    }
-    const float det = t.a * t.d - t.b * t.c;
-    if (!std::isfinite(det) || std::fabs(det) * w * h < 1e-6f || !std::isfinite(t.tx) ||
-        !std::isfinite(t.ty)) {
-        return placed;
-    }
+namespace {
 
-    // The texels drawn: SDL rounds the source to whole texels and cuts it to the picture, then
-    // stretches what is left over the whole quad.
+// The texels drawn: SDL rounds the source to whole texels and cuts it to the picture, then
+// stretches what is left over the whole quad. False when nothing of the picture is left.
+bool cutSource(const DrawQuad& quad, int textureWidth, int textureHeight, PixelPlacement& placed) {
     if (quad.texture != nullptr) {
         const int x = roundToPixel(static_cast<double>(quad.source.origin.x));
         const int y = roundToPixel(static_cast<double>(quad.source.origin.y));
@@ -92,65 +76,76 @@ PixelPlacement placeOnCanvas(const DrawQuad& quad, int canvasWidth, int canvasHe
         placed.sourceWidth = right - placed.sourceX;
         placed.sourceHeight = bottom - placed.sourceY;
         if (placed.sourceWidth <= 0 || placed.sourceHeight <= 0) {
-            return placed;
+            return false;
         }
     } else {
         placed.sourceWidth = kSolidExtent;
         placed.sourceHeight = kSolidExtent;
     }
+    return true;
+}
+
+// The picture's own axes on the canvas, in pixels a point: u runs right from `origin` by `ex`, v
+// down by `ey`.
+struct CanvasAxes {
+    Point ex;
+    Point ey;
+    Point origin;
+};
+
+// Axis-aligned: the whole pixels between the rounded edges.
+void placeRectangle(const DrawQuad& quad, const CanvasAxes& axes, const PixelRect& visible,
+                    PixelPlacement& placed) {
+    const float w = quad.size.width;
+    const float h = quad.size.height;
+    const Point& ex = axes.ex;
+    const Point& ey = axes.ey;
+    const Point& origin = axes.origin;
     const auto sourceWidth = static_cast<double>(placed.sourceWidth);
     const auto sourceHeight = static_cast<double>(placed.sourceHeight);
-
-    PixelRect visible{0, 0, canvasWidth, canvasHeight};
-    if (quad.clipped) {
-        visible = visible.intersect(clipInPixels(quad.clip, canvasHeight, s));
+    const float x0 = origin.x;
+    const float x1 = origin.x + ex.x * w;
+    const float y0 = origin.y;
+    const float y1 = origin.y + ey.y * h;
+    const PixelRect whole{roundToPixel(static_cast<double>(std::min(x0, x1))),
+                          roundToPixel(static_cast<double>(std::min(y0, y1))),
+                          roundToPixel(static_cast<double>(std::max(x0, x1))),
+                          roundToPixel(static_cast<double>(std::max(y0, y1)))};
+    placed.bounds = whole.intersect(visible);
+    if (whole.empty() || placed.bounds.empty()) {
+        return;
     }
+    placed.kind = PixelPlacement::Kind::Rectangle;
+    const bool mirrorX = (ex.x < 0.0f) != quad.flipX;
+    const bool mirrorY = (ey.y < 0.0f) != quad.flipY;
+    const auto width = static_cast<double>(whole.width());
+    const auto height = static_cast<double>(whole.height());
+    // Each axis walks the source from the rectangle's first pixel, whose centre is half a
+    // pixel in: anchoring there keeps the fixed-point steps' error to the rectangle's own span.
+    const std::int64_t uStep = toFixed(sourceWidth / width);
+    const std::int64_t vStep = toFixed(sourceHeight / height);
+    const std::int64_t uFirst = toFixed((mirrorX ? width - 0.5 : 0.5) * sourceWidth / width);
+    const std::int64_t vFirst = toFixed((mirrorY ? height - 0.5 : 0.5) * sourceHeight / height);
+    placed.uPerX = mirrorX ? -uStep : uStep;
+    placed.vPerY = mirrorY ? -vStep : vStep;
+    placed.u0 = uFirst - whole.left * placed.uPerX;
+    placed.v0 = vFirst - whole.top * placed.vPerY;
+    placed.oneToOne = quad.texture != nullptr && !mirrorX && !mirrorY &&
+                      whole.width() == placed.sourceWidth && whole.height() == placed.sourceHeight;
+    placed.unclippedLeft = whole.left;
+    placed.unclippedTop = whole.top;
+}
 
-    // The picture's own axes on the canvas, as QuadPlacement works them out (the same float
-    // operations in the same order, so that at one pixel a point both round alike): u runs right
-    // along its top row, v down its left column; canvas y runs down.
-    const auto screenHeight = static_cast<float>(canvasHeight);
-    const Point ex{t.a * s, -t.b * s};
-    const Point ey{-t.c * s, t.d * s};
-    const Point origin{t.c * h * s + t.tx * s, screenHeight - t.d * h * s - t.ty * s};
-    const float scale = std::max({std::fabs(t.a), std::fabs(t.b), std::fabs(t.c), std::fabs(t.d)});
-
-    if (std::fabs(t.b) <= kAxisTolerance * scale && std::fabs(t.c) <= kAxisTolerance * scale) {
-        const float x0 = origin.x;
-        const float x1 = origin.x + ex.x * w;
-        const float y0 = origin.y;
-        const float y1 = origin.y + ey.y * h;
-        const PixelRect whole{roundToPixel(static_cast<double>(std::min(x0, x1))),
-                              roundToPixel(static_cast<double>(std::min(y0, y1))),
-                              roundToPixel(static_cast<double>(std::max(x0, x1))),
-                              roundToPixel(static_cast<double>(std::max(y0, y1)))};
-        placed.bounds = whole.intersect(visible);
-        if (whole.empty() || placed.bounds.empty()) {
-            return placed;
-        }
-        placed.kind = PixelPlacement::Kind::Rectangle;
-        const bool mirrorX = (ex.x < 0.0f) != quad.flipX;
-        const bool mirrorY = (ey.y < 0.0f) != quad.flipY;
-        const auto width = static_cast<double>(whole.width());
-        const auto height = static_cast<double>(whole.height());
-        // Each axis walks the source from the rectangle's first pixel, whose centre is half a
-        // pixel in: anchoring there keeps the fixed-point steps' error to the rectangle's own span.
-        const std::int64_t uStep = toFixed(sourceWidth / width);
-        const std::int64_t vStep = toFixed(sourceHeight / height);
-        const std::int64_t uFirst = toFixed((mirrorX ? width - 0.5 : 0.5) * sourceWidth / width);
-        const std::int64_t vFirst = toFixed((mirrorY ? height - 0.5 : 0.5) * sourceHeight / height);
-        placed.uPerX = mirrorX ? -uStep : uStep;
-        placed.vPerY = mirrorY ? -vStep : vStep;
-        placed.u0 = uFirst - whole.left * placed.uPerX;
-        placed.v0 = vFirst - whole.top * placed.vPerY;
-        placed.oneToOne = quad.texture != nullptr && !mirrorX && !mirrorY &&
-                          whole.width() == placed.sourceWidth && whole.height() == placed.sourceHeight;
-        placed.unclippedLeft = whole.left;
-        placed.unclippedTop = whole.top;
-        return placed;
-    }
-
-    // Turned or sheared: the exact corners, each pixel whose centre falls inside.
+// Turned or sheared: the exact corners, each pixel whose centre falls inside.
+void placeTransformed(const DrawQuad& quad, const CanvasAxes& axes, const PixelRect& visible,
+                      PixelPlacement& placed) {
+    const float w = quad.size.width;
+    const float h = quad.size.height;
+    const Point& ex = axes.ex;
+    const Point& ey = axes.ey;
+    const Point& origin = axes.origin;
+    const auto sourceWidth = static_cast<double>(placed.sourceWidth);
+    const auto sourceHeight = static_cast<double>(placed.sourceHeight);
     const auto at = [&](float u, float v) {
         return Point{origin.x + ex.x * u + ey.x * v, origin.y + ex.y * u + ey.y * v};
     };
@@ -166,7 +161,7 @@ PixelPlacement placeOnCanvas(const DrawQuad& quad, int canvasWidth, int canvasHe
                           ceilToPixel(static_cast<double>(maxX)), ceilToPixel(static_cast<double>(maxY))};
     placed.bounds = whole.intersect(visible);
     if (placed.bounds.empty()) {
-        return placed;
+        return;
     }
     placed.kind = PixelPlacement::Kind::Transformed;
 
@@ -199,6 +194,52 @@ PixelPlacement placeOnCanvas(const DrawQuad& quad, int canvasWidth, int canvasHe
     const double cy = static_cast<double>(ay) + 0.5;
     placed.u0 = toFixed(texelU(cx, cy)) - ax * placed.uPerX - ay * placed.uPerY;
     placed.v0 = toFixed(texelV(cx, cy)) - ax * placed.vPerX - ay * placed.vPerY;
+}
+
+} // namespace
+
+PixelPlacement placeOnCanvas(const DrawQuad& quad, int canvasWidth, int canvasHeight, float pixelsPerPoint,
+                             int textureWidth, int textureHeight) {
+    PixelPlacement placed;
+    const float w = quad.size.width;
+    const float h = quad.size.height;
+    const AffineTransform& t = quad.transform;
+    const float s = pixelsPerPoint;
+    if (!(w > 0.0f) || !(h > 0.0f) || !(s > 0.0f)) {
+        return placed;
+    }
+    if (quad.color.a <= 0.0f && quad.blend != BlendMode::None) {
+        return placed;
+    }
+    const float det = t.a * t.d - t.b * t.c;
+    if (!std::isfinite(det) || std::fabs(det) * w * h < 1e-6f || !std::isfinite(t.tx) ||
+        !std::isfinite(t.ty)) {
+        return placed;
+    }
+
+    if (!cutSource(quad, textureWidth, textureHeight, placed)) {
+        return placed;
+    }
+
+    PixelRect visible{0, 0, canvasWidth, canvasHeight};
+    if (quad.clipped) {
+        visible = visible.intersect(clipInPixels(quad.clip, canvasHeight, s));
+    }
+
+    // The picture's own axes on the canvas, as QuadPlacement works them out (the same float
+    // operations in the same order, so that at one pixel a point both round alike): u runs right
+    // along its top row, v down its left column; canvas y runs down.
+    const auto screenHeight = static_cast<float>(canvasHeight);
+    const CanvasAxes axes{{t.a * s, -t.b * s},
+                          {-t.c * s, t.d * s},
+                          {t.c * h * s + t.tx * s, screenHeight - t.d * h * s - t.ty * s}};
+    const float scale = std::max({std::fabs(t.a), std::fabs(t.b), std::fabs(t.c), std::fabs(t.d)});
+
+    if (std::fabs(t.b) <= kAxisTolerance * scale && std::fabs(t.c) <= kAxisTolerance * scale) {
+        placeRectangle(quad, axes, visible, placed);
+    } else {
+        placeTransformed(quad, axes, visible, placed);
+    }
     return placed;
 }
 

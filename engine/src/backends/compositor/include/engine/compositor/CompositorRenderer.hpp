@@ -47,8 +47,13 @@ public:
 
     /// The last frame's premultiplied bytes, R, G, B, A a pixel, rows of pixelWidth() * 4 bytes.
     /// After an opaque clear every alpha is 255, so a window can present them as they are (SDL
-    /// calls that byte order SDL_PIXELFORMAT_ABGR8888).
-    std::span<const std::uint8_t> pixels() const;
+    /// calls that byte order SDL_PIXELFORMAT_ABGR8888). Valid until the next frame.
+    std::span<const std::uint8_t> pixels();
+    /// Draws only when the pixels are asked for (readPixels() or pixels()), not on every frame: a
+    /// run nobody watches pays for pixels only when it captures. The frame's quads are kept until
+    /// then; ask within the same frame, while its textures live.
+    void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    bool isDrawOnDemand() const { return drawOnDemand_; }
     int pixelWidth() const { return canvas_.width(); }
     int pixelHeight() const { return canvas_.height(); }
     const FrameStats& lastFrameStats() const { return stats_; }
@@ -60,6 +65,8 @@ public:
 
 private:
     CompositorRenderer(Size designSize, float pixelsPerPoint);
+    void draw(const FrameDrawList& frame);
+    void drawPending();
     void drawQuad(const DrawQuad& quad);
     /// Whether `quad` leaves nothing of what is under it anywhere on the canvas, so the clear
     /// before it need not be drawn.
@@ -84,6 +91,9 @@ private:
     std::vector<std::uint32_t> scratch_;
     FrameStats stats_;
     bool drawn_ = false;
+    bool drawOnDemand_ = false;
+    bool pending_ = false;
+    FrameDrawList pendingFrame_;
 };
 
 } // namespace engine::compositor
