@@ -11,6 +11,7 @@
 #include "e2e/window/XvfbDisplay.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -145,7 +146,8 @@ void expectLetterboxed(WindowedRun& run, const XClient::Geometry& window, const 
     const std::string frame = run.folder() + "/frame.png";
     engine::Image screen;
     long stray = -1;
-    for (int attempt = 0; attempt < 200 && stray != 0; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stray != 0 && std::chrono::steady_clock::now() < deadline) {
         run.game().wait(0.1);
         ASSERT_TRUE(run.display().grab(grab));
         screen = e2e::ShotPicture::read(grab);
