@@ -1,16 +1,17 @@
 // The game's look through the compositor: the demo screens played headless with the SDL software
 // renderer, and each frame drawn again by the compositor from the very same draw list.
 //
-// Where every picture on a pixel is drawn at its own size the two differ only in arithmetic. The
-// compositor rounds each step to nearest; SDL 2.26's blitters truncate (x * a / 255 dropping the
-// fraction, and >> 8 for / 255), so SDL comes out darker, by up to 3 levels a faded or tinted
-// blend and more where such blends stack. Those pixels hold the compositor to: never darker than
-// SDL beyond rounding (2 levels), never brighter beyond what SDL's truncation loses (6 levels on the
-// game's deepest stacks). A picture misplaced by a pixel, a wrong texel or a lost quad breaks both.
-// Where SDL stretches or turns a picture it picks the nearest texel and the compositor filters:
-// those pixels are counted and reported, not held to rounding. SDL lets a blended pixel's alpha
-// drift below 255 (its >> 8 again); the compositor's stays 255 after the opaque clear, which is
-// checked on its own.
+// Where every picture on a pixel is drawn at its own size the two differ only in arithmetic, and
+// both are held to the frame composited exactly (in floating point from the same bytes): the
+// compositor, rounding each step to nearest, stays within 2 levels of it; SDL 2.26's blitters
+// truncate (x * a / 255 dropping the fraction, >> 8 for / 255) and come out darker, up to 3 levels
+// a faded or tinted blend and more where such blends stack. Against SDL the compositor is then
+// never darker beyond rounding (2 levels) and never brighter beyond what SDL's truncation loses
+// (6 levels on the game's deepest stacks); a picture misplaced by a pixel, a wrong texel or a lost
+// quad breaks all three. Where SDL stretches or turns a picture it picks the nearest texel and the
+// compositor filters: those pixels are counted and reported, not held to rounding. SDL also lets a
+// blended pixel's alpha drift below 255 (its >> 8 again); the compositor's stays 255 after the
+// opaque clear, which is checked on its own.
 #include "activities/dressup/Dress_up.hpp"
 #include "activities/makeup/Makup_up.hpp"
 #include "activities/spa/spa_View.hpp"
@@ -158,6 +159,95 @@ Comparison compare(const engine::Image& sdl, const engine::Image& ours, const st
     return result;
 }
 
+float unitOf(float value) {
+    return static_cast<float>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)) / 255.0f;
+}
+
+/// The frame composited exactly, in floating point and premultiplied, from the same byte inputs
+/// (pictures, tints and opacities as bytes, as both renderers take them), on the pixels no
+/// resampled picture touches. Colour channels only, 0 to 255.
+std::vector<float> exactComposite(const engine::FrameDrawList& frame, int width, int height,
+                                  const std::vector<bool>& resampled) {
+    const auto at = [width](int x, int y) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               4;
+    };
+    std::vector<float> canvas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const float clearAlpha = unitOf(frame.clearColor.a);
+    const float clear[4] = {unitOf(frame.clearColor.r) * clearAlpha, unitOf(frame.clearColor.g) * clearAlpha,
+                            unitOf(frame.clearColor.b) * clearAlpha, clearAlpha};
+    for (std::size_t i = 0; i < canvas.size(); ++i) {
+        canvas[i] = clear[i % 4];
+    }
+    for (const engine::DrawQuad& quad : frame.quads) {
+        const engine::Texture* texture = quad.texture;
+        const auto placed = engine::compositor::placeOnCanvas(
+            quad, width, height, 1.0f, texture != nullptr ? texture->getPixelsWide() : 0,
+            texture != nullptr ? texture->getPixelsHigh() : 0);
+        if (placed.kind != engine::compositor::PixelPlacement::Kind::Rectangle ||
+            (texture != nullptr && !placed.oneToOne)) {
+            continue; // its pixels are all resampled ones
+        }
+        const float opacity = unitOf(quad.color.a);
+        const float tint[3] = {unitOf(quad.color.r), unitOf(quad.color.g), unitOf(quad.color.b)};
+        for (int y = placed.bounds.top; y < placed.bounds.bottom; ++y) {
+            for (int x = placed.bounds.left; x < placed.bounds.right; ++x) {
+                if (resampled[at(x, y) / 4]) {
+                    continue;
+                }
+                float colour[3] = {1.0f, 1.0f, 1.0f};
+                float alpha = 1.0f;
+                if (texture != nullptr) {
+                    const engine::Image& image = texture->image();
+                    const std::size_t texel = image.offsetOf(placed.sourceX + x - placed.unclippedLeft,
+                                                             placed.sourceY + y - placed.unclippedTop);
+                    alpha = static_cast<float>(image.pixels[texel + 3]) / 255.0f;
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        colour[c] = static_cast<float>(image.pixels[texel + c]) / 255.0f;
+                    }
+                }
+                const float sourceAlpha = alpha * opacity;
+                float* dst = &canvas[at(x, y)];
+                for (std::size_t c = 0; c < 4; ++c) {
+                    const float source = c < 3 ? colour[c] * tint[c] * sourceAlpha : sourceAlpha;
+                    switch (quad.blend) {
+                    case engine::BlendMode::Alpha:
+                        dst[c] = source + dst[c] * (1.0f - sourceAlpha);
+                        break;
+                    case engine::BlendMode::Additive:
+                        dst[c] = std::min(1.0f, dst[c] + source);
+                        break;
+                    case engine::BlendMode::None:
+                        dst[c] = source;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (float& value : canvas) {
+        value *= 255.0f;
+    }
+    return canvas;
+}
+
+/// The largest difference of a colour channel from the exact composite, on the pixels it holds,
+/// rounded: 2 is anything below 2.5.
+int farthestFromExact(const engine::Image& drawn, const std::vector<float>& exact,
+                      const std::vector<bool>& resampled) {
+    float farthest = 0.0f;
+    for (std::size_t i = 0; i < resampled.size(); ++i) {
+        if (resampled[i]) {
+            continue;
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            farthest =
+                std::max(farthest, std::fabs(static_cast<float>(drawn.pixels[i * 4 + c]) - exact[i * 4 + c]));
+        }
+    }
+    return static_cast<int>(std::lround(farthest));
+}
+
 TEST(CompositorLook, DrawsTheDemoScreensAsTheSdlRendererDoesWithinRounding) {
     ASSERT_TRUE(rig::assetsPresent()) << "the generated art is missing from " << rig::assetDir()
                                       << ": build the lumirelle_assets target first";
@@ -173,6 +263,8 @@ TEST(CompositorLook, DrawsTheDemoScreensAsTheSdlRendererDoesWithinRounding) {
         auto compositor = CompositorRenderer::create(kDesignSize);
         ASSERT_NE(compositor, nullptr);
         Comparison total;
+        int ourDistance = 0;
+        int sdlDistance = 0;
         for (int shot = 0; shot < 3; ++shot) {
             driver.advance(0.25);
             const engine::FrameDrawList& frame = driver.director().lastDrawList();
@@ -184,7 +276,11 @@ TEST(CompositorLook, DrawsTheDemoScreensAsTheSdlRendererDoesWithinRounding) {
             ASSERT_TRUE(compositor->readPixels(ours));
             ASSERT_EQ(ours.width, sdl.width);
             ASSERT_EQ(ours.height, sdl.height);
-            const Comparison one = compare(sdl, ours, resampledPixels(frame, sdl.width, sdl.height));
+            const std::vector<bool> resampled = resampledPixels(frame, sdl.width, sdl.height);
+            const Comparison one = compare(sdl, ours, resampled);
+            const std::vector<float> exact = exactComposite(frame, sdl.width, sdl.height, resampled);
+            ourDistance = std::max(ourDistance, farthestFromExact(ours, exact, resampled));
+            sdlDistance = std::max(sdlDistance, farthestFromExact(sdl, exact, resampled));
             total.pixels += one.pixels;
             total.differing += one.differing;
             total.beyondRounding += one.beyondRounding;
@@ -202,6 +298,9 @@ TEST(CompositorLook, DrawsTheDemoScreensAsTheSdlRendererDoesWithinRounding) {
                     100.0 * static_cast<double>(total.differing) / static_cast<double>(total.pixels),
                     total.beyondRounding, total.largest, total.brighterOnOneToOne, total.brightestOnOneToOne,
                     total.darkestOnOneToOne, stats.oneToOne, stats.sampled, stats.filled);
+        std::printf("%-9s from the exact composite there: the compositor at most %d levels, SDL %d\n",
+                    screen.name, ourDistance, sdlDistance);
+        EXPECT_LE(ourDistance, 2) << screen.name;
         EXPECT_LE(total.darkestOnOneToOne, 2) << screen.name;
         EXPECT_LE(total.brightestOnOneToOne, 6) << screen.name;
         EXPECT_EQ(total.notOpaque, 0) << screen.name;
