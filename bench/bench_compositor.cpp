@@ -233,6 +233,12 @@ int main(int argc, char** argv) {
             engine::Renderer* renderer = renderers[renderers.size() - 3 + k].get();
             const engine::FrameDrawList* drawn = kinds[k].list;
             renderer->render(*drawn); // pictures uploaded or stored once, outside the timing
+            if (const auto* compositor = dynamic_cast<engine::compositor::CompositorRenderer*>(renderer)) {
+                const auto& stats = compositor->lastFrameStats();
+                std::printf("  %-14s %d quads one-to-one, %d sampled, %d filled, %d skipped%s\n",
+                            kinds[k].kind, stats.oneToOne, stats.sampled, stats.filled, stats.skipped,
+                            stats.cleared ? ", the canvas cleared first" : "");
+            }
             cases.push_back({std::string(screen.name) + "/" + kinds[k].kind,
                              [renderer, drawn] { renderer->render(*drawn); },
                              {}});
