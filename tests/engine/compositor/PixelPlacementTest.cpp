@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -59,6 +60,16 @@ TEST(PixelPlacement, RoundsAnAxisAlignedQuadsEdgesToWholePixels) {
         {"fully clear", clear, 1.0f, PixelPlacement::Kind::Skip, {}},
         {"no area", solidQuad(5.0f, 5.0f, 0.0f, 10.0f), 1.0f, PixelPlacement::Kind::Skip, {}},
         {"off the canvas", solidQuad(120.0f, 5.0f, 10.0f, 10.0f), 1.0f, PixelPlacement::Kind::Skip, {}},
+        {"infinitely wide",
+         solidQuad(5.0f, 5.0f, std::numeric_limits<float>::infinity(), 10.0f),
+         1.0f,
+         PixelPlacement::Kind::Skip,
+         {}},
+        {"of no height",
+         solidQuad(5.0f, 5.0f, 10.0f, std::numeric_limits<float>::quiet_NaN()),
+         1.0f,
+         PixelPlacement::Kind::Skip,
+         {}},
         // Scaled by -1 about its left edge: it spans x 20 to 30.
         {"mirrored", mirrored, 1.0f, PixelPlacement::Kind::Rectangle, {20, 85, 30, 90}},
     };
@@ -131,6 +142,14 @@ TEST(PixelPlacement, ATurnedQuadCoversThePixelsWhoseCentresItHolds) {
         }
     }
     EXPECT_EQ(covered, 100);
+
+    // Squeezed to a hair's breadth and turned: millions of texels a pixel, nothing to draw.
+    DrawQuad hair = solidQuad(50.0f, 50.0f, 10.0f, 10.0f);
+    hair.transform.a = 0.7f;
+    hair.transform.b = 0.7f;
+    hair.transform.c = -0.7f;
+    hair.transform.d = -0.69999f;
+    EXPECT_EQ(placeOnCanvas(hair, 100, 100, 1.0f, 0, 0).kind, PixelPlacement::Kind::Skip);
 
     // Turned by 45 degrees, a square of side 10 covers about its area, 100 pixels (placed off the
     // lattice, so that no row of pixel centres runs along an edge).

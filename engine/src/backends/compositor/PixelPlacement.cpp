@@ -183,6 +183,16 @@ void placeTransformed(const DrawQuad& quad, const CanvasAxes& axes, const PixelR
     const auto texelV = [&](double px, double py) {
         return vBase + ((px - ox) * vPerPx + (py - oy) * vPerPy) * texelsPerV;
     };
+    // A quad squeezed so thin that a pixel spans millions of its texels covers no pixel centre
+    // worth drawing, and its steps would overflow the fixed point.
+    constexpr double kMostTexelsPerPixel = 1 << 24;
+    for (const double step :
+         {uPerPx * texelsPerU, uPerPy * texelsPerU, vPerPx * texelsPerV, vPerPy * texelsPerV}) {
+        if (!(std::fabs(step) < kMostTexelsPerPixel)) {
+            placed.kind = PixelPlacement::Kind::Skip;
+            return;
+        }
+    }
     placed.uPerX = toFixed(uPerPx * texelsPerU);
     placed.uPerY = toFixed(uPerPy * texelsPerU);
     placed.vPerX = toFixed(vPerPx * texelsPerV);
@@ -205,7 +215,8 @@ PixelPlacement placeOnCanvas(const DrawQuad& quad, int canvasWidth, int canvasHe
     const float h = quad.size.height;
     const AffineTransform& t = quad.transform;
     const float s = pixelsPerPoint;
-    if (!(w > 0.0f) || !(h > 0.0f) || !(s > 0.0f)) {
+    if (!(w > 0.0f) || !(h > 0.0f) || !(s > 0.0f) || !std::isfinite(w) || !std::isfinite(h) ||
+        !std::isfinite(s)) {
         return placed;
     }
     if (quad.color.a <= 0.0f && quad.blend != BlendMode::None) {
