@@ -287,12 +287,16 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options, std::string
 }
 
 bool SdlWindow::openPresenter(std::string& error) {
-    presenter_ = SDL_CreateRenderer(window_, -1, 0);
     // SDL calls an OpenGL renderer accelerated whatever draws behind it. On a CPU rasteriser each
-    // frame's upload and scaled copy costs more than SDL's own software renderer doing the same,
-    // so that one presents instead, unless a renderer was asked for by name (SDL_RENDER_DRIVER).
+    // frame's upload and scaled copy through it costs several times what SDL's own software
+    // renderer takes to scale the frame straight into the window, so that one presents instead,
+    // unless a renderer was asked for by name (SDL_RENDER_DRIVER).
     const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
     const bool chosenByName = asked != nullptr && *asked != '\0';
+    if (chosenByName && SDL_strcasecmp(asked, "software") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    presenter_ = SDL_CreateRenderer(window_, -1, 0);
     if (!chosenByName && isOpenGlPresenter(presenter_)) {
         const std::string glRenderer = currentGlRenderer();
         if (isSoftwareRasteriser(glRenderer)) {
@@ -304,6 +308,10 @@ bool SdlWindow::openPresenter(std::string& error) {
         presenterReason_ = std::string("SDL_RENDER_DRIVER=") + asked;
     }
     if (presenter_ == nullptr) {
+        // SDL would otherwise back the software renderer's window surface with a texture of an
+        // OpenGL renderer, the same CPU rasteriser again (five times the CPU a frame under Xvfb);
+        // the window system's own images (X's shared memory) are the direct way.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (presenter_ == nullptr) {
@@ -326,6 +334,12 @@ SdlWindow::~SdlWindow() {
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+bool SdlWindow::presentsInSoftware() const {
+    SDL_RendererInfo info;
+    return presenter_ != nullptr && SDL_GetRendererInfo(presenter_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 const char* SdlWindow::presenterName() const {
@@ -558,8 +572,15 @@ void SdlWindow::present(SDL_Surface* frame) {
         if (frameTexture_ != nullptr) {
             SDL_DestroyTexture(frameTexture_);
         }
-        frameTexture_ = SDL_CreateTexture(presenter_, frame->format->format, SDL_TEXTUREACCESS_STREAMING,
-                                          frame->w, frame->h);
+        // SDL's software renderer scales smoothly only between pixels of one format and converts
+        // each frame to a temporary copy first otherwise; converting into a texture of the
+        // window's own format is one pass instead of two.
+        textureFormat_ = frame->format->format;
+        if (presentsInSoftware()) {
+            textureFormat_ = SDL_GetWindowPixelFormat(window_);
+        }
+        frameTexture_ =
+            SDL_CreateTexture(presenter_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
         if (frameTexture_ == nullptr) {
             log("window: cannot make the frame texture: %s", SDL_GetError());
             return;
@@ -570,7 +591,18 @@ void SdlWindow::present(SDL_Surface* frame) {
         frameWidth_ = frame->w;
         frameHeight_ = frame->h;
     }
-    SDL_UpdateTexture(frameTexture_, nullptr, frame->pixels, frame->pitch);
+    if (textureFormat_ == frame->format->format) {
+        SDL_UpdateTexture(frameTexture_, nullptr, frame->pixels, frame->pitch);
+    } else {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) != 0) {
+            return;
+        }
+        SDL_ConvertPixels(frame->w, frame->h, frame->format->format, frame->pixels, frame->pitch,
+                          textureFormat_, pixels, pitch);
+        SDL_UnlockTexture(frameTexture_);
+    }
     // The renderer's output is in real pixels, which may be more than the window's (high density).
     int outputWidth = 0;
     int outputHeight = 0;

@@ -87,6 +87,7 @@ public:
 private:
     SdlWindow() = default;
     bool openPresenter(std::string& error);
+    bool presentsInSoftware() const;
     /// Where the picture is in the window for input, updating `view`'s frame size.
     void followWindowSize(View* view);
     std::optional<Vec2> toView(const View* view, Vec2 pixel) const;
@@ -102,6 +103,7 @@ private:
     SDL_Renderer* presenter_ = nullptr;
     std::string presenterReason_;
     SDL_Texture* frameTexture_ = nullptr;
+    Uint32 textureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     Size designSize_;
