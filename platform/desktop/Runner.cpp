@@ -72,6 +72,7 @@ bool makeDataFolder(const std::string& folder, std::string& reason) {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): not the program's main, only named so
 int Runner::main(int argc, const char* const* argv, const RunnerHooks& hooks) {
     std::string error;
     std::optional<RunnerOptions> options = RunnerOptions::parse(argc, argv, error);

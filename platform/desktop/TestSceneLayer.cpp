@@ -25,7 +25,7 @@ engine::Image gradientImage() {
     engine::Image image;
     image.width = 4;
     image.height = 256;
-    image.pixels.resize(4 * 256 * 4);
+    image.pixels.resize(image.byteCount());
     for (int y = 0; y < 256; ++y) {
         const float t = static_cast<float>(y) / 255.0f;
         for (int x = 0; x < 4; ++x) {
@@ -45,7 +45,7 @@ engine::Image starImage() {
     engine::Image image;
     image.width = kSize;
     image.height = kSize;
-    image.pixels.resize(kSize * kSize * 4);
+    image.pixels.resize(image.byteCount());
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float dx = std::fabs(static_cast<float>(x) - 31.5f) / 32.0f;

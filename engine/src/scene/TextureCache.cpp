@@ -146,7 +146,7 @@ Image TextureCache::makePlaceholderImage() {
     Image image;
     image.width = 64;
     image.height = 64;
-    image.pixels.resize(64 * 64 * 4);
+    image.pixels.resize(image.byteCount());
     // Every pixel is opaque: the same in either pixel format.
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
