@@ -200,8 +200,11 @@ Rect SdlWindow::letterbox(Size window, Size design) {
         pictureWidth =
             std::clamp(std::lround(static_cast<double>(height) * designWidth / designHeight), 1L, width);
     }
-    return {static_cast<float>((width - pictureWidth) / 2), static_cast<float>((height - pictureHeight) / 2),
-            static_cast<float>(pictureWidth), static_cast<float>(pictureHeight)};
+    // Whole pixels: an odd one left over goes to the right or bottom bar.
+    const long left = (width - pictureWidth) / 2;
+    const long top = (height - pictureHeight) / 2;
+    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(pictureWidth),
+            static_cast<float>(pictureHeight)};
 }
 
 std::optional<Vec2> SdlWindow::pictureToView(Rect picture, Size design, Vec2 pixel) {
