@@ -12,6 +12,7 @@ packages=(
     libpixman-1-dev  # the yardstick of the compositor's pixel kernels (bench_engine_kernels)
     libcairo2-dev libmp3lame-dev
     xvfb xauth imagemagick openbox
+    libxtst6  # real clicks in the window tests (XTEST)
     dpkg-dev file    # cpack -G DEB: dpkg-shlibdeps and file work out the package's Depends line
 )
 
