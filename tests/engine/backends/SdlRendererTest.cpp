@@ -243,9 +243,9 @@ engine::Scene* buildGoldenScene() {
                 firstY = y;
             }
             // Differences in red on a dimmed copy of the picture.
-            difference.pixels[i + 0] = off ? 255 : static_cast<std::uint8_t>(actual.pixels[i + 0] / 4);
-            difference.pixels[i + 1] = off ? 0 : static_cast<std::uint8_t>(actual.pixels[i + 1] / 4);
-            difference.pixels[i + 2] = off ? 0 : static_cast<std::uint8_t>(actual.pixels[i + 2] / 4);
+            difference.pixels[i + 0] = static_cast<std::uint8_t>(off ? 255 : actual.pixels[i + 0] / 4);
+            difference.pixels[i + 1] = static_cast<std::uint8_t>(off ? 0 : actual.pixels[i + 1] / 4);
+            difference.pixels[i + 2] = static_cast<std::uint8_t>(off ? 0 : actual.pixels[i + 2] / 4);
             difference.pixels[i + 3] = 255;
         }
     }
