@@ -13,6 +13,7 @@
 //   bench_compositor [--rounds=N] [--seconds=S] [--only=TEXT]
 // (7 rounds of at least 0.2 s a case unless told; --only keeps the cases whose names hold TEXT)
 
+#include "BusiestScreens.hpp"
 #include "activities/dressup/Dress_up.hpp"
 #include "activities/makeup/Makup_up.hpp"
 #include "activities/spa/spa_View.hpp"
@@ -53,75 +54,8 @@ std::string assetDir() {
 
 // --- the screens at their busiest (the same play as bench_screens.cpp) -------------------------
 
-struct Screen {
-    const char* name;
-    engine::Scene* (*make)();
-    std::function<void(engine::HeadlessDriver&)> settle;
-    std::function<void(engine::HeadlessDriver&, long frame)> frame;
-};
-
-void plainStep(engine::HeadlessDriver& driver, long) {
-    driver.step();
-}
-
-std::function<void(engine::HeadlessDriver&)> holdList(const char* list, double after) {
-    return [list, after](engine::HeadlessDriver& driver) {
-        driver.advance(after);
-        if (auto* scroll = driver.findAs<engine::ScrollView>(list)) {
-            const engine::Rect view = scroll->viewRectInWorld();
-            driver.touchDown({view.getMidX(), view.getMidY()});
-        }
-    };
-}
-
-std::function<void(engine::HeadlessDriver&, long)> swingList(const char* list) {
-    return [list](engine::HeadlessDriver& driver, long frame) {
-        auto* scroll = driver.findAs<engine::ScrollView>(list);
-        if (scroll == nullptr) {
-            driver.step();
-            return;
-        }
-        const engine::Rect view = scroll->viewRectInWorld();
-        const double t = static_cast<double>(frame) * engine::kStepSeconds;
-        driver.touchMove(
-            {view.getMidX(), view.getMidY() + 250.0f * static_cast<float>(std::sin(t * 3.14159265))});
-    };
-}
-
-const std::vector<Screen>& screens() {
-    static const std::vector<Screen> all{
-        {"splash", &SplashScreen::scene, [](engine::HeadlessDriver& d) { d.advance(0.5); }, plainStep},
-        {"home", &Main_Screen::scene, [](engine::HeadlessDriver& d) { d.advance(6.0); }, plainStep},
-        {"carousel", &Level_Screen::scene, [](engine::HeadlessDriver& d) { d.advance(3.0); }, plainStep},
-        {"spa", &spa_View::createScene,
-         [](engine::HeadlessDriver& d) {
-             d.advance(1.0);
-             if (engine::Node* jar = d.find("toolIcon[1]")) {
-                 d.touchDown(engine::HeadlessDriver::centreOf(jar));
-             }
-         },
-         [](engine::HeadlessDriver& d, long frame) {
-             d.touchMove({371.0f + (frame % 2 == 0 ? 0.5f : -0.5f), 605.0f});
-             if (auto* mask = d.findAs<engine::Sprite>("faceMask");
-                 mask != nullptr && mask->getOpacity() > 240) {
-                 mask->setOpacity(120);
-                 mask->setTag(-1);
-             }
-         }},
-        {"makeup", &Makup_up::createScene, holdList("itemScroll[0]", 3.0), swingList("itemScroll[0]")},
-        {"dressup", &Dress_up::createScene, holdList("itemScroll[0]", 3.0), swingList("itemScroll[0]")},
-        {"settings", &Dress_up::createScene,
-         [](engine::HeadlessDriver& d) {
-             d.advance(3.0);
-             if (engine::Node* cog = d.find("settingItem[0]")) {
-                 d.tap(engine::HeadlessDriver::centreOf(cog));
-             }
-             d.advance(1.0);
-         },
-         plainStep},
-    };
-    return all;
-}
+using busiest::Screen;
+using busiest::screens;
 
 /// A screen's busiest frame: the draw list with the most quads in its first two seconds of play,
 /// with its pictures held so they outlive the screen.
