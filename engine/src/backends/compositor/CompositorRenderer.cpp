@@ -70,10 +70,7 @@ void CompositorRenderer::useKernels(const PixelKernels& kernels, BilinearSampler
 void CompositorRenderer::forgetTexture(std::uint64_t textureId) {
     textures_.forget(textureId);
     // A frame waiting to be drawn may name the texture that goes; it is not drawn any more.
-    if (pending_) {
-        pending_ = false;
-        pendingFrame_.quads.clear();
-    }
+    onDemand_.drop();
 }
 
 std::span<const std::uint8_t> CompositorRenderer::pixels() {
@@ -82,20 +79,14 @@ std::span<const std::uint8_t> CompositorRenderer::pixels() {
 }
 
 void CompositorRenderer::render(const FrameDrawList& frame) {
-    if (drawOnDemand_) {
-        pendingFrame_.designSize = frame.designSize;
-        pendingFrame_.clearColor = frame.clearColor;
-        pendingFrame_.quads.assign(frame.quads.begin(), frame.quads.end());
-        pending_ = true;
-        return;
+    if (!onDemand_.keep(frame)) {
+        draw(frame);
     }
-    draw(frame);
 }
 
 void CompositorRenderer::drawPending() {
-    if (pending_) {
-        pending_ = false;
-        draw(pendingFrame_);
+    if (const FrameDrawList* kept = onDemand_.take()) {
+        draw(*kept);
     }
 }
 

@@ -87,10 +87,7 @@ void SdlRenderer::releaseSurface() {
 void SdlRenderer::forgetTexture(std::uint64_t textureId) {
     opaque_.erase(textureId);
     // A frame waiting to be drawn may name the texture that goes; it is not drawn any more.
-    if (pending_) {
-        pending_ = false;
-        pendingFrame_.quads.clear();
-    }
+    onDemand_.drop();
     const auto it = textures_.find(textureId);
     if (it != textures_.end()) {
         if (it->second != nullptr) {
@@ -159,20 +156,14 @@ void SdlRenderer::applyClip(const DrawQuad& quad) {
 }
 
 void SdlRenderer::render(const FrameDrawList& frame) {
-    if (drawOnDemand_) {
-        pendingFrame_.designSize = frame.designSize;
-        pendingFrame_.clearColor = frame.clearColor;
-        pendingFrame_.quads.assign(frame.quads.begin(), frame.quads.end());
-        pending_ = true;
-        return;
+    if (!onDemand_.keep(frame)) {
+        draw(frame);
     }
-    draw(frame);
 }
 
 void SdlRenderer::drawPending() {
-    if (pending_) {
-        pending_ = false;
-        draw(pendingFrame_);
+    if (const FrameDrawList* kept = onDemand_.take()) {
+        draw(*kept);
     }
 }
 

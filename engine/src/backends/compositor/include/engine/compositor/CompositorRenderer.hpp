@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/FrameOnDemand.hpp"
 #include "engine/backends/Renderer.hpp"
 #include "engine/compositor/BilinearSampler.hpp"
 #include "engine/compositor/Canvas.hpp"
@@ -52,8 +53,8 @@ public:
     /// Draws only when the pixels are asked for (readPixels() or pixels()), not on every frame: a
     /// run nobody watches pays for pixels only when it captures. The frame's quads are kept until
     /// then; ask within the same frame, while its textures live.
-    void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
-    bool isDrawOnDemand() const { return drawOnDemand_; }
+    void setDrawOnDemand(bool onDemand) { onDemand_.setEnabled(onDemand); }
+    bool isDrawOnDemand() const { return onDemand_.isEnabled(); }
     int pixelWidth() const { return canvas_.width(); }
     int pixelHeight() const { return canvas_.height(); }
     const FrameStats& lastFrameStats() const { return stats_; }
@@ -91,9 +92,7 @@ private:
     std::vector<std::uint32_t> scratch_;
     FrameStats stats_;
     bool drawn_ = false;
-    bool drawOnDemand_ = false;
-    bool pending_ = false;
-    FrameDrawList pendingFrame_;
+    FrameOnDemand onDemand_;
 };
 
 } // namespace engine::compositor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/FrameOnDemand.hpp"
 #include "engine/backends/Renderer.hpp"
 #include "engine/sdl/QuadPlacement.hpp"
 
@@ -40,8 +41,8 @@ public:
     /// Draws only when the pixels are asked for (readPixels or surface()), not on every frame.
     /// A run nobody watches (headless without a shot) then pays for pixels only when it captures.
     /// The frame's quads are kept until then; ask within the same frame, while its textures live.
-    void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
-    bool isDrawOnDemand() const { return drawOnDemand_; }
+    void setDrawOnDemand(bool onDemand) { onDemand_.setEnabled(onDemand); }
+    bool isDrawOnDemand() const { return onDemand_.isEnabled(); }
     void forgetTexture(std::uint64_t textureId) override;
     /// Straight: SDL's blend modes multiply the colour by alpha themselves.
     PixelFormat textureFormat() const override { return PixelFormat::StraightRgba; }
@@ -64,9 +65,7 @@ private:
     bool copyOverBlack(const DrawQuad& quad, const FrameDrawList& frame);
     void drawPending();
 
-    bool drawOnDemand_ = false;
-    bool pending_ = false;
-    FrameDrawList pendingFrame_;
+    FrameOnDemand onDemand_;
     SdlRenderer() = default;
     bool makeSurface(int width, int height);
     void releaseSurface();
