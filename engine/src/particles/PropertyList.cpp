@@ -1,6 +1,7 @@
 #include "engine/particles/PropertyList.hpp"
 
-#include <charconv>
+#include "engine/services/NumberText.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
@@ -54,10 +55,8 @@ std::optional<double> PropertyList::parseNumber(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+    const std::optional<double> value = NumberText::parseDouble(text);
+    if (!value || !std::isfinite(*value)) {
         return std::nullopt;
     }
     return value;

@@ -2,6 +2,7 @@
 
 #include "engine/services/AtomicFile.hpp"
 #include "engine/services/Log.hpp"
+#include "engine/services/NumberText.hpp"
 #include "engine/services/Utf8Text.hpp"
 
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <pugixml.hpp>
 #include <string_view>
 #include <utility>
@@ -151,6 +153,7 @@ bool readTwoAttributes(const pugi::xml_node& node, const char* first, std::strin
     return haveFirst && haveSecond;
 }
 
+// Whole numbers only: floating text goes through NumberText, which reads alike in every build.
 template <typename T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, out);
@@ -174,11 +177,11 @@ bool parseValue(std::string_view type, const std::string& text, SettingsStore::V
         return true;
     }
     if (type == "float") {
-        float value = 0.0f;
-        if (!parseNumber(text, value)) {
+        const std::optional<float> value = NumberText::parseFloat(text);
+        if (!value) {
             return false;
         }
-        out = canonicalFloat(value);
+        out = canonicalFloat(*value);
         return true;
     }
     return false;
@@ -189,9 +192,7 @@ std::string floatText(float value) {
     if (std::isnan(value)) {
         return "nan";
     }
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return NumberText::format(value);
 }
 
 void appendEntry(std::string& out, const std::string& key, const SettingsStore::Value& value) {
