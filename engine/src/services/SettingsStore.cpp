@@ -13,6 +13,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -155,6 +156,7 @@ bool readTwoAttributes(const pugi::xml_node& node, const char* first, std::strin
 
 // Whole numbers only: floating text goes through NumberText, which reads alike in every build.
 template <typename T> bool parseNumber(const std::string& text, T& out) {
+    static_assert(std::is_integral_v<T>, "the browser build's std::from_chars reads whole numbers only");
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, out);
     return !text.empty() && ec == std::errc() && stop == end;

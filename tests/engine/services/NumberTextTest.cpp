@@ -2,7 +2,6 @@
 // in the "C" locale and under a locale whose decimal point is a comma.
 #include "engine/services/NumberText.hpp"
 
-#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -194,12 +194,19 @@ const std::vector<FloatReadCase>& floatReadCases() {
     return cases;
 }
 
+// Through memcpy rather than std::bit_cast, which the browser build's library may lack.
 template <typename T> auto bitsOf(T value) {
-    if constexpr (sizeof(T) == 8) {
-        return std::bit_cast<std::uint64_t>(value);
-    } else {
-        return std::bit_cast<std::uint32_t>(value);
-    }
+    std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t> bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+template <typename T, typename Bits> T fromBits(Bits bits) {
+    static_assert(sizeof(T) == sizeof(Bits));
+    T value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 // NaNs are the same when both are NaN of the same sign; everything else bit for bit (so -0 is
@@ -314,8 +321,8 @@ void compareRandomBitPatterns(std::uint64_t seed, int count) {
     std::mt19937_64 random(seed);
     for (int i = 0; i < count && !::testing::Test::HasFatalFailure(); ++i) {
         const std::uint64_t bits = random();
-        expectFormatsAsStandard(std::bit_cast<double>(bits));
-        expectFormatsAsStandard(std::bit_cast<float>(static_cast<std::uint32_t>(bits >> 32)));
+        expectFormatsAsStandard(fromBits<double>(bits));
+        expectFormatsAsStandard(fromBits<float>(static_cast<std::uint32_t>(bits >> 32)));
     }
 }
 
@@ -384,8 +391,8 @@ void compareHalfwayTexts(std::uint64_t seed, int count) {
     std::mt19937_64 random(seed);
     for (int i = 0; i < count && !::testing::Test::HasFatalFailure(); ++i) {
         const std::uint64_t bits = random();
-        const float lowFloat = std::fabs(std::bit_cast<float>(static_cast<std::uint32_t>(bits >> 32)));
-        const double lowDouble = std::fabs(std::bit_cast<double>(bits));
+        const float lowFloat = std::fabs(fromBits<float>(static_cast<std::uint32_t>(bits >> 32)));
+        const double lowDouble = std::fabs(fromBits<double>(bits));
         char text[1200];
         if (std::isfinite(lowFloat) && lowFloat < std::numeric_limits<float>::max()) {
             const double middle =
