@@ -119,7 +119,8 @@ locale_t cLocale() {
 }
 
 // strtod and printf follow the thread's locale: a German one reads "0.5" as 0 and writes "0,5".
-// The "C" locale is switched to for this thread only, around work that cannot throw.
+// The "C" locale is switched to for this thread only, around work that cannot throw. Making the
+// "C" locale object fails only without memory; the thread's own locale is then left in place.
 template <typename Work> auto inCLocale(Work&& work) {
     const locale_t c = cLocale();
     const locale_t previous = c != nullptr ? uselocale(c) : nullptr;
