@@ -13,6 +13,7 @@ packages=(
     libcairo2-dev libmp3lame-dev
     xvfb xauth imagemagick openbox
     libxtst6  # real clicks in the window tests (XTEST)
+    locales  # the number-text tests build a comma-decimal locale from its sources
     dpkg-dev file    # cpack -G DEB: dpkg-shlibdeps and file work out the package's Depends line
 )
 

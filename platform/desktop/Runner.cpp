@@ -4,6 +4,7 @@
 #include "app/Backdrop.hpp"
 #include "app/DesignSize.hpp"
 #include "engine/backends/AudioBackend.hpp"
+#include "engine/compositor/CompositorRenderer.hpp"
 #include "engine/null/SilentAudioBackend.hpp"
 #include "engine/pictures/PngTiffCodec.hpp"
 #include "engine/scene/Director.hpp"
@@ -11,7 +12,6 @@
 #include "engine/scene/TextureCache.hpp"
 #include "engine/scene/View.hpp"
 #include "engine/sdl/SdlAudioBackend.hpp"
-#include "engine/sdl/SdlRenderer.hpp"
 #include "engine/sdl/SdlWindow.hpp"
 #include "engine/services/AtomicFile.hpp"
 #include "engine/services/Log.hpp"
@@ -55,6 +55,15 @@ extern "C" void requestStop(int) {
         [[maybe_unused]] const ssize_t written = ::write(gWakeWriteEnd, &byte, 1);
         errno = savedErrno;
     }
+}
+
+// A window's pictures are read again at its new density once its size has held this long: a
+// drag through many sizes reads them once, at the end.
+constexpr std::uint64_t kSettleMilliseconds = 300;
+
+/// The frame's pixels a design point in a window whose picture is `picture` window pixels.
+float pixelsPerPointFor(engine::Rect picture) {
+    return picture.size.height > 0.0f ? picture.size.height / kDesignSize.height : 1.0f;
 }
 
 /// Makes `folder` and its parents; false with the system's reason when it is not a folder after.
@@ -143,14 +152,23 @@ bool Runner::startEngine(std::string& error) {
                     window_->presenterName(), reason.empty() ? "" : " (", reason.c_str(),
                     reason.empty() ? "" : ")");
     }
-    std::unique_ptr<engine::sdl::SdlRenderer> renderer = engine::sdl::SdlRenderer::create(kDesignSize);
+    // Headless, the frame is drawn at the density asked for; a window's, at the window's own
+    // pixels, so presenting it is a copy, not a stretch.
+    const float pixelsPerPoint = window_ ? pixelsPerPointFor(window_->pictureRect())
+                                         : (options_.density > 0.0f ? options_.density : 1.0f);
+    std::unique_ptr<engine::compositor::CompositorRenderer> renderer =
+        engine::compositor::CompositorRenderer::create(kDesignSize, pixelsPerPoint);
     if (!renderer) {
-        error = std::string("cannot make the drawing surface: ") + SDL_GetError();
+        error = "cannot make the drawing surface for a window of that size";
         return false;
     }
     renderer_ = renderer.get();
-    // Without a window nobody looks at the frames: pixels are made only for shots and captures.
-    renderer_->setDrawOnDemand(options_.headless);
+    // Without a window nobody looks at the frames: pixels are made only for shots and captures,
+    // unless every frame is asked for.
+    renderer_->setDrawOnDemand(options_.headless && !options_.drawEveryFrame);
+    if (window_) {
+        drawnForHeight_ = seenHeight_ = static_cast<int>(window_->pictureRect().size.height);
+    }
 
     std::unique_ptr<engine::AudioBackend> audio;
     if (!options_.headless) {
@@ -176,6 +194,8 @@ bool Runner::startEngine(std::string& error) {
     services.randomSeed = options_.seed;
     services.settingsInMemoryOnly = !dataFolderProblem.empty();
     engine::Director* director = engine::Director::start(std::move(services));
+    // Before the game reads its first picture, so each is read once, at the density it is drawn at.
+    director->getTextureCache().setDensity(options_.density > 0.0f ? options_.density : pixelsPerPoint);
     // Headless and scripted runs go at the speed of the fixed clock, not of the disk: a share's
     // picture is reported on the frame after it is taken, every time.
     director->setCapturesFinishNextFrame(options_.headless || !options_.script.empty());
@@ -315,6 +335,9 @@ void Runner::runHeadless() {
 
 void Runner::runWindowed() {
     engine::Director* director = engine::Director::getInstance();
+    // A command is answered once the window shows its last frame: whoever drives the window and
+    // looks at the screen after an answer sees the moment it answered at.
+    holdAnswers_ = true;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = 0.0;
@@ -349,21 +372,42 @@ void Runner::runWindowed() {
             owed -= kFrame;
             feedScript(false);
         }
-        window_->present(renderer_->surface());
+        followWindowSize();
+        present();
+        releaseAnswers();
         const double wait = kFrame - owed;
         if (wait > 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
+    // A quit's own answer, and any the last frames left.
+    releaseAnswers();
+    holdAnswers_ = false;
 }
 
 void Runner::answer(const std::string& text) {
-    if (script_ != nullptr && script_->isStandardInput()) {
-        // Every byte, a zero byte from the line included: the answer is still one line.
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+    if (script_ == nullptr || !script_->isStandardInput()) {
+        return;
     }
+    if (holdAnswers_) {
+        heldAnswers_.push_back(text);
+        return;
+    }
+    writeAnswer(text);
+}
+
+void Runner::writeAnswer(const std::string& text) {
+    // Every byte, a zero byte from the line included: the answer is still one line.
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void Runner::releaseAnswers() {
+    for (const std::string& text : heldAnswers_) {
+        writeAnswer(text);
+    }
+    heldAnswers_.clear();
 }
 
 void Runner::fail(const std::string& problem) {
@@ -474,6 +518,47 @@ bool Runner::writeDump(const std::string& file, std::string& error) {
         return false;
     }
     return true;
+}
+
+void Runner::followWindowSize() {
+    const engine::Rect picture = window_->pictureRect();
+    const int height = static_cast<int>(picture.size.height);
+    if (height <= 0) {
+        return;
+    }
+    const std::uint64_t now = SDL_GetTicks64();
+    if (height != seenHeight_) {
+        // The frame follows at once, drawn from the pictures there are; a new size now and then
+        // changes nothing but that.
+        seenHeight_ = height;
+        seenSince_ = now;
+        renderer_->setPixelsPerPoint(pixelsPerPointFor(picture));
+        return;
+    }
+    if (height != drawnForHeight_ && now - seenSince_ >= kSettleMilliseconds) {
+        drawnForHeight_ = height;
+        if (options_.density <= 0.0f) {
+            engine::Director::getInstance()->getTextureCache().setDensity(pixelsPerPointFor(picture));
+        }
+        engine::log("window: drawing at %.4g pixels a point",
+                    static_cast<double>(pixelsPerPointFor(picture)));
+    }
+}
+
+void Runner::present() {
+    // Until the first step there is nothing to show but the window's own backdrop.
+    if (!renderer_->hasFrame()) {
+        window_->present(nullptr);
+        return;
+    }
+    const std::span<const std::uint8_t> pixels = renderer_->pixels();
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(pixels.data()), renderer_->pixelWidth(), renderer_->pixelHeight(), 32,
+        renderer_->pixelWidth() * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (frame != nullptr) {
+        window_->present(frame);
+        SDL_FreeSurface(frame);
+    }
 }
 
 void Runner::enterBackground() {

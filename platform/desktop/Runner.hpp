@@ -17,12 +17,16 @@
 #include "platform/script/ScriptSource.hpp"
 #include "platform/script/StateDump.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+namespace engine::compositor {
+class CompositorRenderer;
+} // namespace engine::compositor
 namespace engine::sdl {
-class SdlRenderer;
 class SdlWindow;
 } // namespace engine::sdl
 
@@ -62,16 +66,31 @@ private:
     void feedScript(bool wait);
     void handleLine(const std::string& line);
     void answer(const std::string& text);
+    static void writeAnswer(const std::string& text);
+    /// Writes the answers held back until the window showed the frame they were given at.
+    void releaseAnswers();
     void fail(const std::string& problem);
     bool writeShot(const std::string& file, std::string& error);
     bool writeDump(const std::string& file, std::string& error);
     void enterBackground();
     void enterForeground();
+    /// Draws the frame at the window's own pixels a point, and reads the pictures again at that
+    /// density once the window has kept its size for a moment (not on every step of a drag).
+    void followWindowSize();
+    /// Shows the last frame in the window.
+    void present();
+    /// Draws the current state again, at the renderer's pixels a point and the cache's pictures.
+    void redraw();
 
     RunnerOptions options_;
     RunnerHooks hooks_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
-    engine::sdl::SdlRenderer* renderer_ = nullptr; // owned by the director
+    engine::compositor::CompositorRenderer* renderer_ = nullptr; // owned by the director
+    /// The window's picture height the frame was last drawn for, and since when (SDL ticks) the
+    /// window has had the height it has now.
+    int drawnForHeight_ = 0;
+    int seenHeight_ = 0;
+    std::uint64_t seenSince_ = 0;
     std::unique_ptr<engine::Application> app_;
     StateDump dump_;
     ScriptPlayer player_;
@@ -81,6 +100,9 @@ private:
     /// Read and write ends of the pipe a stop signal wakes a headless run's wait through.
     int wakePipe_[2] = {-1, -1};
     bool quit_ = false;
+    /// Windowed, answers wait in heldAnswers_ for the frame to be on the screen.
+    bool holdAnswers_ = false;
+    std::vector<std::string> heldAnswers_;
 };
 
 } // namespace runner

@@ -1,5 +1,7 @@
 #include "RunnerOptions.hpp"
 
+#include "app/DesignSize.hpp"
+
 #include <SDL.h>
 #include <cerrno>
 #include <cmath>
@@ -27,6 +29,10 @@ bool parseFloat(const std::string& text, float& out) {
     }
     out = value;
     return true;
+}
+
+std::string points(float figure) {
+    return std::to_string(static_cast<int>(std::lround(figure)));
 }
 
 bool parseSeed(const std::string& text, std::uint64_t& out) {
@@ -62,7 +68,12 @@ std::string RunnerOptions::usage() {
            "  --script FILE       play the commands in FILE; '-' reads them from standard input and\n"
            "                      answers each line with one line (ok, a dump or error: ...)\n"
            "  --log FILE          copy the debug log into FILE\n"
-           "  --scale F           window size in pixels per design point (768 x 1024 design points)\n"
+           "  --scale F           window size in pixels per design point (" +
+           points(kDesignSize.width) + " x " + points(kDesignSize.height) +
+           " design points)\n"
+           "  --density N         pixels a design point the game is drawn at, 1 to 2 (default: 1\n"
+           "                      headless; in a window, the window's own, followed as it changes)\n"
+           "  --draw-every-frame  headless, draw every frame as a window does (for measuring)\n"
            "  --fullscreen        start fullscreen on the whole desktop (F11 or Alt+Enter toggles)\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --ads off|house     the game's own house ads (default off: no ads at all)\n"
@@ -74,7 +85,9 @@ std::string RunnerOptions::usage() {
            "says which (SDL_RENDER_DRIVER=NAME asks for one by name).\n"
            "\n"
            "Script commands (one a line, '#' starts a comment; points are design points, origin at\n"
-           "the bottom left, 0..768 x 0..1024):\n"
+           "the bottom left, 0.." +
+           points(kDesignSize.width) + " x 0.." + points(kDesignSize.height) +
+           "):\n"
            "  wait S | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 S | key back\n"
            "  background | foreground | shot FILE.png | dump FILE | dump - | quit\n";
 }
@@ -148,6 +161,16 @@ std::optional<RunnerOptions> RunnerOptions::parse(int argc, const char* const* a
                 error = "--scale needs a number above 0 and at most 8, not '" + text + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--density") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseFloat(text, options.density) || options.density < 1.0f || options.density > 2.0f) {
+                error = "--density needs a number from 1 to 2, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--draw-every-frame") {
+            options.drawEveryFrame = true;
         } else if (arg == "--ads") {
             if (!value(options.ads)) {
                 return std::nullopt;

@@ -14,6 +14,11 @@ struct RunnerOptions {
     bool fullscreen = false;
     /// Window pixels per design point; 0 fits the screen's height.
     float scale = 0.0f;
+    /// Pixels a design point the pictures are drawn at (1 to 2, fractions allowed); 0 follows the
+    /// screen: 1 headless, the window's own pixels a point in a window.
+    float density = 0.0f;
+    /// Headless, draws every frame as a window does, instead of only when pixels are asked for.
+    bool drawEveryFrame = false;
     /// Writable folder for settings and captures.
     std::string dataDir;
     /// Folder of pictures, sounds and particle definitions.

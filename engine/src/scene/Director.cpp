@@ -203,6 +203,7 @@ void Director::applyPendingScene() {
     } else if (old) {
         old->onExit();
         old->cleanup();
+        sceneWentAway_ = true;
         next->onEnter();
     } else {
         next->onEnter();
@@ -218,6 +219,7 @@ void Director::finishTransition() {
             old->onExit();
         }
         old->cleanup();
+        sceneWentAway_ = true;
     }
     transition_.reset();
     dispatcher_.setEnabled(true);
@@ -317,6 +319,12 @@ void Director::mainLoop(double dt) {
     renderer_->render(frame_);
     runCaptures();
     AutoreleasePool::instance().drain();
+    if (sceneWentAway_) {
+        // The pictures of a screen that is gone would otherwise stay decoded for the whole run;
+        // those the new screen shares with it are held by its nodes and stay.
+        sceneWentAway_ = false;
+        textureCache_->removeUnusedTextures();
+    }
     ++frames_;
     totalTime_ += dt;
 }

@@ -1,6 +1,7 @@
 #include "scene/PictureLimit.hpp"
 
 #include "engine/scene/Director.hpp"
+#include "engine/scene/TextureCache.hpp"
 #include "engine/scene/View.hpp"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ PictureLimit PictureLimit::absolute() {
 }
 
 PictureLimit PictureLimit::current() {
-    const Director* director = Director::peekInstance();
+    Director* director = Director::peekInstance();
     const View* view = director != nullptr ? director->getOpenGLView() : nullptr;
     if (view == nullptr) {
         // Pictures read with no view (tools, asset checks, a host that has not made its view yet)
@@ -62,7 +63,9 @@ PictureLimit PictureLimit::current() {
         // the engine does not know.
         return absolute();
     }
-    return forSurface(view->getDesignResolutionSize(), director->getContentScaleFactor());
+    // Pictures come at the screen's density as well as at the game's content scale.
+    const float density = std::max(director->getContentScaleFactor(), director->getTextureCache().density());
+    return forSurface(view->getDesignResolutionSize(), density);
 }
 
 bool PictureLimit::allows(std::uint64_t width, std::uint64_t height) const {

@@ -10,8 +10,8 @@ namespace engine {
 /// claim 30000 x 30000 pixels, 3.6 GB once decoded), so what it claims is held against what a
 /// screen could ever show: at most four full screens of pixels, and no side longer than four
 /// times the longer side of a screen, at the density the game draws at. The screen is the design
-/// surface the game set on its view; the density is the director's content scale factor, taken
-/// between 1 and 3 (1 today, up to 3 for sharper screens). Whatever the surface, no picture gets
+/// surface the game set on its view; the density is the larger of the director's content scale
+/// factor and the texture cache's density, taken between 1 and 3. Whatever the surface, no picture gets
 /// past what one engine picture can hold at all (absolute()).
 class PictureLimit {
 public:

@@ -22,18 +22,28 @@ Texture::~Texture() {
     }
 }
 
-Texture* Texture::createFromImage(Image image, std::string path, bool placeholder, float density) {
-    return createAutoreleased<Texture>(std::move(image), std::move(path), placeholder, density);
+namespace {
+
+bool usable(const Image& image, float density) {
+    // NaN fails the comparison too.
+    return !image.empty() && image.pixels.size() == image.byteCount() && density > 0.0f;
 }
 
-bool Texture::init(Image image, std::string path, bool placeholder, float density) {
-    if (image.empty() || image.pixels.size() != image.byteCount()) {
+} // namespace
+
+Texture* Texture::createFromImage(Image image, std::string path, bool placeholder, float density,
+                                  Size pointSize) {
+    return createAutoreleased<Texture>(std::move(image), std::move(path), placeholder, density, pointSize);
+}
+
+bool Texture::init(Image image, std::string path, bool placeholder, float density, Size pointSize) {
+    if (!usable(image, density)) {
         return false;
     }
-    // NaN fails the comparison too.
-    if (!(density > 0.0f)) {
-        return false;
-    }
+    const bool pointSizeGiven = pointSize.width > 0.0f && pointSize.height > 0.0f;
+    pointSize_ = pointSizeGiven ? pointSize
+                                : Size{static_cast<float>(image.width) / density,
+                                       static_cast<float>(image.height) / density};
     image_ = std::move(image);
     path_ = std::move(path);
     placeholder_ = placeholder;
@@ -41,8 +51,23 @@ bool Texture::init(Image image, std::string path, bool placeholder, float densit
     return true;
 }
 
+bool Texture::replaceImage(Image image, float density) {
+    if (!usable(image, density)) {
+        return false;
+    }
+    // A backend's copy is keyed by the id: the old one goes, and the new pixels come in under a
+    // new id the next time the texture is drawn.
+    if (Director* director = Director::peekInstance()) {
+        director->getRenderer().forgetTexture(id_);
+    }
+    id_ = gNextTextureId++;
+    image_ = std::move(image);
+    density_ = density;
+    return true;
+}
+
 Size Texture::getContentSize() const {
-    return {static_cast<float>(image_.width) / density_, static_cast<float>(image_.height) / density_};
+    return pointSize_;
 }
 
 std::int64_t Texture::liveTextures() {

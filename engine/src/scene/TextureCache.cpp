@@ -2,11 +2,14 @@
 
 #include "engine/backends/Platform.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/PictureResampler.hpp"
 #include "engine/services/AtomicFile.hpp"
 #include "engine/services/Log.hpp"
 #include "scene/PictureHeader.hpp"
 #include "scene/PictureLimit.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -133,11 +136,29 @@ TextureCache::TextureCache(const Platform* platform, const PictureCodec* codec)
     : platform_(platform), codec_(codec) {}
 
 void TextureCache::setDensity(float density) {
-    // NaN and anything below one pixel a point are drawn at one.
-    const float held = density > 1.0f ? density : 1.0f;
-    if (held != density_) {
-        density_ = held;
-        textures_.clear();
+    // NaN is drawn at one; beyond these a screen is not a screen a child plays on.
+    const float held = std::isnan(density) ? 1.0f : std::clamp(density, 0.25f, 4.0f);
+    if (held == density_) {
+        return;
+    }
+    density_ = held;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const bool inUse = it->second->getReferenceCount() > 1;
+        if (!inUse || fromFiles_.count(it->first) == 0) {
+            // Made from bytes in memory, it has no other density: those in use stay as they are.
+            fromFiles_.erase(it->first);
+            it = textures_.erase(it);
+            continue;
+        }
+        Size pointSize;
+        bool placeholder = false;
+        Image image = loadOrPlaceholder(it->first, pointSize, placeholder);
+        const float pixelsPerPoint =
+            pointSize.width > 0.0f ? static_cast<float>(image.width) / pointSize.width : 1.0f;
+        if (!placeholder && !it->second->isPlaceholder()) {
+            it->second->replaceImage(std::move(image), pixelsPerPoint);
+        }
+        ++it;
     }
 }
 
@@ -174,13 +195,13 @@ std::string atDensityName(const std::string& file, int density) {
 
 } // namespace
 
-bool TextureCache::load(const std::string& file, Image& image, float& density) const {
+bool TextureCache::load(const std::string& file, Image& image, Size& pointSize) const {
     if (file.empty() || platform_ == nullptr || codec_ == nullptr) {
         return false;
     }
-    // The files there are, by preference: at a density above one, the picture drawn at twice the
+    // The files there are, by preference: above one pixel a point, the picture drawn at twice the
     // density when it exists (the nearest at or above what the screen needs among one and two,
-    // else the largest there is), then the plain one. At one, only the plain one: nothing changes.
+    // else the largest there is), then the plain one. At one, only the plain one.
     struct Candidate {
         std::string name;
         float density;
@@ -196,12 +217,38 @@ bool TextureCache::load(const std::string& file, Image& image, float& density) c
             continue;
         }
         std::string error;
-        if (decodeImage(*codec_, bytes->data(), bytes->size(), format_, image, error)) {
-            density = candidate.density;
+        Image decoded;
+        if (!decodeImage(*codec_, bytes->data(), bytes->size(), format_, decoded, error)) {
+            continue;
+        }
+        pointSize = {static_cast<float>(decoded.width) / candidate.density,
+                     static_cast<float>(decoded.height) / candidate.density};
+        if (candidate.density == density_) {
+            image = std::move(decoded);
             return true;
         }
+        // Scaled once, now, to the screen's own pixels, never again on a frame. A side keeps at
+        // least one pixel however small the screen.
+        const int width = std::max(1, static_cast<int>(std::lround(pointSize.width * density_)));
+        const int height = std::max(1, static_cast<int>(std::lround(pointSize.height * density_)));
+        image = PictureResampler::resized(decoded, width, height);
+        return !image.empty();
     }
     return false;
+}
+
+Image TextureCache::loadOrPlaceholder(const std::string& file, Size& pointSize, bool& placeholder) {
+    Image image;
+    placeholder = !load(file, image, pointSize);
+    if (placeholder) {
+        if (reportedMissing_.insert(file).second) {
+            log("missing asset: %s", file.c_str());
+        }
+        image = makePlaceholderImage();
+        image.format = format_;
+        pointSize = {static_cast<float>(image.width), static_cast<float>(image.height)};
+    }
+    return image;
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
@@ -209,19 +256,14 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (it != textures_.end()) {
         return it->second.get();
     }
-    Image image;
-    float density = 1.0f;
-    const bool loaded = load(file, image, density);
-    if (!loaded) {
-        if (reportedMissing_.insert(file).second) {
-            log("missing asset: %s", file.c_str());
-        }
-        image = makePlaceholderImage();
-        image.format = format_;
-        density = 1.0f;
-    }
-    Texture* texture = Texture::createFromImage(std::move(image), file, !loaded, density);
+    Size pointSize;
+    bool placeholder = false;
+    Image image = loadOrPlaceholder(file, pointSize, placeholder);
+    const float pixelsPerPoint = placeholder ? 1.0f : static_cast<float>(image.width) / pointSize.width;
+    Texture* texture =
+        Texture::createFromImage(std::move(image), file, placeholder, pixelsPerPoint, pointSize);
     textures_[file] = texture;
+    fromFiles_.insert(file);
     return texture;
 }
 
@@ -250,6 +292,7 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
+            fromFiles_.erase(it->first);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -259,6 +302,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    fromFiles_.clear();
 }
 
 } // namespace engine

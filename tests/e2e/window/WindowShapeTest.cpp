@@ -116,53 +116,52 @@ long strayBarPixels(const engine::Image& screen, const XClient::Geometry& window
     return stray;
 }
 
-/// The mean difference a channel between `picture` on the screen and the game's own 768 x 1024
-/// frame scaled to it (sampled at each screen pixel's middle): a few levels where the two scalings
-/// round differently, tens when the picture is shifted, stretched or cut.
-double meanDifference(const engine::Image& screen, const engine::Image& frame, const Picture& picture) {
-    double total = 0.0;
+/// Pixels of `picture` on the screen whose colour is not the game's frame's at the same place
+/// (the frame is the picture's size).
+long differingPixels(const engine::Image& screen, const engine::Image& frame, const Picture& picture) {
+    long differing = 0;
     for (int y = 0; y < picture.height; ++y) {
-        const int fy =
-            std::min(frame.height - 1, static_cast<int>((y + 0.5) * frame.height / picture.height));
         for (int x = 0; x < picture.width; ++x) {
-            const int fx =
-                std::min(frame.width - 1, static_cast<int>((x + 0.5) * frame.width / picture.width));
             const std::size_t s = screen.offsetOf(picture.x + x, picture.y + y);
-            const std::size_t f = frame.offsetOf(fx, fy);
-            for (int c = 0; c < 3; ++c) {
-                total += std::abs(static_cast<int>(screen.pixels[s + static_cast<std::size_t>(c)]) -
-                                  static_cast<int>(frame.pixels[f + static_cast<std::size_t>(c)]));
+            const std::size_t f = frame.offsetOf(x, y);
+            if (!std::equal(&screen.pixels[s], &screen.pixels[s + 3], &frame.pixels[f])) {
+                ++differing;
             }
         }
     }
-    return total / (3.0 * picture.width * picture.height);
+    return differing;
 }
 
 /// Waits (playing a tenth of a second at a time, at most 20 s of wall time) until the screen shows
-/// bars in the backdrop colour exactly around `picture` in `window`, then checks that the picture
-/// is the game's frame of that moment.
+/// bars in the backdrop colour exactly around `picture` in `window` and, inside them, the game's
+/// frame of that moment pixel for pixel: the frame is drawn at the window's own size (once the
+/// window has kept its size a moment, from pictures read again for it).
 void expectLetterboxed(WindowedRun& run, const XClient::Geometry& window, const Picture& picture) {
     const std::string grab = run.folder() + "/screen.png";
     const std::string frame = run.folder() + "/frame.png";
-    engine::Image screen;
     long stray = -1;
+    long differing = -1;
+    engine::Image shot;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (stray != 0 && std::chrono::steady_clock::now() < deadline) {
+    while ((stray != 0 || differing != 0) && std::chrono::steady_clock::now() < deadline) {
         run.game().wait(0.1);
+        // The answer comes once the window shows the frame; the clock then holds until the next
+        // command, so the grab and the shot are of one moment.
         ASSERT_TRUE(run.display().grab(grab));
-        screen = e2e::ShotPicture::read(grab);
+        const engine::Image screen = e2e::ShotPicture::read(grab);
         ASSERT_FALSE(screen.empty());
         stray = strayBarPixels(screen, window, picture);
+        run.game().ok("shot " + frame);
+        shot = e2e::ShotPicture::read(frame);
+        ASSERT_EQ(shot.width, picture.width);
+        ASSERT_EQ(shot.height, picture.height);
+        differing = differingPixels(screen, shot, picture);
     }
     EXPECT_EQ(stray, 0) << "pixels of the bars around " << picture.width << " x " << picture.height << " at "
                         << picture.x << ", " << picture.y << " that are not the backdrop";
-    run.game().ok("shot " + frame);
-    const engine::Image shot = e2e::ShotPicture::read(frame);
-    ASSERT_EQ(shot.width, 768);
-    ASSERT_EQ(shot.height, 1024);
-    EXPECT_LT(meanDifference(screen, shot, picture), 4.0)
-        << "the picture at " << picture.x << ", " << picture.y << " is not the whole frame scaled to "
-        << picture.width << " x " << picture.height;
+    EXPECT_EQ(differing, 0) << "pixels of the picture at " << picture.x << ", " << picture.y
+                            << " that are not the game's frame of " << picture.width << " x "
+                            << picture.height;
 }
 
 bool musicOn(RunnerSession& game) {

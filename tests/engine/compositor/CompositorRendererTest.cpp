@@ -199,6 +199,37 @@ TEST(CompositorRenderer, CopiesAPictureOfDensityTwoPixelForPixelAtTwoPixelsAPoin
     EXPECT_EQ(renderer->lastFrameStats().sampled, 0);
 }
 
+TEST(CompositorRenderer, CopiesPicturesScaledToAFractionalDensityWhereverTheyLand) {
+    // A window 1002 pixels wide has 1.3046875 pixels a point: a picture of 6 x 4 points scaled to
+    // it once is 8 x 5 pixels (whole pixels; its points kept), and it must then be copied texel
+    // for pixel at any place (centred where it lands), not filtered again on every frame.
+    struct Case {
+        float pixelsPerPoint;
+        int width, height;
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(3.0f, 90.0f);
+    for (const Case& c : {Case{1.3046875f, 8, 5}, Case{1.5f, 9, 6}, Case{0.75f, 5, 3}}) {
+        SCOPED_TRACE(c.pixelsPerPoint);
+        std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.width * c.height),
+                                          packPixel(200, 30, 90, 255));
+        auto texture = engine::RefPtr<engine::Texture>(
+            engine::Texture::createFromImage(imageOf(c.width, c.height, texels), "scaled", false,
+                                             static_cast<float>(c.width) / 6.0f, Size{6.0f, 4.0f}));
+        engine::AutoreleasePool::instance().drain();
+        auto renderer = CompositorRenderer::create(Size{100.0f, 100.0f}, c.pixelsPerPoint);
+        for (int i = 0; i < 200; ++i) {
+            const float x = place(random);
+            const float y = place(random);
+            FrameDrawList frame;
+            frame.designSize = {100.0f, 100.0f};
+            frame.quads.push_back(quadOf(texture.get(), x, y, 6.0f, 4.0f));
+            renderer->render(frame);
+            ASSERT_EQ(renderer->lastFrameStats().oneToOne, 1) << "at " << x << ", " << y;
+        }
+    }
+}
+
 TEST(CompositorRenderer, KeepsEachPictureOnceAndDropsItWhenTold) {
     auto texture = textureOf(imageOf(1, 1, {packPixel(10, 20, 30, 255)}));
     auto renderer = CompositorRenderer::create(Size{2.0f, 2.0f});

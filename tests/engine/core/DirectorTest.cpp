@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "engine/scene/TextureCache.hpp"
 #include "engine/services/AtomicFile.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "engine/testing/SmallDisk.hpp"
@@ -355,6 +356,46 @@ TEST_F(DirectorTest, PicturesDecodeFromTheAssetFolderAndSwapByName) {
     const std::vector<std::uint8_t> garbage{1, 2, 3, 4, 5};
     EXPECT_EQ(driver.director().getTextureCache().addImageFromMemory("g", garbage.data(), garbage.size()),
               nullptr);
+}
+
+TEST_F(DirectorTest, AGoneScenesPicturesAreReleasedAndThoseTheNewSceneSharesStay) {
+    const std::string dir = driver.writableDirectory();
+    Image image;
+    image.width = 2;
+    image.height = 2;
+    image.pixels.assign(2 * 2 * 4, 255);
+    for (const char* name : {"/old.png", "/shared.png", "/new.png"}) {
+        ASSERT_TRUE(writePng(engine::testPictures(), image, dir + name));
+    }
+    const auto sceneOf = [&](std::initializer_list<const char*> names) {
+        Scene* scene = Scene::create();
+        for (const char* name : names) {
+            scene->addChild(Sprite::create(dir + name));
+        }
+        return scene;
+    };
+    TextureCache& cache = driver.director().getTextureCache();
+    for (const double fade : {0.0, 0.5}) {
+        SCOPED_TRACE(fade);
+        driver.runScene(sceneOf({"/old.png", "/shared.png"}));
+        driver.step();
+        ASSERT_NE(cache.getTextureForKey(dir + "/old.png"), nullptr);
+        const Texture* shared = cache.getTextureForKey(dir + "/shared.png");
+        Scene* next = sceneOf({"/shared.png", "/new.png"});
+        if (fade > 0.0) {
+            driver.director().replaceSceneWithFade(next, fade);
+            driver.step();
+            // Still on the screen under the veil.
+            EXPECT_NE(cache.getTextureForKey(dir + "/old.png"), nullptr);
+            driver.advance(fade);
+        } else {
+            driver.director().replaceScene(next);
+            driver.step();
+        }
+        EXPECT_EQ(cache.getTextureForKey(dir + "/old.png"), nullptr);
+        EXPECT_EQ(cache.getTextureForKey(dir + "/shared.png"), shared);
+        EXPECT_NE(cache.getTextureForKey(dir + "/new.png"), nullptr);
+    }
 }
 
 TEST(HostMethodsTest, LookupsFindOnlyWhatTheHostRegistered) {

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -92,11 +94,13 @@ TEST(TextureCacheDensity, AboveOneThePictureDrawnAtTwiceTheDensityIsReadWhenTher
         float textureDensity;
         float pointsWide, pointsHigh;
     };
+    // Where the screen's density is not the one a picture was drawn at, the picture is scaled to
+    // it once (whole pixels, its points kept).
     for (const Case& c :
-         {Case{2.0f, "card.png", 12, 2.0f, 6.0f, 4.0f}, Case{1.5f, "card.png", 12, 2.0f, 6.0f, 4.0f},
-          Case{3.0f, "card.png", 12, 2.0f, 6.0f, 4.0f}, Case{2.0f, "plain.png", 5, 1.0f, 5.0f, 3.0f},
-          Case{3.0f, "plain.png", 5, 1.0f, 5.0f, 3.0f}, Case{2.0f, "only.png", 10, 2.0f, 5.0f, 3.0f},
-          Case{2.0f, "broken.png", 7, 1.0f, 7.0f, 7.0f}}) {
+         {Case{2.0f, "card.png", 12, 2.0f, 6.0f, 4.0f}, Case{1.5f, "card.png", 9, 1.5f, 6.0f, 4.0f},
+          Case{1.3f, "card.png", 8, 8.0f / 6.0f, 6.0f, 4.0f}, Case{3.0f, "card.png", 18, 3.0f, 6.0f, 4.0f},
+          Case{2.0f, "plain.png", 10, 2.0f, 5.0f, 3.0f}, Case{0.5f, "plain.png", 3, 0.6f, 5.0f, 3.0f},
+          Case{2.0f, "only.png", 10, 2.0f, 5.0f, 3.0f}, Case{2.0f, "broken.png", 14, 2.0f, 7.0f, 7.0f}}) {
         SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.density));
         engine::HeadlessDriver driver(optionsFor(folder));
         engine::TextureCache& cache = driver.director().getTextureCache();
@@ -142,25 +146,59 @@ TEST(TextureCacheDensity, ASpriteIsAsLargeInPointsAtEveryDensityAndDrawsEveryPix
     }
 }
 
-TEST(TextureCacheDensity, ChangingTheDensityForgetsThePicturesReadAtTheOldOne) {
+TEST(TextureCacheDensity, ChangingTheDensityReadsThePicturesInUseAgainInPlaceAndForgetsTheRest) {
     PictureFolder folder;
     folder.write("card.png", 6, 4);
     folder.write("card@2x.png", 12, 8);
+    folder.write("idle.png", 3, 3);
     engine::HeadlessDriver driver(optionsFor(folder));
     engine::TextureCache& cache = driver.director().getTextureCache();
-    engine::RefPtr<engine::Texture> plain = cache.addImage("card.png");
+    engine::RefPtr<engine::Texture> card = cache.addImage("card.png");
+    cache.addImage("idle.png");
+    // Only the cache holds the idle picture once the frame's pool lets it go.
+    engine::AutoreleasePool::instance().drain();
+    const std::uint64_t firstId = card->id();
     cache.setDensity(2.0f);
-    EXPECT_EQ(cache.getTextureForKey("card.png"), nullptr);
-    EXPECT_EQ(cache.addImage("card.png")->getPixelsWide(), 12);
-    // The texture in use stays as it was.
-    EXPECT_EQ(plain->getPixelsWide(), 6);
-    // The same density again keeps what is loaded; nonsense is held to one.
-    cache.setDensity(2.0f);
-    EXPECT_NE(cache.getTextureForKey("card.png"), nullptr);
-    cache.setDensity(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(cache.density(), 1.0f);
-    cache.setDensity(0.5f);
-    EXPECT_EQ(cache.density(), 1.0f);
+    // The same texture, so whatever shows it follows; new pixels under a new id, the same points.
+    EXPECT_EQ(cache.getTextureForKey("card.png"), card.get());
+    EXPECT_EQ(card->getPixelsWide(), 12);
+    EXPECT_EQ(card->getDensity(), 2.0f);
+    EXPECT_EQ(card->getContentSize().width, 6.0f);
+    EXPECT_NE(card->id(), firstId);
+    EXPECT_EQ(cache.getTextureForKey("idle.png"), nullptr);
+    cache.setDensity(1.5f);
+    EXPECT_EQ(card->getPixelsWide(), 9);
+    EXPECT_EQ(card->getContentSize().height, 4.0f);
+    // The same density again keeps what is loaded; NaN is one, and a density is held to 0.25..4.
+    const std::uint64_t keptId = card->id();
+    cache.setDensity(1.5f);
+    EXPECT_EQ(card->id(), keptId);
+    for (const auto& [asked, held] : {std::pair{std::numeric_limits<float>::quiet_NaN(), 1.0f},
+                                      std::pair{0.5f, 0.5f}, std::pair{0.1f, 0.25f}, std::pair{9.0f, 4.0f}}) {
+        cache.setDensity(asked);
+        EXPECT_EQ(cache.density(), held) << asked;
+    }
+}
+
+TEST(TextureCacheDensity, APictureScaledToTheScreensDensityIsDrawnTexelForPixel) {
+    PictureFolder folder;
+    folder.write("card@2x.png", 12, 8);
+    folder.write("card.png", 6, 4);
+    engine::HeadlessDriver driver(optionsFor(folder));
+    engine::TextureCache& cache = driver.director().getTextureCache();
+    cache.setDensity(1.5f);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* sprite = engine::Sprite::create("card.png");
+    sprite->setPosition({101.0f, 202.0f});
+    scene->addChild(sprite);
+    driver.runScene(scene);
+    driver.step();
+    const engine::FrameDrawList& frame = driver.director().lastDrawList();
+    ASSERT_EQ(frame.quads.size(), 1u);
+    // 6 x 4 points on a screen of 1.5 pixels a point are 9 x 6 pixels, and so is the picture.
+    EXPECT_EQ(frame.quads[0].size.width * 1.5f, 9.0f);
+    EXPECT_EQ(frame.quads[0].source.size.width, 9.0f);
+    EXPECT_EQ(frame.quads[0].source.size.height, 6.0f);
 }
 
 /// A renderer that draws premultiplied pixels.

@@ -20,6 +20,7 @@
 #include "engine/compositor/CompositorRenderer.hpp"
 #include "engine/compositor/PixelPlacement.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/TextureCache.hpp"
 #include "engine/sdl/QuadPlacement.hpp"
 #include "engine/sdl/SdlRenderer.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
@@ -36,6 +37,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -304,6 +306,61 @@ TEST(CompositorLook, DrawsTheDemoScreensAsTheSdlRendererDoesWithinRounding) {
         EXPECT_LE(total.darkestOnOneToOne, 2) << screen.name;
         EXPECT_LE(total.brightestOnOneToOne, 6) << screen.name;
         EXPECT_EQ(total.notOpaque, 0) << screen.name;
+    }
+}
+
+/// The frame of `screen` after its settling and a quarter second more, drawn by the compositor at
+/// `density` pixels a point with the pictures read at that density.
+engine::Image frameAtDensity(const Screen& screen, float density) {
+    FreshGame fresh;
+    screenSize = kDesignSize;
+    engine::HeadlessOptions options = rig::gameDriverOptions();
+    options.assetRoot = rig::assetDir();
+    options.renderer = CompositorRenderer::create(kDesignSize, density);
+    engine::HeadlessDriver driver(std::move(options));
+    driver.director().getTextureCache().setDensity(density);
+    driver.runScene(screen.make());
+    screen.settle(driver);
+    driver.advance(0.25);
+    engine::Image frame;
+    EXPECT_TRUE(driver.director().getRenderer().readPixels(frame)) << screen.name;
+    for (const engine::DrawQuad& quad : driver.director().lastDrawList().quads) {
+        if (quad.texture != nullptr && !quad.texture->isPlaceholder() && density == 2.0f) {
+            EXPECT_EQ(quad.texture->getDensity(), 2.0f) << screen.name << ": " << quad.texture->path();
+        }
+    }
+    return frame;
+}
+
+TEST(CompositorLook, TheScreensAtDensityTwoBroughtDownAreTheScreensAtDensityOne) {
+    ASSERT_TRUE(rig::assetsPresent()) << "the generated art is missing from " << rig::assetDir()
+                                      << ": build the lumirelle_assets target first";
+    for (const Screen& screen : screens()) {
+        const engine::Image plain = frameAtDensity(screen, 1.0f);
+        const engine::Image sharp = frameAtDensity(screen, 2.0f);
+        ASSERT_EQ(plain.width, 768);
+        ASSERT_EQ(sharp.width, 1536);
+        ASSERT_EQ(sharp.height, 2048);
+        // Each pixel at one against the mean of the four it became at two: a picture missing,
+        // misplaced or drawn at the wrong size moves this by tens of levels; drawing the same
+        // vectors twice as finely, by a level or two.
+        double total = 0.0;
+        for (int y = 0; y < plain.height; ++y) {
+            for (int x = 0; x < plain.width; ++x) {
+                for (std::size_t c = 0; c < 3; ++c) {
+                    int four = 0;
+                    for (const auto& [dx, dy] :
+                         {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                        four += sharp.pixels[sharp.offsetOf(2 * x + dx, 2 * y + dy) + c];
+                    }
+                    total += std::fabs(four / 4.0 - plain.pixels[plain.offsetOf(x, y) + c]);
+                }
+            }
+        }
+        const double mean = total / (3.0 * plain.width * plain.height);
+        std::printf("%-9s density 2 brought down differs from density 1 by %.2f levels on average\n",
+                    screen.name, mean);
+        EXPECT_LT(mean, 6.0) << screen.name;
     }
 }
 

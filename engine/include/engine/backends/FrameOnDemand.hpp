@@ -16,6 +16,8 @@ public:
     /// The frame kept and not drawn yet, handed over once (nullptr when there is none). Valid until
     /// the next keep().
     const FrameDrawList* take();
+    /// Whether a frame is kept and not drawn yet.
+    bool isPending() const { return pending_; }
     /// A texture is going away and the kept frame may name it: it is not drawn any more.
     void drop();
 

@@ -166,6 +166,8 @@ private:
     Color3B pendingFadeColor_;
     Color3B fadeColor_;
     std::optional<TransitionState> transition_;
+    /// A scene was let go this frame: the pictures only it showed are released once it is gone.
+    bool sceneWentAway_ = false;
 
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Renderer> renderer_;

@@ -36,8 +36,16 @@ struct Image {
 class Texture : public Ref {
 public:
     /// `density` is the pixels a side of one point the picture was drawn at (2 for "name@2x.png").
-    static Texture* createFromImage(Image image, std::string path, bool placeholder, float density = 1.0f);
-    bool init(Image image, std::string path, bool placeholder, float density = 1.0f);
+    /// Its size in points is its pixel size over the density, unless `pointSize` says otherwise: a
+    /// picture scaled to a fractional density has whole pixels, so its points are those of the
+    /// picture it was scaled from.
+    static Texture* createFromImage(Image image, std::string path, bool placeholder, float density = 1.0f,
+                                    Size pointSize = {});
+    bool init(Image image, std::string path, bool placeholder, float density = 1.0f, Size pointSize = {});
+    /// New pixels for the same picture (read again at another density), keeping its size in points
+    /// so that whatever shows it stays where it is. False, and nothing changed, for an empty image
+    /// or a density that is not positive. Backends see a new id() and draw from the new pixels.
+    bool replaceImage(Image image, float density);
 
     int getPixelsWide() const { return image_.width; }
     int getPixelsHigh() const { return image_.height; }
@@ -61,6 +69,7 @@ private:
     std::string path_;
     bool placeholder_ = false;
     float density_ = 1.0f;
+    Size pointSize_;
     std::uint64_t id_ = 0;
 };
 

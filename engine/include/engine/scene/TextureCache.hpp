@@ -38,10 +38,13 @@ public:
     /// Renderer::textureFormat()); textures already loaded keep theirs, recorded in their image.
     void setPixelFormat(PixelFormat format) { format_ = format; }
     PixelFormat pixelFormat() const { return format_; }
-    /// The screen's pixels a side of one point (1 by default). Above 1, an asset "name.png" is
-    /// read from "name@2x.png" when there is one, and its texture is 2 pixels a point, so it
-    /// keeps its size in points. Changing it forgets the textures loaded at the old density
-    /// (those in use stay with their users).
+    /// The screen's pixels a side of one point (1 by default), held between 0.25 and 4. Pictures
+    /// are read at the density drawn at or above it when there is one ("name@2x.png" for
+    /// "name.png" above 1), else the largest there is, and where that is not the screen's own
+    /// density each is scaled to it once, as it loads (see PictureResampler), so it is drawn texel
+    /// for pixel. A picture keeps its size in points at every density. Changing it reads the
+    /// pictures in use again at the new density, in place (whatever shows them keeps its size and
+    /// place), and forgets the rest.
     void setDensity(float density);
     float density() const { return density_; }
 
@@ -49,14 +52,19 @@ public:
 
 private:
     /// Reads and decodes the picture that stands for `file` at the cache's density; false when
-    /// none of its files decodes.
-    bool load(const std::string& file, Image& image, float& density) const;
+    /// none of its files decodes. `pointSize` is its size in points.
+    bool load(const std::string& file, Image& image, Size& pointSize) const;
+    /// What load() made of `file`, or the placeholder (logged once) when it made nothing.
+    Image loadOrPlaceholder(const std::string& file, Size& pointSize, bool& placeholder);
 
     const Platform* platform_;
     const PictureCodec* codec_;
     PixelFormat format_ = PixelFormat::StraightRgba;
     float density_ = 1.0f;
     std::map<std::string, RefPtr<Texture>> textures_;
+    /// The keys of textures read from asset files, which a new density reads again (the others
+    /// were made from bytes in memory and have no other density).
+    std::set<std::string> fromFiles_;
     std::set<std::string> reportedMissing_;
 };
 

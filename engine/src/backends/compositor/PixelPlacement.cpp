@@ -1,5 +1,7 @@
 #include "engine/compositor/PixelPlacement.hpp"
 
+#include "engine/scene/Texture.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -93,6 +95,37 @@ struct CanvasAxes {
     Point origin;
 };
 
+// Whether the quad shows the whole of a picture that was scaled once to a density between the
+// whole ones (a window of 1.3 pixels a point): its pixel size is its points times the density
+// rounded, so where it lands it covers a fraction of a pixel more or less than the picture has.
+bool isScaledOnce(const DrawQuad& quad, const PixelPlacement& placed) {
+    if (quad.texture == nullptr) {
+        return false;
+    }
+    const float density = quad.texture->getDensity();
+    return density != std::round(density) && placed.sourceX == 0 && placed.sourceY == 0 &&
+           placed.sourceWidth == quad.texture->getPixelsWide() &&
+           placed.sourceHeight == quad.texture->getPixelsHigh();
+}
+
+// A picture within a pixel of its own size is drawn at its own size, centred where it lands, texel
+// for pixel: filtering it again on every frame to stretch it by that fraction would cost more and
+// blur it.
+void snapToOwnSize(float x0, float x1, float y0, float y1, const PixelPlacement& placed, PixelRect& whole) {
+    const double extentX = std::fabs(static_cast<double>(x1) - static_cast<double>(x0));
+    const double extentY = std::fabs(static_cast<double>(y1) - static_cast<double>(y0));
+    const auto width = static_cast<double>(placed.sourceWidth);
+    const auto height = static_cast<double>(placed.sourceHeight);
+    if (std::fabs(extentX - width) >= 1.0 || std::fabs(extentY - height) >= 1.0) {
+        return;
+    }
+    const double middleX = (static_cast<double>(x0) + static_cast<double>(x1)) / 2.0;
+    const double middleY = (static_cast<double>(y0) + static_cast<double>(y1)) / 2.0;
+    const int left = roundToPixel(middleX - width / 2.0);
+    const int top = roundToPixel(middleY - height / 2.0);
+    whole = {left, top, left + placed.sourceWidth, top + placed.sourceHeight};
+}
+
 // Axis-aligned: the whole pixels between the rounded edges.
 void placeRectangle(const DrawQuad& quad, const CanvasAxes& axes, const PixelRect& visible,
                     PixelPlacement& placed) {
@@ -107,17 +140,20 @@ void placeRectangle(const DrawQuad& quad, const CanvasAxes& axes, const PixelRec
     const float x1 = origin.x + ex.x * w;
     const float y0 = origin.y;
     const float y1 = origin.y + ey.y * h;
-    const PixelRect whole{roundToPixel(static_cast<double>(std::min(x0, x1))),
-                          roundToPixel(static_cast<double>(std::min(y0, y1))),
-                          roundToPixel(static_cast<double>(std::max(x0, x1))),
-                          roundToPixel(static_cast<double>(std::max(y0, y1)))};
+    const bool mirrorX = (ex.x < 0.0f) != quad.flipX;
+    const bool mirrorY = (ey.y < 0.0f) != quad.flipY;
+    PixelRect whole{roundToPixel(static_cast<double>(std::min(x0, x1))),
+                    roundToPixel(static_cast<double>(std::min(y0, y1))),
+                    roundToPixel(static_cast<double>(std::max(x0, x1))),
+                    roundToPixel(static_cast<double>(std::max(y0, y1)))};
+    if (!mirrorX && !mirrorY && isScaledOnce(quad, placed)) {
+        snapToOwnSize(x0, x1, y0, y1, placed, whole);
+    }
     placed.bounds = whole.intersect(visible);
     if (whole.empty() || placed.bounds.empty()) {
         return;
     }
     placed.kind = PixelPlacement::Kind::Rectangle;
-    const bool mirrorX = (ex.x < 0.0f) != quad.flipX;
-    const bool mirrorY = (ey.y < 0.0f) != quad.flipY;
     const auto width = static_cast<double>(whole.width());
     const auto height = static_cast<double>(whole.height());
     // Each axis walks the source from the rectangle's first pixel, whose centre is half a

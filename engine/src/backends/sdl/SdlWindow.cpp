@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine::sdl {
@@ -569,6 +570,9 @@ void SdlWindow::handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input
 
 void SdlWindow::present(SDL_Surface* frame) {
     if (frame == nullptr) {
+        SDL_SetRenderDrawColor(presenter_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
+        SDL_RenderClear(presenter_);
+        SDL_RenderPresent(presenter_);
         return;
     }
     if (frameTexture_ == nullptr || frameWidth_ != frame->w || frameHeight_ != frame->h) {
@@ -614,8 +618,14 @@ void SdlWindow::present(SDL_Surface* frame) {
     }
     const Rect picture =
         letterbox({static_cast<float>(outputWidth), static_cast<float>(outputHeight)}, designSize_);
-    const SDL_Rect where{static_cast<int>(picture.origin.x), static_cast<int>(picture.origin.y),
-                         static_cast<int>(picture.size.width), static_cast<int>(picture.size.height)};
+    SDL_Rect where{static_cast<int>(picture.origin.x), static_cast<int>(picture.origin.y),
+                   static_cast<int>(picture.size.width), static_cast<int>(picture.size.height)};
+    // A frame drawn for this window is its picture to a pixel, give or take the rounding of a
+    // side: shown at its own size it is a copy, where stretching it by a pixel would filter it all.
+    if (std::abs(frame->w - where.w) <= 1 && std::abs(frame->h - where.h) <= 1) {
+        where.w = frame->w;
+        where.h = frame->h;
+    }
     SDL_SetRenderDrawColor(presenter_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
     SDL_RenderClear(presenter_);
     if (where.w > 0 && where.h > 0) {

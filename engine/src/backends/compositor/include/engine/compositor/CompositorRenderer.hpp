@@ -55,6 +55,8 @@ public:
     /// then; ask within the same frame, while its textures live.
     void setDrawOnDemand(bool onDemand) { onDemand_.setEnabled(onDemand); }
     bool isDrawOnDemand() const { return onDemand_.isEnabled(); }
+    /// Whether a frame was given (drawn, or kept to draw on demand): before it the canvas is blank.
+    bool hasFrame() const { return drawn_ || onDemand_.isPending(); }
     int pixelWidth() const { return canvas_.width(); }
     int pixelHeight() const { return canvas_.height(); }
     const FrameStats& lastFrameStats() const { return stats_; }

@@ -53,7 +53,7 @@ public:
     /// Backspace and AC Back are the back key; F11 and Alt+Enter toggle fullscreen.
     Lifecycle pumpEvents(InputQueue& input, View* view);
 
-    /// Shows `frame` (any size) letterboxed in the window and flips.
+    /// Shows `frame` (any size) letterboxed in the window and flips; nullptr shows the backdrop alone.
     void present(SDL_Surface* frame);
     /// The window's client size in pixels.
     Size pixelSize() const;
