@@ -1,19 +1,28 @@
-// The compositor against the SDL software renderer on the game's own screens: each screen is played
-// headless to its busiest (as bench_screens.cpp plays it), the frame with the most quads kept, and
-// that one draw list drawn again and again by
-//   <screen>/sdl            SdlRenderer, 768 x 1024 (the renderer the game has drawn with so far)
+// The compositor against plain SDL on the game's own screens: each screen is played headless to
+// its busiest (as bench_screens.cpp plays it), the frame with the most quads kept, and that one
+// draw list drawn again and again by
+//   <screen>/plainSdl       a plain SDL program drawing the same sprites with SDL's software
+//                           renderer as a careful SDL programmer would (PlainSdlReplay.hpp),
+//                           768 x 1024: the baseline
+//   <screen>/sdl            the engine's SdlRenderer, 768 x 1024 (the renderer the game drew with
+//                           before the compositor)
 //   <screen>/compositor     CompositorRenderer at one pixel a point, 768 x 1024
-//   <screen>/compositor@2x  CompositorRenderer at two pixels a point, 1536 x 2048
-// and the floor of a frame:
+//   <screen>/plainSdl@2x    the plain SDL program at 1536 x 2048 with the pictures of density 2
+//   <screen>/compositor@2x  CompositorRenderer at two pixels a point, 1536 x 2048, the same pictures
+// and the floor of a frame on this machine, what moving a screen's bytes through a blend costs:
 //   floor/over              one full-screen 768 x 1024 blend of a picture soft in every pixel (no
-//                           shortcut applies) with the best kernel set
+//                           shortcut applies) with the compositor's fastest kernel set (named in
+//                           the output), in a tight loop
 // Every case is timed in rounds, the cases of a round in a shuffled order so a slow stretch of the
-// machine falls on all alike; each reports the median of its rounds and their spread.
+// machine falls on all alike; each reports the median of its rounds and their spread (the fastest
+// and the slowest round), then the ratios of one case to another, round by round.
 //
 //   bench_compositor [--rounds=N] [--seconds=S] [--only=TEXT]
-// (7 rounds of at least 0.2 s a case unless told; --only keeps the cases whose names hold TEXT)
+// (7 rounds of at least 0.2 s a case unless told, never fewer than 5; --only keeps the cases whose
+// names hold TEXT)
 
 #include "BusiestScreens.hpp"
+#include "PlainSdlReplay.hpp"
 #include "activities/dressup/Dress_up.hpp"
 #include "activities/makeup/Makup_up.hpp"
 #include "activities/spa/spa_View.hpp"
@@ -37,6 +46,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -44,6 +54,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -114,6 +125,33 @@ double timeRound(const std::function<void()>& run, double seconds) {
     return std::chrono::duration<double, std::milli>(now - start).count() / static_cast<double>(runs);
 }
 
+/// The share of pixels where any channel of the plain SDL target (ARGB8888) and a renderer's
+/// read-back (straight RGBA) are more than `levels` apart; 1 when their sizes differ.
+double shareDiffering(const SDL_Surface& target, const engine::Image& image, int levels) {
+    if (target.w != image.width || target.h != image.height) {
+        return 1.0;
+    }
+    std::size_t differing = 0;
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(target.pixels) + static_cast<std::ptrdiff_t>(y) * target.pitch);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t argb = row[x];
+            const std::uint8_t* rgba = &image.pixels[image.offsetOf(x, y)];
+            const int channels[4][2] = {{static_cast<int>((argb >> 16) & 0xffu), rgba[0]},
+                                        {static_cast<int>((argb >> 8) & 0xffu), rgba[1]},
+                                        {static_cast<int>(argb & 0xffu), rgba[2]},
+                                        {static_cast<int>(argb >> 24), rgba[3]}};
+            bool apart = false;
+            for (const auto& pair : channels) {
+                apart = apart || std::abs(pair[0] - pair[1]) > levels;
+            }
+            differing += apart ? 1 : 0;
+        }
+    }
+    return static_cast<double>(differing) / (static_cast<double>(image.width) * image.height);
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
@@ -129,7 +167,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--rounds=", 0) == 0) {
-            rounds = std::max(1, std::stoi(argument.substr(9)));
+            rounds = std::max(5, std::stoi(argument.substr(9)));
         } else if (argument.rfind("--seconds=", 0) == 0) {
             seconds = std::stod(argument.substr(10));
         } else if (argument.rfind("--only=", 0) == 0) {
@@ -143,11 +181,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the generated art is missing: build the lumirelle_assets target first\n");
         return 1;
     }
-    std::printf("kernels: %s\n", engine::compositor::PixelKernels::best().name.data());
+    const engine::compositor::PixelKernels& best = engine::compositor::PixelKernels::best();
+    std::printf("kernels: %.*s (the fastest set this processor runs)\n", static_cast<int>(best.name.size()),
+                best.name.data());
 
     std::vector<BusiestFrame> frames;
     std::vector<Case> cases;
     std::vector<std::unique_ptr<engine::Renderer>> renderers;
+    std::vector<std::unique_ptr<PlainSdlReplay>> replays;
     frames.reserve(2 * screens().size());
     for (const Screen& screen : screens()) {
         frames.push_back(busiestFrameOf(screen, 1.0f));
@@ -163,6 +204,22 @@ int main(int argc, char** argv) {
             const char* kind;
             const engine::FrameDrawList* list;
         } kinds[] = {{"sdl", &list}, {"compositor", &list}, {"compositor@2x", &list2x}};
+        for (const auto& [kind, drawn, pixelsPerPoint] :
+             {std::tuple{"plainSdl", &list, 1.0f}, std::tuple{"plainSdl@2x", &list2x, 2.0f}}) {
+            replays.push_back(std::make_unique<PlainSdlReplay>(*drawn, pixelsPerPoint));
+            PlainSdlReplay* replay = replays.back().get();
+            if (!replay->ready()) {
+                std::fprintf(stderr, "plain SDL: %s\n", SDL_GetError());
+                return 1;
+            }
+            replay->frame();
+            const PlainSdlReplay::Counts& counts = replay->counts();
+            std::printf(
+                "  %-14s %d pictures copied, %d blended (%d of them turned), %d filled, %d skipped%s\n", kind,
+                counts.copied, counts.blended, counts.turned, counts.filled, counts.skipped,
+                counts.cleared ? ", the target cleared first" : "");
+            cases.push_back({std::string(screen.name) + "/" + kind, [replay] { replay->frame(); }, {}});
+        }
         for (std::size_t k = 0; k < 3; ++k) {
             engine::Renderer* renderer = renderers[renderers.size() - 3 + k].get();
             const engine::FrameDrawList* drawn = kinds[k].list;
@@ -176,6 +233,16 @@ int main(int argc, char** argv) {
             cases.push_back({std::string(screen.name) + "/" + kinds[k].kind,
                              [renderer, drawn] { renderer->render(*drawn); },
                              {}});
+        }
+        // The baseline must draw the same picture, or its time says nothing.
+        for (std::size_t k = 1; k < 3; ++k) {
+            engine::Image drawn;
+            if (renderers[renderers.size() - 3 + k]->readPixels(drawn)) {
+                const PlainSdlReplay& replay = *replays[replays.size() - 2 + (k - 1)];
+                std::printf("  %-14s vs %s: %.2f%% of the pixels differ by more than 16 levels\n",
+                            kinds[k].kind, k == 1 ? "plainSdl" : "plainSdl@2x",
+                            100.0 * shareDiffering(*replay.target(), drawn, 16));
+            }
         }
     }
 
@@ -191,7 +258,6 @@ int main(int argc, char** argv) {
                                           static_cast<std::uint32_t>(random() % 256) * alpha / 255,
                                           static_cast<std::uint32_t>(random() % 256) * alpha / 255, alpha);
     }
-    const engine::compositor::PixelKernels& best = engine::compositor::PixelKernels::best();
     cases.push_back({"floor/over", [&] { best.over(canvas.data(), soft.data(), screenPixels); }, {}});
 
     if (!only.empty()) {
@@ -210,21 +276,38 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\n%-24s %10s %10s %10s   (%d rounds)\n", "case", "median ms", "min", "max", rounds);
-    std::map<std::string, double> medians;
     for (const Case& c : cases) {
         const double m = median(c.milliseconds);
-        medians[c.name] = m;
         std::printf("%-24s %10.3f %10.3f %10.3f\n", c.name.c_str(), m,
                     *std::min_element(c.milliseconds.begin(), c.milliseconds.end()),
                     *std::max_element(c.milliseconds.begin(), c.milliseconds.end()));
     }
-    std::printf("\n%-10s %14s\n", "screen", "sdl / compositor");
+    // Ratios round by round: the two cases of a round ran minutes apart at most, under the same
+    // load, so their ratio is steadier than either time.
+    std::map<std::string, const Case*> byName;
+    for (const Case& c : cases) {
+        byName[c.name] = &c;
+    }
+    std::printf("\n%-46s %10s %10s %10s   (the ratio in each round)\n", "ratio", "median", "min", "max");
+    const auto ratio = [&byName, rounds](const std::string& over, const std::string& under) {
+        if (byName.count(over) == 0 || byName.count(under) == 0) {
+            return;
+        }
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round) {
+            const auto r = static_cast<std::size_t>(round);
+            ratios.push_back(byName[over]->milliseconds[r] / byName[under]->milliseconds[r]);
+        }
+        std::printf("%-46s %10.2f %10.2f %10.2f\n", (over + " / " + under).c_str(), median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
+    };
     for (const Screen& screen : screens()) {
         const std::string name = screen.name;
-        if (medians.count(name + "/sdl") != 0 && medians.count(name + "/compositor") != 0) {
-            std::printf("%-10s %10.2fx\n", screen.name,
-                        medians[name + "/sdl"] / medians[name + "/compositor"]);
-        }
+        ratio(name + "/plainSdl", name + "/compositor");
+        ratio(name + "/sdl", name + "/compositor");
+        ratio(name + "/compositor", "floor/over");
+        ratio(name + "/plainSdl@2x", name + "/compositor@2x");
     }
     return 0;
 }

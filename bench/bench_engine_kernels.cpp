@@ -3,13 +3,17 @@
 //   <size>/<picture>/over/<set>         PixelKernels over, every set this processor runs
 //   <size>/<picture>/opacity/<set>      over at opacity 128
 //   <size>/<picture>/tint/<set>         over tinted orange (255, 128, 0) at opacity 200
-//   <size>/<picture>/copy/<set>         an opaque picture drawn as it is
+//   <size>/<picture>/copy/<set>         a picture drawn as it is, replacing what is under it (how
+//                                       an opaque picture is drawn)
 //   <size>/<picture>/<draw>/<set>-spans the best set, a row's clear stretches skipped and its solid
 //                                       ones copied, from stretches found once beforehand
 //   <size>/<picture>/over/pixman        pixman_image_composite32(PIXMAN_OP_OVER), a8r8g8b8
 //   <size>/<picture>/opacity/pixman     the same through a solid mask of alpha 128
 //   <size>/<picture>/tint/pixman        the same through a solid component-alpha mask of the tint
+//   <size>/<picture>/copy/pixman        pixman_image_composite32(PIXMAN_OP_SRC), a8r8g8b8
 //   <size>/<picture>/over/sdl           SDL_BlitSurface, SDL_BLENDMODE_BLEND, ARGB8888 onto ARGB8888
+//   <size>/<picture>/copy/sdl           the same with SDL_BLENDMODE_NONE, as a careful SDL program
+//                                       draws its opaque pictures
 //   <size>/<picture>/over/sdl-rle       the same from a run-length encoded surface (SDL_SetSurfaceRLE)
 //   <size>/<picture>/opacity/sdl        the same with SDL_SetSurfaceAlphaMod(128)
 //   <size>/<picture>/tint/sdl           the same with SDL_SetSurfaceColorMod(255, 128, 0) and alpha 200
@@ -424,8 +428,9 @@ void pixmanOver(benchmark::State& state, ScreenSize size, const std::string& pic
         mask = pixman_image_create_solid_fill(&colour);
         pixman_image_set_component_alpha(mask, 1);
     }
+    const pixman_op_t operation = draw == Draw::Copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, size.width, size.height);
+        pixman_image_composite32(operation, src, mask, dst, 0, 0, 0, 0, 0, 0, size.width, size.height);
         benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
     }
@@ -465,7 +470,7 @@ void sdlBlit(benchmark::State& state, ScreenSize size, const std::string& pictur
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(src, draw == Draw::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (surfaces == SdlSurfaces::RunLengthEncoded) {
         SDL_SetSurfaceRLE(src, 1);
         // The encoding is made on the first blit; a careful program pays it once, not every frame.
@@ -560,15 +565,14 @@ void registerCases() {
                             ownKernels(state, size, picture, draw, kernels);
                         }));
                 }
-                if (draw == Draw::Copy) {
-                    continue;
+                if (draw != Draw::Copy) {
+                    configure(benchmark::RegisterBenchmark(
+                        (prefix + drawName(draw) + "/" + std::string(PixelKernels::best().name) + "-spans")
+                            .c_str(),
+                        [size, picture, draw](benchmark::State& state) {
+                            ownKernelsBySpan(state, size, picture, draw);
+                        }));
                 }
-                configure(benchmark::RegisterBenchmark(
-                    (prefix + drawName(draw) + "/" + std::string(PixelKernels::best().name) + "-spans")
-                        .c_str(),
-                    [size, picture, draw](benchmark::State& state) {
-                        ownKernelsBySpan(state, size, picture, draw);
-                    }));
                 configure(benchmark::RegisterBenchmark((prefix + drawName(draw) + "/pixman").c_str(),
                                                        [size, picture, draw](benchmark::State& state) {
                                                            pixmanOver(state, size, picture, draw);

@@ -1,9 +1,16 @@
-// One frame of 1,000 moving, alpha-blended sprites (a quarter of them turning) drawn with SDL's
-// software renderer at 768 x 1024, two ways in one program:
-//   BM_EngineFrame    the engine's whole fixed step: node updates, visit, draw list, SdlRenderer;
-//   BM_PlainSdlFrame  a hand-written SDL loop moving the same sprites and drawing each with the
-//                     best SDL call (SDL_RenderCopyF, or SDL_RenderCopyExF for the turning ones).
-// The figure is the ratio engine / plain SDL, printed at the end.
+// One frame of 1,000 moving, alpha-blended sprites (a quarter of them turning) at 768 x 1024,
+// three ways in one program:
+//   BM_EngineFrame/compositor  the engine's whole fixed step (node updates, visit, draw list) drawn
+//                              by its own CompositorRenderer;
+//   BM_EngineFrame/sdl         the same drawn by its SdlRenderer (SDL's software renderer);
+//   BM_PlainSdlFrame           a hand-written SDL loop moving the same sprites and drawing each with
+//                              SDL's software renderer and the best SDL call (SDL_RenderCopyF, or
+//                              SDL_RenderCopyExF for the turning ones), the picture in the target's
+//                              own format.
+// The figures are the interleaved ones printed at the end: 7 rounds, each of 60 frames of every side
+// taken in turns; a side's figure is the median of its rounds' medians, its spread the fastest and
+// slowest round, and the ratio engine / plain SDL is taken round by round.
+#include "engine/compositor/CompositorRenderer.hpp"
 #include "engine/null/HeadlessPlatform.hpp"
 #include "engine/null/SilentAudioBackend.hpp"
 #include "engine/pictures/PngTiffCodec.hpp"
@@ -20,8 +27,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -96,12 +105,18 @@ private:
     double time_ = 0.0;
 };
 
-// The engine side: a director with the SDL software renderer running a scene of drifting sprites.
+enum class EngineRenderer { Compositor, Sdl };
+
+// The engine side: a director with one of its renderers running a scene of drifting sprites.
 struct EngineSide {
-    EngineSide() {
+    explicit EngineSide(EngineRenderer kind) {
         engine::EngineServices services;
         services.platform = std::make_unique<engine::HeadlessPlatform>(".", ".");
-        services.renderer = engine::sdl::SdlRenderer::create({kWidth, kHeight});
+        if (kind == EngineRenderer::Compositor) {
+            services.renderer = engine::compositor::CompositorRenderer::create({kWidth, kHeight});
+        } else {
+            services.renderer = engine::sdl::SdlRenderer::create({kWidth, kHeight});
+        }
         services.audio = std::make_unique<engine::SilentAudioBackend>();
         services.pictures = std::make_unique<engine::PngTiffCodec>();
         director = engine::Director::start(std::move(services));
@@ -116,9 +131,6 @@ struct EngineSide {
     }
     ~EngineSide() { engine::Director::destroyInstance(); }
     void frame() { director->mainLoop(kFrame); }
-    const engine::sdl::SdlRenderer::FrameStats& stats() const {
-        return dynamic_cast<engine::sdl::SdlRenderer&>(director->getRenderer()).lastFrameStats();
-    }
 
     engine::Director* director = nullptr;
 };
@@ -174,16 +186,21 @@ struct PlainSide {
     double time = 0.0;
 };
 
-void BM_EngineFrame(benchmark::State& state) {
-    EngineSide side;
+void BM_EngineFrame(benchmark::State& state, EngineRenderer kind) {
+    EngineSide side(kind);
     for (auto _ : state) {
         side.frame();
     }
-    state.counters["copies"] = side.stats().copies;
-    state.counters["rotated"] = side.stats().copiesEx;
-    state.counters["triangles"] = side.stats().geometry;
+    if (const auto* sdl = dynamic_cast<engine::sdl::SdlRenderer*>(&side.director->getRenderer())) {
+        state.counters["copies"] = sdl->lastFrameStats().copies;
+        state.counters["rotated"] = sdl->lastFrameStats().copiesEx;
+        state.counters["triangles"] = sdl->lastFrameStats().geometry;
+    }
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_EngineFrame, compositor, EngineRenderer::Compositor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_EngineFrame, sdl, EngineRenderer::Sdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PlainSdlFrame(benchmark::State& state) {
     PlainSide side;
@@ -193,28 +210,61 @@ void BM_PlainSdlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The two frames taken in turns, so a busy machine slows both alike; medians of many pairs.
-double interleavedRatio(int pairs, double& engineMs, double& plainMs) {
-    EngineSide engineSide;
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+/// A figure's median over the rounds and its spread (the fastest and slowest round).
+struct Spread {
+    double median = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+};
+Spread spreadOf(const std::vector<double>& rounds) {
+    return {medianOf(rounds), *std::min_element(rounds.begin(), rounds.end()),
+            *std::max_element(rounds.begin(), rounds.end())};
+}
+
+// The three frames taken in turns, so a busy machine slows all alike: in each round, the median of
+// its frames for every side.
+void interleaved(int rounds, int framesARound) {
+    EngineSide compositorSide(EngineRenderer::Compositor);
+    EngineSide sdlSide(EngineRenderer::Sdl);
     PlainSide plainSide;
-    std::vector<double> engineTimes;
-    std::vector<double> plainTimes;
-    for (int i = 0; i < pairs; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        engineSide.frame();
-        auto t1 = std::chrono::steady_clock::now();
-        plainSide.frame();
-        auto t2 = std::chrono::steady_clock::now();
-        engineTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        plainTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    std::vector<double> compositorRounds, sdlRounds, plainRounds, compositorRatios, sdlRatios;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> compositorTimes, sdlTimes, plainTimes;
+        for (int i = 0; i < framesARound; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            compositorSide.frame();
+            const auto t1 = std::chrono::steady_clock::now();
+            sdlSide.frame();
+            const auto t2 = std::chrono::steady_clock::now();
+            plainSide.frame();
+            const auto t3 = std::chrono::steady_clock::now();
+            compositorTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            sdlTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            plainTimes.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        }
+        compositorRounds.push_back(medianOf(compositorTimes));
+        sdlRounds.push_back(medianOf(sdlTimes));
+        plainRounds.push_back(medianOf(plainTimes));
+        compositorRatios.push_back(compositorRounds.back() / plainRounds.back());
+        sdlRatios.push_back(sdlRounds.back() / plainRounds.back());
     }
-    const auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
+    std::printf(
+        "interleaved, %d rounds of %d frames each side; median of the rounds (fastest - slowest round):\n",
+        rounds, framesARound);
+    const auto line = [](const char* what, const Spread& s, const char* unit) {
+        std::printf("  %-32s %8.3f %s (%.3f - %.3f)\n", what, s.median, unit, s.low, s.high);
     };
-    engineMs = median(engineTimes);
-    plainMs = median(plainTimes);
-    return engineMs / plainMs;
+    line("engine, compositor", spreadOf(compositorRounds), "ms");
+    line("engine, SdlRenderer", spreadOf(sdlRounds), "ms");
+    line("plain SDL", spreadOf(plainRounds), "ms");
+    line("engine compositor / plain SDL", spreadOf(compositorRatios), "x");
+    line("engine SdlRenderer / plain SDL", spreadOf(sdlRatios), "x");
 }
 
 // Remembers each benchmark's time per iteration to print the ratio after the table.
@@ -236,22 +286,32 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    int rounds = 7;
+    // The rounds of the interleaved figures, at least 5: --rounds=N, before benchmark's own flags.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with("--rounds=")) {
+            rounds = std::max(5, std::atoi(argv[i] + 9));
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
         return 1;
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engine = reporter.seconds.find("BM_EngineFrame");
     const auto plain = reporter.seconds.find("BM_PlainSdlFrame");
-    if (engine != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0.0) {
-        std::printf("engine / plain SDL, separate runs: %.3f\n", engine->second / plain->second);
+    for (const char* engineSide : {"BM_EngineFrame/compositor", "BM_EngineFrame/sdl"}) {
+        const auto engine = reporter.seconds.find(engineSide);
+        if (engine != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0.0) {
+            std::printf("%s / plain SDL, separate runs: %.3f\n", engineSide, engine->second / plain->second);
+        }
     }
-    double engineMs = 0.0;
-    double plainMs = 0.0;
-    const double ratio = interleavedRatio(300, engineMs, plainMs);
-    std::printf("engine / plain SDL, interleaved medians: %.2f ms / %.2f ms = %.3f (aim: at most 1.15)\n",
-                engineMs, plainMs, ratio);
+    interleaved(rounds, 60);
     benchmark::Shutdown();
     return 0;
 }

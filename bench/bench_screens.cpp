@@ -1,32 +1,42 @@
 // Every screen of the game with its own art, each beside a plain SDL program doing the same work:
-//   BM_StartUp/game         a director with the SDL software renderer starts, the splash is built
-//                           and its first frame drawn, every picture read and decoded (a cold
-//                           texture cache);
+//   BM_StartUp/game         a director with the game's renderer (the compositor, one pixel a
+//                           point) starts, the splash is built and its first frame drawn, every
+//                           picture read and decoded (a cold texture cache);
 //   BM_StartUp/plainSdl     a software renderer made, the same pictures read with SDL_image,
-//                           turned into textures and drawn once;
+//                           converted to the target's format, turned into textures and drawn once;
 //   BM_Build/<screen>/warm  building the screen's scene with every picture already cached;
 //   BM_Build/<screen>/cold  the same with the cache emptied first;
-//   BM_Load/<screen>/plainSdl  reading and uploading the screen's pictures with SDL_image alone;
+//   BM_Load/<screen>/plainSdl  reading, converting and uploading the screen's pictures with
+//                           SDL_image and SDL alone;
 //   BM_Frame/<screen>/game  one whole fixed step of the screen at its busiest (touches, actions,
-//                           particles, drawing every quad with the software renderer);
+//                           particles, every quad drawn by the compositor at 768 x 1024);
 //   BM_Frame/<screen>/plainSdl  a plain SDL loop drawing the same sprites: the quads of that
-//                           screen's last frame, each with the best SDL call for it.
+//                           screen's last frame, drawn as a careful SDL programmer would
+//                           (PlainSdlReplay.hpp), at 768 x 1024;
+//   BM_Frame/<screen>/game@2x, .../plainSdl@2x  the same at 1536 x 2048 with the pictures of
+//                           density 2.
 // Busiest: the home screen and carousel in their endless motion, the spa with a mask being rubbed
 // on, makeup and dress-up with a finger swinging a list, the settings panel open over dress-up.
+//
+// Each case runs 5 repetitions unless told (--benchmark_repetitions=N), the repetitions of every
+// case interleaved in a random order (--benchmark_enable_random_interleaving) so a slow stretch of
+// the machine falls on a case and its baseline alike; each reports the median of its repetitions,
+// with the fastest and slowest ("min", "max") as its spread.
 
 #include "BusiestScreens.hpp"
+#include "PlainSdlReplay.hpp"
 #include "activities/dressup/Dress_up.hpp"
 #include "activities/makeup/Makup_up.hpp"
 #include "activities/spa/spa_View.hpp"
 #include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "engine/backends/Renderer.hpp"
+#include "engine/compositor/CompositorRenderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TextureCache.hpp"
-#include "engine/sdl/SdlRenderer.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "screens/Level_Screen.hpp"
@@ -35,6 +45,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
@@ -44,6 +55,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -66,15 +78,45 @@ SDL_Surface* makeDesignSurface() {
                                           static_cast<int>(kDesignSize.height), 32, SDL_PIXELFORMAT_ARGB8888);
 }
 
-std::unique_ptr<engine::HeadlessDriver> makeDriver(bool drawPixels) {
+/// A headless game; with `drawPixels`, drawing every frame with the game's renderer at `density`
+/// pixels a point, from the pictures made for that density.
+std::unique_ptr<engine::HeadlessDriver> makeDriver(bool drawPixels, float density = 1.0f) {
     screenSize = kDesignSize;
     engine::HeadlessOptions options;
     options.designSize = kDesignSize;
     options.assetRoot = assetDir();
     if (drawPixels) {
-        options.renderer = engine::sdl::SdlRenderer::create(kDesignSize);
+        options.renderer = engine::compositor::CompositorRenderer::create(kDesignSize, density);
     }
-    return std::make_unique<engine::HeadlessDriver>(std::move(options));
+    auto driver = std::make_unique<engine::HeadlessDriver>(std::move(options));
+    driver->director().getTextureCache().setDensity(density);
+    return driver;
+}
+
+/// A picture read with SDL_image as a careful SDL program loads it: converted once to the
+/// target's own format and copied, not blended, when it has no see-through pixel.
+SDL_Texture* loadPlain(SDL_Renderer* renderer, const std::string& picture) {
+    SDL_Surface* image = IMG_Load((assetDir() + "/" + picture).c_str());
+    if (image == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(image);
+    if (converted == nullptr) {
+        return nullptr;
+    }
+    bool opaque = true;
+    for (int y = 0; y < converted->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * converted->pitch);
+        opaque = std::all_of(row, row + converted->w, [](Uint32 pixel) { return (pixel >> 24) == 0xffu; });
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+    SDL_FreeSurface(converted);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    return texture;
 }
 
 using busiest::SceneMaker;
@@ -129,14 +171,16 @@ void BM_StartUpPlainSdl(benchmark::State& state) {
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
         std::vector<SDL_Texture*> textures;
         for (const std::string& picture : pictures) {
-            if (SDL_Surface* image = IMG_Load((assetDir() + "/" + picture).c_str())) {
-                textures.push_back(SDL_CreateTextureFromSurface(renderer, image));
-                SDL_FreeSurface(image);
+            if (SDL_Texture* texture = loadPlain(renderer, picture)) {
+                textures.push_back(texture);
             }
         }
         SDL_RenderClear(renderer);
+        // Each picture at its own size, as the splash draws its pictures.
         for (SDL_Texture* texture : textures) {
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_Rect place{0, 0, 0, 0};
+            SDL_QueryTexture(texture, nullptr, nullptr, &place.w, &place.h);
+            SDL_RenderCopy(renderer, texture, nullptr, &place);
         }
         SDL_RenderFlush(renderer);
         benchmark::DoNotOptimize(target->pixels);
@@ -186,9 +230,8 @@ void BM_LoadPlainSdl(benchmark::State& state, const Screen& screen) {
     std::vector<SDL_Texture*> textures;
     for (auto _ : state) {
         for (const std::string& picture : pictures) {
-            if (SDL_Surface* image = IMG_Load((assetDir() + "/" + picture).c_str())) {
-                textures.push_back(SDL_CreateTextureFromSurface(renderer, image));
-                SDL_FreeSurface(image);
+            if (SDL_Texture* texture = loadPlain(renderer, picture)) {
+                textures.push_back(texture);
             }
         }
         state.PauseTiming();
@@ -205,11 +248,11 @@ void BM_LoadPlainSdl(benchmark::State& state, const Screen& screen) {
 
 // --- one frame -------------------------------------------------------------------------------
 
-void BM_FrameGame(benchmark::State& state, const Screen& screen) {
+void BM_FrameGame(benchmark::State& state, const Screen& screen, float density) {
     if (!artPresent(state)) {
         return;
     }
-    auto driver = makeDriver(true);
+    auto driver = makeDriver(true, density);
     driver->runScene(screen.make());
     screen.settle(*driver);
     long frame = 0;
@@ -223,122 +266,52 @@ void BM_FrameGame(benchmark::State& state, const Screen& screen) {
         screen.frame(*driver, frame++);
     }
     const auto& stats =
-        dynamic_cast<engine::sdl::SdlRenderer&>(driver->director().getRenderer()).lastFrameStats();
+        dynamic_cast<engine::compositor::CompositorRenderer&>(driver->director().getRenderer())
+            .lastFrameStats();
     state.counters["quads"] = static_cast<double>(driver->director().lastDrawList().quads.size());
-    state.counters["copies"] = stats.copies;
+    state.counters["oneToOne"] = stats.oneToOne;
+    state.counters["sampled"] = stats.sampled;
 }
 
-// The same sprites drawn by hand: each quad of a frame of the screen, from a texture made once
-// in the target's own format, placed with SDL_RenderCopyF (SDL_RenderCopyExF when it turns).
-class PlainReplay {
-public:
-    explicit PlainReplay(const engine::FrameDrawList& list) : list_(list) {
-        target_ = makeDesignSurface();
-        renderer_ = SDL_CreateSoftwareRenderer(target_);
-        for (const engine::DrawQuad& quad : list_.quads) {
-            if (quad.texture == nullptr || textures_.count(quad.texture) != 0) {
-                continue;
-            }
-            const engine::Image& image = quad.texture->image();
-            SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                                     SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-            SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
-            // A picture without a single see-through pixel is copied, not blended.
-            bool opaque = true;
-            for (std::size_t i = 3; i < image.pixels.size() && opaque; i += 4) {
-                opaque = image.pixels[i] == 255;
-            }
-            SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            textures_[quad.texture] = texture;
-        }
-    }
-    ~PlainReplay() {
-        for (auto& [key, texture] : textures_) {
-            SDL_DestroyTexture(texture);
-        }
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(target_);
-    }
-    void frame() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        for (const engine::DrawQuad& quad : list_.quads) {
-            const engine::AffineTransform& t = quad.transform;
-            const float sx = std::hypot(t.a, t.b);
-            const float sy = std::hypot(t.c, t.d);
-            const engine::Vec2 centre = t.apply({quad.size.width * 0.5f, quad.size.height * 0.5f});
-            const float w = quad.size.width * sx;
-            const float h = quad.size.height * sy;
-            const SDL_FRect dst{centre.x - w * 0.5f, kDesignSize.height - centre.y - h * 0.5f, w, h};
-            if (quad.clipped) {
-                const SDL_Rect clip{
-                    static_cast<int>(quad.clip.origin.x),
-                    static_cast<int>(kDesignSize.height - quad.clip.origin.y - quad.clip.size.height),
-                    static_cast<int>(quad.clip.size.width), static_cast<int>(quad.clip.size.height)};
-                SDL_RenderSetClipRect(renderer_, &clip);
-            }
-            const auto alpha = static_cast<Uint8>(quad.color.a * 255.0f);
-            if (quad.texture == nullptr) {
-                SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(quad.color.r * 255.0f),
-                                       static_cast<Uint8>(quad.color.g * 255.0f),
-                                       static_cast<Uint8>(quad.color.b * 255.0f), alpha);
-                SDL_RenderFillRectF(renderer_, &dst);
-            } else {
-                SDL_Texture* texture = textures_[quad.texture];
-                SDL_SetTextureAlphaMod(texture, alpha);
-                if (alpha < 255) {
-                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                }
-                const SDL_Rect source{
-                    static_cast<int>(quad.source.origin.x), static_cast<int>(quad.source.origin.y),
-                    static_cast<int>(quad.source.size.width), static_cast<int>(quad.source.size.height)};
-                const double degrees =
-                    -std::atan2(static_cast<double>(t.b), static_cast<double>(t.a)) * 180.0 / M_PI;
-                if (std::fabs(degrees) < 0.01 && !quad.flipX && !quad.flipY) {
-                    SDL_RenderCopyF(renderer_, texture, &source, &dst);
-                } else {
-                    const int flip =
-                        (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-                    SDL_RenderCopyExF(renderer_, texture, &source, &dst, degrees, nullptr,
-                                      static_cast<SDL_RendererFlip>(flip));
-                }
-            }
-            if (quad.clipped) {
-                SDL_RenderSetClipRect(renderer_, nullptr);
-            }
-        }
-        SDL_RenderFlush(renderer_);
-        benchmark::DoNotOptimize(target_->pixels);
-    }
-
-private:
-    const engine::FrameDrawList& list_;
-    SDL_Surface* target_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::map<const engine::Texture*, SDL_Texture*> textures_;
-};
-
-void BM_FramePlainSdl(benchmark::State& state, const Screen& screen) {
+void BM_FramePlainSdl(benchmark::State& state, const Screen& screen, float density) {
     if (!artPresent(state)) {
         return;
     }
-    auto driver = makeDriver(true);
+    auto driver = makeDriver(false, density);
     driver->runScene(screen.make());
     screen.settle(*driver);
     screen.frame(*driver, 0);
     const engine::FrameDrawList list = driver->director().lastDrawList();
-    PlainReplay replay(list);
+    PlainSdlReplay replay(list, density);
+    if (!replay.ready()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
     for (auto _ : state) {
         replay.frame();
+        benchmark::DoNotOptimize(replay.target()->pixels);
     }
     state.counters["quads"] = static_cast<double>(list.quads.size());
+    state.counters["copied"] = replay.counts().copied;
+    state.counters["blended"] = replay.counts().blended;
+}
+
+double minimumOf(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+double maximumOf(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const auto add = [](const std::string& name, std::function<void(benchmark::State&)> run) {
-        benchmark::RegisterBenchmark(name.c_str(), std::move(run))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name.c_str(), std::move(run))
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ComputeStatistics("min", minimumOf)
+            ->ComputeStatistics("max", maximumOf);
     };
     add("BM_StartUp/game", BM_StartUpGame);
     add("BM_StartUp/plainSdl", BM_StartUpPlainSdl);
@@ -351,12 +324,27 @@ int main(int argc, char** argv) {
             add("BM_Load/" + name + "/plainSdl",
                 [&screen](benchmark::State& s) { BM_LoadPlainSdl(s, screen); });
         }
-        add("BM_Frame/" + name + "/game", [&screen](benchmark::State& s) { BM_FrameGame(s, screen); });
-        add("BM_Frame/" + name + "/plainSdl",
-            [&screen](benchmark::State& s) { BM_FramePlainSdl(s, screen); });
+        for (const auto& [suffix, density] : {std::pair{"", 1.0f}, std::pair{"@2x", 2.0f}}) {
+            const float d = density;
+            add("BM_Frame/" + name + "/game" + suffix,
+                [&screen, d](benchmark::State& s) { BM_FrameGame(s, screen, d); });
+            add("BM_Frame/" + name + "/plainSdl" + suffix,
+                [&screen, d](benchmark::State& s) { BM_FramePlainSdl(s, screen, d); });
+        }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // Interleaved unless the command line says otherwise: benchmark would run the repetitions of
+    // one case back to back, so a slow minute of the machine would land on one case only.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    const bool chosen = std::any_of(argv, argv + argc, [](const char* argument) {
+        return std::string_view(argument).starts_with("--benchmark_enable_random_interleaving");
+    });
+    std::vector<char*> arguments(argv, argv + argc);
+    if (!chosen) {
+        arguments.insert(arguments.begin() + 1, interleave);
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
