@@ -267,9 +267,11 @@ TEST(CompositorRenderer, CutsEveryQuadToItsClipExactly) {
     }
 }
 
-TEST(CompositorRenderer, ClearsUnderAFirstPictureOnlyWhenSomethingOfTheClearCouldShow) {
-    // A 6 x 4 picture over the whole 6 x 4 canvas: opaque, it hides the clear colour; faded, with
-    // one clear texel, or one pixel short of the canvas, the clear colour shows through somewhere.
+TEST(CompositorRenderer, DrawsNothingUnderAnOpaquePictureOverTheWholeCanvas) {
+    // A 6 x 4 picture over the whole 6 x 4 canvas, with a green square drawn before it (a button
+    // a screen keeps hidden under its background) and a blue one after. Opaque, the picture hides
+    // the clear colour and the green square, which are not drawn; faded, with one clear texel, or
+    // one pixel short of the canvas, both show through somewhere and are drawn.
     std::vector<std::uint32_t> texels(24, packPixel(30, 60, 90, 255));
     auto opaque = textureOf(imageOf(6, 4, texels));
     texels[7] = 0;
@@ -279,7 +281,7 @@ TEST(CompositorRenderer, ClearsUnderAFirstPictureOnlyWhenSomethingOfTheClearCoul
         const engine::Texture* texture;
         float opacity;
         float width;
-        bool clears;
+        bool drawsUnder;
     };
     const Case cases[] = {
         {"opaque over the whole canvas", opaque.get(), 1.0f, 6.0f, false},
@@ -291,21 +293,30 @@ TEST(CompositorRenderer, ClearsUnderAFirstPictureOnlyWhenSomethingOfTheClearCoul
         FrameDrawList frame;
         frame.designSize = {6.0f, 4.0f};
         frame.clearColor = {1.0f, 0.0f, 0.0f, 0.5f};
-        DrawQuad quad = quadOf(c.texture, 0.0f, 0.0f, c.width, 4.0f);
-        quad.source.size.width = c.width;
-        quad.color.a = c.opacity;
-        frame.quads.push_back(quad);
+        DrawQuad under = quadOf(nullptr, 0.0f, 0.0f, 3.0f, 3.0f);
+        under.color = {0.0f, 1.0f, 0.0f, 1.0f};
+        DrawQuad picture = quadOf(c.texture, 0.0f, 0.0f, c.width, 4.0f);
+        picture.source.size.width = c.width;
+        picture.color.a = c.opacity;
+        DrawQuad over = quadOf(nullptr, 4.0f, 2.0f, 1.0f, 1.0f);
+        over.color = {0.0f, 0.0f, 1.0f, 1.0f};
+        frame.quads = {under, picture, over};
         ReferenceCanvas reference{6, 4, 1.0f, {}};
         reference.clear(frame.clearColor);
-        reference.draw(quad);
+        for (const DrawQuad& quad : frame.quads) {
+            reference.draw(quad);
+        }
         auto renderer = CompositorRenderer::create(frame.designSize);
         // A frame before, so that the canvas holds something other than the clear colour.
         FrameDrawList before = frame;
         before.quads.clear();
-        before.clearColor = {0.0f, 1.0f, 0.0f, 1.0f};
+        before.clearColor = {0.0f, 1.0f, 1.0f, 1.0f};
         renderer->render(before);
         renderer->render(frame);
-        EXPECT_EQ(renderer->lastFrameStats().cleared, c.clears) << c.what;
+        const auto& stats = renderer->lastFrameStats();
+        EXPECT_EQ(stats.cleared, c.drawsUnder) << c.what;
+        EXPECT_EQ(stats.filled, c.drawsUnder ? 2 : 1) << c.what;
+        EXPECT_EQ(stats.skipped, c.drawsUnder ? 0 : 1) << c.what;
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 6; ++x) {
                 EXPECT_EQ(canvasAt(*renderer, x, y), reference.pixels[static_cast<std::size_t>(y * 6 + x)])

@@ -101,17 +101,25 @@ void CompositorRenderer::draw(const FrameDrawList& frame) {
         scratch_.resize(static_cast<std::size_t>(width));
     }
     stats_ = {};
-    // A background picture over the whole screen is the usual first quad: filling the canvas
-    // under it would only be overwritten.
-    if (frame.quads.empty() || !hidesTheWholeCanvas(frame.quads.front())) {
+    // An opaque picture over the whole screen (a background) hides the clear and every quad drawn
+    // before it, which would only be overwritten: drawing starts at the last such picture. A
+    // screen may draw a few things under its background (a button it keeps hidden there).
+    std::size_t first = frame.quads.size();
+    while (first > 0 && !hidesTheWholeCanvas(frame.quads[first - 1])) {
+        --first;
+    }
+    if (first == 0) {
         const std::uint32_t alpha = toByte(frame.clearColor.a);
         canvas_.fill(packPixel(div255(toByte(frame.clearColor.r) * alpha),
                                div255(toByte(frame.clearColor.g) * alpha),
                                div255(toByte(frame.clearColor.b) * alpha), alpha));
         stats_.cleared = true;
+    } else {
+        --first;
+        stats_.skipped = static_cast<int>(first);
     }
-    for (const DrawQuad& quad : frame.quads) {
-        drawQuad(quad);
+    for (std::size_t i = first; i < frame.quads.size(); ++i) {
+        drawQuad(frame.quads[i]);
     }
     drawn_ = true;
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -311,16 +313,21 @@ bool SdlWindow::openPresenter(std::string& error) {
     } else if (chosenByName) {
         presenterReason_ = std::string("SDL_RENDER_DRIVER=") + asked;
     }
-    if (presenter_ == nullptr) {
-        // SDL would otherwise back the software renderer's window surface with a texture of an
-        // OpenGL renderer, the same CPU rasteriser again (five times the CPU a frame under Xvfb);
-        // the window system's own images (X's shared memory) are the direct way.
+    if (presenter_ == nullptr || presentsInSoftware()) {
+        // Without a GPU the frame goes straight into the window system's own image (X's shared
+        // memory): SDL's software renderer would copy it there once more through a texture of its
+        // own and swizzle it on the way, which costs more than drawing it. SDL would otherwise
+        // back that image with a texture of an OpenGL renderer, the same CPU rasteriser again.
+        if (presenter_ != nullptr) {
+            SDL_DestroyRenderer(presenter_);
+            presenter_ = nullptr;
+        }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (presenter_ == nullptr) {
-        error = SDL_GetError();
-        return false;
+        if (SDL_GetWindowSurface(window_) == nullptr) {
+            error = SDL_GetError();
+            return false;
+        }
+        onSurface_ = true;
     }
     return true;
 }
@@ -347,6 +354,9 @@ bool SdlWindow::presentsInSoftware() const {
 }
 
 const char* SdlWindow::presenterName() const {
+    if (onSurface_) {
+        return "the window surface";
+    }
     SDL_RendererInfo info;
     if (presenter_ != nullptr && SDL_GetRendererInfo(presenter_, &info) == 0) {
         return info.name;
@@ -569,6 +579,14 @@ void SdlWindow::handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input
 }
 
 void SdlWindow::present(SDL_Surface* frame) {
+    if (onSurface_) {
+        presentOnSurface(frame);
+    } else {
+        presentThroughRenderer(frame);
+    }
+}
+
+void SdlWindow::presentThroughRenderer(SDL_Surface* frame) {
     if (frame == nullptr) {
         SDL_SetRenderDrawColor(presenter_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
         SDL_RenderClear(presenter_);
@@ -579,13 +597,7 @@ void SdlWindow::present(SDL_Surface* frame) {
         if (frameTexture_ != nullptr) {
             SDL_DestroyTexture(frameTexture_);
         }
-        // SDL's software renderer scales smoothly only between pixels of one format and converts
-        // each frame to a temporary copy first otherwise; converting into a texture of the
-        // window's own format is one pass instead of two.
         textureFormat_ = frame->format->format;
-        if (presentsInSoftware()) {
-            textureFormat_ = SDL_GetWindowPixelFormat(window_);
-        }
         frameTexture_ =
             SDL_CreateTexture(presenter_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
         if (frameTexture_ == nullptr) {
@@ -618,6 +630,16 @@ void SdlWindow::present(SDL_Surface* frame) {
     }
     const Rect picture =
         letterbox({static_cast<float>(outputWidth), static_cast<float>(outputHeight)}, designSize_);
+    const SDL_Rect where = placeFrame(frame, picture);
+    SDL_SetRenderDrawColor(presenter_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
+    SDL_RenderClear(presenter_);
+    if (where.w > 0 && where.h > 0) {
+        SDL_RenderCopy(presenter_, frameTexture_, nullptr, &where);
+    }
+    SDL_RenderPresent(presenter_);
+}
+
+SDL_Rect SdlWindow::placeFrame(const SDL_Surface* frame, const Rect& picture) {
     SDL_Rect where{static_cast<int>(picture.origin.x), static_cast<int>(picture.origin.y),
                    static_cast<int>(picture.size.width), static_cast<int>(picture.size.height)};
     // A frame drawn for this window is its picture to a pixel, give or take the rounding of a
@@ -626,12 +648,82 @@ void SdlWindow::present(SDL_Surface* frame) {
         where.w = frame->w;
         where.h = frame->h;
     }
-    SDL_SetRenderDrawColor(presenter_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
-    SDL_RenderClear(presenter_);
-    if (where.w > 0 && where.h > 0) {
-        SDL_RenderCopy(presenter_, frameTexture_, nullptr, &where);
+    return where;
+}
+
+namespace {
+
+/// Copies `count` pixels of R, G, B, A bytes into a window image of 0xAARRGGBB words (SDL's
+/// ARGB8888 and RGB888), alpha made opaque: red and blue trade places. Four pixels at a time in
+/// the compiler's vector types (SSE2, NEON or WebAssembly SIMD, whatever the target has), since a
+/// window's worth of pixels a frame is too many for one at a time.
+void swizzleRow(const std::uint32_t* from, std::uint32_t* to, int count) {
+    using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourPixels p;
+        std::memcpy(&p, from + i, sizeof p);
+        const FourPixels q = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+        std::memcpy(to + i, &q, sizeof q);
     }
-    SDL_RenderPresent(presenter_);
+    for (; i < count; ++i) {
+        const std::uint32_t p = from[i];
+        to[i] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+    }
+}
+
+} // namespace
+
+void SdlWindow::presentOnSurface(SDL_Surface* frame) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return;
+    }
+    const Uint32 backdrop = SDL_MapRGB(surface->format, backdrop_.r, backdrop_.g, backdrop_.b);
+    if (frame == nullptr) {
+        SDL_FillRect(surface, nullptr, backdrop);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    const Rect picture =
+        letterbox({static_cast<float>(surface->w), static_cast<float>(surface->h)}, designSize_);
+    SDL_Rect where = placeFrame(frame, picture);
+    // The bars around the picture (none when it fills the window).
+    const SDL_Rect bars[4] = {{0, 0, surface->w, where.y},
+                              {0, where.y + where.h, surface->w, surface->h - where.y - where.h},
+                              {0, where.y, where.x, where.h},
+                              {where.x + where.w, where.y, surface->w - where.x - where.w, where.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_FillRect(surface, &bar, backdrop);
+        }
+    }
+    const bool ownSize = frame->w == where.w && frame->h == where.h && where.x >= 0 && where.y >= 0 &&
+                         where.x + where.w <= surface->w && where.y + where.h <= surface->h;
+    const Uint32 to = surface->format->format;
+    if (ownSize && frame->format->format == SDL_PIXELFORMAT_ABGR8888 &&
+        (to == SDL_PIXELFORMAT_ARGB8888 || to == SDL_PIXELFORMAT_RGB888)) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+            return;
+        }
+        for (int y = 0; y < frame->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame->pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * frame->pitch);
+            auto* into =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(where.y + y) * surface->pitch) +
+                where.x;
+            swizzleRow(row, into, frame->w);
+        }
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+    } else if (where.w > 0 && where.h > 0) {
+        // Any other frame (another size, another format) is SDL's to convert and stretch.
+        SDL_BlitScaled(frame, nullptr, surface, &where);
+    }
+    SDL_UpdateWindowSurface(window_);
 }
 
 } // namespace engine::sdl

@@ -27,8 +27,8 @@ public:
         int oneToOne = 0;     ///< textured quads copied texel for pixel through the row kernels
         int sampled = 0;      ///< textured quads filtered bilinearly
         int filled = 0;       ///< solid quads
-        int skipped = 0;      ///< empty, clear, off-canvas or clipped away
-        bool cleared = false; ///< false when the first quad hid the whole canvas
+        int skipped = 0;      ///< empty, clear, off-canvas, clipped away or under an opaque background
+        bool cleared = false; ///< false when an opaque picture hid the whole canvas
     };
 
     /// A canvas of `designSize` x `pixelsPerPoint` pixels; nullptr when that is not a positive size.
@@ -71,8 +71,8 @@ private:
     void draw(const FrameDrawList& frame);
     void drawPending();
     void drawQuad(const DrawQuad& quad);
-    /// Whether `quad` leaves nothing of what is under it anywhere on the canvas, so the clear
-    /// before it need not be drawn.
+    /// Whether `quad` leaves nothing of what is under it anywhere on the canvas, so the clear and
+    /// the quads before it need not be drawn.
     bool hidesTheWholeCanvas(const DrawQuad& quad);
     void drawOneToOne(const PixelPlacement& placed, const StoredTexture& texture, BlendMode blend,
                       std::uint32_t multiplier);

@@ -61,7 +61,8 @@ public:
     Rect pictureRect() const;
     bool isFullscreen() const;
     void toggleFullscreen();
-    /// Name of the SDL renderer presenting the frame ("opengl", "software", ...).
+    /// What presents the frame: an SDL renderer's name ("opengl", "opengles2", ...) where a GPU
+    /// draws, else "the window surface" (the frame copied into the window system's own image).
     const char* presenterName() const;
     /// Why that presenter was picked, for the log: "" when SDL's first choice was kept.
     const std::string& presenterReason() const { return presenterReason_; }
@@ -88,6 +89,11 @@ private:
     SdlWindow() = default;
     bool openPresenter(std::string& error);
     bool presentsInSoftware() const;
+    void presentThroughRenderer(SDL_Surface* frame);
+    void presentOnSurface(SDL_Surface* frame);
+    /// Where `frame` goes for a picture at `picture`: the picture, or the frame at its own size
+    /// when it is the picture's give or take a pixel.
+    static SDL_Rect placeFrame(const SDL_Surface* frame, const Rect& picture);
     /// Where the picture is in the window for input, updating `view`'s frame size.
     void followWindowSize(View* view);
     std::optional<Vec2> toView(const View* view, Vec2 pixel) const;
@@ -101,6 +107,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;
+    /// No GPU: frames are copied into the window's own surface, without an SDL renderer.
+    bool onSurface_ = false;
     std::string presenterReason_;
     SDL_Texture* frameTexture_ = nullptr;
     Uint32 textureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
