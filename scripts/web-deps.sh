@@ -1,0 +1,380 @@
+#!/usr/bin/env bash
+# Builds the browser build's libraries once: SDL2, SDL2_image (PNG only, through its bundled
+# decoder), SDL2_mixer (MP3 only, through its bundled dr_mp3), pugixml and zlib, as static
+# Emscripten libraries compiled from Debian's own source packages, plus Debian's nlohmann-json
+# headers. Nothing comes from anywhere but Debian's archive: Emscripten's "ports" download their
+# sources from the internet, which a build machine here cannot reach.
+#
+# The result lives outside the clone, in ${LUMI_WEB_CACHE:-$HOME/.cache/lumirelle/web}/<key>, the key
+# made of the source package versions, the emcc version and a hash of this script and of
+# platform/web/deps/, so any change builds anew and an unchanged set is reused in seconds.
+# The prefix is printed on the last line of standard output; everything else goes to stderr.
+# A CMake step uses it as a toolchain file:
+#   -DCMAKE_TOOLCHAIN_FILE=<prefix>/lumirelle-web-toolchain.cmake
+#
+# LUMI_WEB_KEEP_WORK=1 keeps a failed build's folder (sources, build trees, logs) to look into.
+# LUMI_WEB_THREADS=1 builds the libraries with -pthread (a separate key): objects built with and
+# without shared memory cannot be linked together, so they must match the game's own choice.
+set -euo pipefail
+
+# The prefix alone goes to the real standard output, at the very end.
+exec 3>&1 1>&2
+
+say() { printf 'web-deps: %s\n' "$*"; }
+die() {
+    say "error: $*"
+    exit 1
+}
+
+script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$script_dir/.." && pwd)
+deps_dir="$repo/platform/web/deps"
+root=${LUMI_WEB_CACHE:-$HOME/.cache/lumirelle/web}
+threads=${LUMI_WEB_THREADS:-0}
+jobs=$(nproc)
+
+# --- What the builds need, installed when missing (the way scripts/install-deps.sh does it) ---
+packages=(
+    emscripten nodejs          # emcc, and the JavaScript engine its optimiser and the smoke run use
+    cmake ninja-build make     # SDL2, SDL2_image, SDL2_mixer and pugixml build with CMake; zlib with make
+    pkg-config                 # the smoke project finds the libraries the way the game does
+    dpkg-dev xz-utils bzip2    # apt-get source unpacks and patches with dpkg-source
+    nlohmann-json3-dev         # header-only: its headers are copied into the prefix
+)
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    say "installing: ${missing[*]}"
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo_cmd=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Emscripten's JavaScript optimiser needs acorn, which Debian installs outside node's default path.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+mkdir -p "$root"
+# One run at a time per cache: a second one waits, then finds the first one's result.
+exec 9>"$root/.lock"
+flock 9
+# Whatever a killed run left half-made is stale now that this run holds the lock.
+if [ "${LUMI_WEB_KEEP_WORK:-0}" != 1 ]; then
+    rm -rf "$root"/.tmp-* "$root"/sources/.fetch-*
+fi
+
+# --- Debian's source archive, through a private apt set-up so the machine's own is unchanged ---
+apt_dir="$root/apt"
+mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+mirror=${LUMI_WEB_DEBIAN_MIRROR:-http://deb.debian.org}
+cat >"$apt_dir/sources.list" <<EOF
+deb-src [signed-by=$keyring] $mirror/debian $codename main
+deb-src [signed-by=$keyring] $mirror/debian $codename-updates main
+deb-src [signed-by=$keyring] $mirror/debian-security $codename-security main
+EOF
+apt_opts=(
+    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+    -o "Dir::Etc::SourceParts=$apt_dir/parts"
+    -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache=$apt_dir/cache"
+)
+if [ "$(id -u)" -eq 0 ]; then
+    # apt's download user cannot write into root's home; downloading as root is what would happen anyway.
+    apt_opts+=(-o "APT::Sandbox::User=root")
+fi
+if ! apt-get "${apt_opts[@]}" update -qq >"$apt_dir/update.log" 2>&1; then
+    if ls "$apt_dir"/lists/*Sources* >/dev/null 2>&1; then
+        say "warning: apt-get update of the source lists failed; using the lists from an earlier run"
+    else
+        cat "$apt_dir/update.log"
+        die "apt-get update of Debian's source lists failed"
+    fi
+fi
+
+# Newest first, in Debian's own version order.
+source_versions() {
+    local sorted=() v i
+    while read -r v; do
+        [ -n "$v" ] || continue
+        i=${#sorted[@]}
+        sorted+=("$v")
+        while [ "$i" -gt 0 ] && dpkg --compare-versions "${sorted[$((i - 1))]}" lt "$v"; do
+            sorted[i]=${sorted[$((i - 1))]}
+            i=$((i - 1))
+        done
+        sorted[i]=$v
+    done < <(apt-cache "${apt_opts[@]}" showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u)
+    printf '%s\n' "${sorted[@]}"
+}
+
+# Downloads (once) the newest version of a source package that the archive actually serves: the
+# security suite lists sources its mirror may not hold, and an older version then still builds.
+declare -A version source_dir
+fetch_source() {
+    local pkg=$1 v dir tmp
+    while read -r v; do
+        [ -n "$v" ] || continue
+        dir="$root/sources/${pkg}_${v//:/_}"
+        if [ ! -e "$dir/.complete" ]; then
+            mkdir -p "$root/sources"
+            tmp=$(mktemp -d "$root/sources/.fetch-XXXXXX")
+            if ! (cd "$tmp" && apt-get "${apt_opts[@]}" source --download-only -qq "$pkg=$v") >"$tmp/.log" 2>&1; then
+                say "$pkg $v is listed but could not be downloaded; trying an older version"
+                rm -rf "$tmp"
+                continue
+            fi
+            touch "$tmp/.complete"
+            rm -rf "$dir"
+            mv "$tmp" "$dir"
+        fi
+        version[$pkg]=$v
+        source_dir[$pkg]=$dir
+        return 0
+    done < <(source_versions "$pkg")
+    die "no version of the source package $pkg could be downloaded"
+}
+
+source_packages=(libsdl2 libsdl2-image libsdl2-mixer pugixml zlib)
+for pkg in "${source_packages[@]}"; do
+    fetch_source "$pkg"
+done
+json_version=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)
+emcc_version=$(emcc -dumpversion)
+
+# --- The key: versions, emcc, and a hash of the recipe (this script and the smoke project) ---
+recipe_hash=$(
+    {
+        cat "${BASH_SOURCE[0]}"
+        find "$deps_dir" -type f | LC_ALL=C sort | xargs cat
+        emcc --version | head -n 1
+        dpkg-query -W -f='${Package} ${Version}\n' emscripten clang-14 lld-14 binaryen 2>/dev/null || true
+    } | sha256sum | cut -c1-12
+)
+# Upstream and Debian revision, without the epoch and the repacking mark: 2.26.5-1, 1.2.13-1.
+plain() {
+    local v=${1#*:}
+    v=${v//+dfsg/}
+    echo "${v//.dfsg/}"
+}
+key="sdl2-$(plain "${version[libsdl2]}")_image-$(plain "${version[libsdl2-image]}")"
+key+="_mixer-$(plain "${version[libsdl2-mixer]}")_pugixml-$(plain "${version[pugixml]}")"
+key+="_zlib-$(plain "${version[zlib]}")_json-$(plain "$json_version")_emcc-$emcc_version"
+if [ "$threads" = 1 ]; then
+    key+="_threads"
+fi
+key+="_$recipe_hash"
+prefix="$root/$key"
+
+if [ -e "$prefix/.complete" ]; then
+    say "reusing $prefix"
+    echo "$prefix" >&3
+    exit 0
+fi
+
+say "building into $prefix (${jobs} jobs)"
+for pkg in "${source_packages[@]}"; do
+    say "  $pkg ${version[$pkg]}"
+done
+rm -rf "$prefix"
+work="$root/.tmp-$key-$$"
+stage="$work/stage"       # DESTDIR: files land in $stage$prefix, paths inside them name $prefix
+staged="$stage$prefix"
+logs="$work/logs"
+mkdir -p "$work/src" "$logs"
+
+finished=0
+cleanup() {
+    if [ "$finished" = 1 ] || [ "${LUMI_WEB_KEEP_WORK:-0}" != 1 ]; then
+        rm -rf "$work"
+    else
+        say "kept the build folder for a look: $work"
+    fi
+    if [ "$finished" != 1 ] && [ -e "$prefix" ]; then
+        # The prefix may already be in place for the smoke run, but is unmarked: take it away.
+        if [ "${LUMI_WEB_KEEP_WORK:-0}" = 1 ]; then
+            mv "$prefix" "$work/unfinished-prefix"
+        else
+            rm -rf "$prefix"
+        fi
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Runs one step with its output in a log, shown only when it fails.
+step() {
+    local name=$1
+    shift
+    if ! "$@" >>"$logs/$name.log" 2>&1; then
+        tail -n 60 "$logs/$name.log"
+        die "$name failed (full log above, last lines)"
+    fi
+}
+
+unpack() {
+    local pkg=$1 dsc
+    dsc=$(ls "${source_dir[$pkg]}"/*.dsc)
+    (cd "$work/src" && dpkg-source -x "$dsc" "$pkg") >>"$logs/$pkg.log" 2>&1 || {
+        cat "$logs/$pkg.log"
+        die "unpacking $pkg failed"
+    }
+}
+
+common_cflags="-O2 -DNDEBUG"
+if [ "$threads" = 1 ]; then
+    common_cflags+=" -pthread"
+fi
+
+cmake_library() {
+    local pkg=$1 started
+    shift
+    started=$SECONDS
+    unpack "$pkg"
+    step "$pkg" emcmake cmake -S "$work/src/$pkg" -B "$work/build/$pkg" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_C_FLAGS_RELEASE="$common_cflags" -DCMAKE_CXX_FLAGS_RELEASE="$common_cflags" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+        -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
+        -DSDL2_DIR="$staged/lib/cmake/SDL2" \
+        "$@"
+    step "$pkg" cmake --build "$work/build/$pkg" -j "$jobs"
+    step "$pkg" env DESTDIR="$stage" cmake --install "$work/build/$pkg"
+    say "  built $pkg in $((SECONDS - started)) s"
+}
+
+sdl_threads=OFF
+if [ "$threads" = 1 ]; then
+    sdl_threads=ON
+fi
+cmake_library libsdl2 \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DSDL2_DISABLE_UNINSTALL=ON -DSDL_THREADS="$sdl_threads" -DSDL_PTHREADS="$sdl_threads"
+
+cmake_library libsdl2-image \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
+    -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+    -DSDL2IMAGE_XV=OFF
+
+cmake_library libsdl2-mixer \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=OFF
+
+cmake_library pugixml -DPUGIXML_BUILD_TESTS=OFF
+
+# zlib's CMake project always adds a shared library as well, which Emscripten turns into a second
+# static libz.a; its own configure script builds the static one alone.
+started=$SECONDS
+unpack zlib
+(
+    cd "$work/src/zlib"
+    step zlib env CFLAGS="$common_cflags" emconfigure ./configure --static --prefix="$prefix"
+    step zlib emmake make -j "$jobs" libz.a
+    step zlib emmake make install DESTDIR="$stage"
+)
+say "  built zlib in $((SECONDS - started)) s"
+
+# nlohmann-json is header-only: Debian's headers, CMake package and pkg-config file, moved under
+# the prefix (its CMake files find the headers relative to themselves).
+mkdir -p "$staged/include" "$staged/share/cmake" "$staged/share/pkgconfig"
+cp -r /usr/include/nlohmann "$staged/include/"
+cp -r /usr/share/cmake/nlohmann_json "$staged/share/cmake/"
+sed "s|-I/usr/include|-I$prefix/include|" /usr/share/pkgconfig/nlohmann_json.pc >"$staged/share/pkgconfig/nlohmann_json.pc"
+
+# SDL2_image and SDL2_mixer write pkg-config files only for shared builds; the game finds them
+# through pkg-config, so they get one here. emcc reads "-lSDL2_mixer" as a request for its own
+# SDL2_mixer port, so that file names the archive by path: even a plain `pkg-config --libs` link
+# then takes the library built here.
+upstream() {
+    local v=${1#*:}
+    echo "${v%%[-+~]*}"
+}
+write_pc() {
+    local name=$1 description=$2 libs=$3 pkg_version=$4
+    cat >"$staged/lib/pkgconfig/$name.pc" <<EOF
+prefix=$prefix
+exec_prefix=\${prefix}
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $name
+Description: $description
+Version: $pkg_version
+Requires: sdl2
+Libs: $libs
+Cflags: -I\${includedir}/SDL2
+EOF
+}
+write_pc SDL2_image "image loading library for Simple DirectMedia Layer" \
+    '-L${libdir} -lSDL2_image' "$(upstream "${version[libsdl2-image]}")"
+write_pc SDL2_mixer "mixer library for Simple DirectMedia Layer" \
+    '${libdir}/libSDL2_mixer.a' "$(upstream "${version[libsdl2-mixer]}")"
+
+thread_flag=""
+if [ "$threads" = 1 ]; then
+    thread_flag="-pthread"
+fi
+cat >"$staged/lumirelle-web-toolchain.cmake" <<EOF
+# Emscripten, with the libraries scripts/web-deps.sh built under $prefix.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+# Emscripten searches its sysroot only; the libraries here are a second root it may search.
+list(PREPEND CMAKE_FIND_ROOT_PATH "$prefix")
+set(ENV{PKG_CONFIG_LIBDIR} "$prefix/lib/pkgconfig:$prefix/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(LUMI_WEB_DEPS_PREFIX "$prefix")
+# The libraries were built with these; the game's own objects must match them.
+set(LUMI_WEB_DEPS_THREAD_FLAG "$thread_flag")
+# SDL's audio calls these JavaScript helpers, which emcc 3.1.6 leaves out unless asked. The list is
+# read from a file: CMake's Ninja generator mangles a "\$" in a link option.
+set(LUMI_WEB_DEPS_LINK_OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@$prefix/share/lumirelle/sdl-library-funcs.json")
+EOF
+mkdir -p "$staged/share/lumirelle"
+echo '["$autoResumeAudioContext", "$dynCall"]' >"$staged/share/lumirelle/sdl-library-funcs.json"
+
+# Nothing in the prefix may pull in a port.
+if grep -rIl -e '-sUSE_' -e '-s USE_' -e 'USE_SDL' "$staged/lib" "$staged/share" "$staged/lumirelle-web-toolchain.cmake" 2>/dev/null; then
+    die "an installed file above asks for an Emscripten port"
+fi
+rm -rf "$staged/share/doc" "$staged/share/man" "$staged/share/aclocal" "$staged/bin"
+
+mv "$staged" "$prefix"
+
+# --- Smoke run: a C++20 program found through the toolchain file the way the game will find them ---
+started=$SECONDS
+step smoke cmake -S "$deps_dir" -B "$work/smoke" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lumirelle-web-toolchain.cmake"
+step smoke cmake --build "$work/smoke" -j "$jobs"
+link_line=$(ninja -C "$work/smoke" -t commands web_deps_smoke | tail -n 1)
+printf '%s\n' "$link_line" >>"$logs/smoke.log"
+if grep -Eq -e '-s ?USE_' -e '-lSDL2' -e '-lz( |$)' -e '-lpugixml' <<<"$link_line"; then
+    say "smoke link line: $link_line"
+    die "the smoke program's link line asks for an Emscripten port or a library by name"
+fi
+for archive in libSDL2.a libSDL2_image.a libSDL2_mixer.a libpugixml.a libz.a; do
+    grep -q "$prefix/lib/$archive" <<<"$link_line" || die "the smoke program did not link $prefix/lib/$archive"
+done
+smoke_out=$(cd "$work/smoke" && node web_deps_smoke.js 2>&1) || {
+    printf '%s\n' "$smoke_out"
+    die "the smoke program failed under node"
+}
+printf '%s\n' "$smoke_out"
+grep -qx 'smoke: ok' <<<"$smoke_out" || die "the smoke program did not report success"
+say "  smoke program built and ran in $((SECONDS - started)) s"
+
+touch "$prefix/.complete"
+finished=1
+say "done: $(du -sh "$prefix" | cut -f1) in $prefix"
+echo "$prefix" >&3
