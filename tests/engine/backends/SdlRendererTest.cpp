@@ -537,11 +537,11 @@ TEST(SdlRendererFrames, OnDemandDrawsOnlyWhenThePixelsAreAskedFor) {
     EXPECT_EQ(pixelAt(image, 4, 4).r, 255);
     EXPECT_EQ(pixelAt(image, 28, 4).b, 255);
 
-    // A texture going away drops a frame that still waits, rather than drawing a freed picture.
+    // A texture the waiting frame does not name may go: the frame (now empty) is still drawn.
     renderer->render(frame);
     renderer->forgetTexture(12345);
     ASSERT_TRUE(renderer->readPixels(image));
-    EXPECT_EQ(pixelAt(image, 4, 4).r, 255) << "the last picture actually drawn";
+    EXPECT_EQ(pixelAt(image, 4, 4).r, 0) << "the empty frame, drawn";
 }
 
 TEST(SdlRendererFrames, AnOpaqueBackdropOverBlackIsCopiedDarkenedAndLooksBlended) {

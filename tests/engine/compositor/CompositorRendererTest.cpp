@@ -348,6 +348,13 @@ TEST(CompositorRenderer, DrawsOnDemandOnlyWhenThePixelsAreAskedFor) {
     EXPECT_EQ(canvasAt(*renderer, 1, 0), packPixel(10, 20, 30, 255));
     renderer->render(frame);
     EXPECT_EQ(canvasAt(*renderer, 0, 0), packPixel(10, 20, 30, 255));
+
+    // One that does not name the texture going away is kept and drawn.
+    frame.quads.front().transform.tx = 1.0f;
+    renderer->render(frame);
+    renderer->forgetTexture(texture->id() + 1000);
+    EXPECT_EQ(canvasAt(*renderer, 0, 0), packPixel(0, 0, 0, 255));
+    EXPECT_EQ(canvasAt(*renderer, 1, 0), packPixel(10, 20, 30, 255));
 }
 
 // --- random frames against the reference ---------------------------------------------------------

@@ -316,7 +316,10 @@ engine::Image frameAtDensity(const Screen& screen, float density) {
     screenSize = kDesignSize;
     engine::HeadlessOptions options = rig::gameDriverOptions();
     options.assetRoot = rig::assetDir();
-    options.renderer = CompositorRenderer::create(kDesignSize, density);
+    auto renderer = CompositorRenderer::create(kDesignSize, density);
+    // Only the last frame is looked at: the frames on the way there need no pixels.
+    renderer->setDrawOnDemand(true);
+    options.renderer = std::move(renderer);
     engine::HeadlessDriver driver(std::move(options));
     driver.director().getTextureCache().setDensity(density);
     driver.runScene(screen.make());

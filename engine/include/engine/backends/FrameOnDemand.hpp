@@ -2,6 +2,8 @@
 
 #include "engine/backends/Renderer.hpp"
 
+#include <cstdint>
+
 namespace engine {
 
 /// The frame a renderer keeps instead of drawing it, when it makes pixels only once someone asks
@@ -18,8 +20,9 @@ public:
     const FrameDrawList* take();
     /// Whether a frame is kept and not drawn yet.
     bool isPending() const { return pending_; }
-    /// A texture is going away and the kept frame may name it: it is not drawn any more.
-    void drop();
+    /// The texture `textureId` is going away: a kept frame that names it is not drawn any more
+    /// (one that does not is kept).
+    void drop(std::uint64_t textureId);
 
 private:
     bool enabled_ = false;

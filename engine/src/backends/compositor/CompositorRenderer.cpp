@@ -70,7 +70,7 @@ void CompositorRenderer::useKernels(const PixelKernels& kernels, BilinearSampler
 void CompositorRenderer::forgetTexture(std::uint64_t textureId) {
     textures_.forget(textureId);
     // A frame waiting to be drawn may name the texture that goes; it is not drawn any more.
-    onDemand_.drop();
+    onDemand_.drop(textureId);
 }
 
 std::span<const std::uint8_t> CompositorRenderer::pixels() {

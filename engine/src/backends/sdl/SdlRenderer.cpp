@@ -87,7 +87,7 @@ void SdlRenderer::releaseSurface() {
 void SdlRenderer::forgetTexture(std::uint64_t textureId) {
     opaque_.erase(textureId);
     // A frame waiting to be drawn may name the texture that goes; it is not drawn any more.
-    onDemand_.drop();
+    onDemand_.drop(textureId);
     const auto it = textures_.find(textureId);
     if (it != textures_.end()) {
         if (it->second != nullptr) {
