@@ -1,5 +1,7 @@
 #include "platform/desktop/host/OverlayPictures.hpp"
 
+#include "engine/scene/Director.hpp"
+#include "engine/scene/TextureCache.hpp"
 #include "platform/desktop/host/PixelCanvas.hpp"
 #include "platform/desktop/host/PixelFont.hpp"
 
@@ -16,8 +18,14 @@ Rgba fromRgb(unsigned rgb, std::uint8_t alpha = 255) {
             static_cast<std::uint8_t>(rgb & 0xFF), alpha};
 }
 
-int px(float v) {
-    return std::max(1, static_cast<int>(std::lround(v)));
+/// A picture's side in points: whole points, as the dialogs have always been laid out in.
+float wholePoints(float v) {
+    return static_cast<float>(std::max(1, static_cast<int>(std::lround(v))));
+}
+
+/// A canvas of `width` x `height` points at the screen's density.
+PixelCanvas canvas(float width, float height) {
+    return PixelCanvas(wholePoints(width), wholePoints(height), OverlayPictures::density());
 }
 
 constexpr Rgba kWhite{255, 255, 255, 255};
@@ -54,11 +62,16 @@ void drawIcon(PixelCanvas& c, OverlayPictures::Icon icon, float cx, float cy, fl
 
 } // namespace
 
+float OverlayPictures::density() {
+    engine::Director* director = engine::Director::peekInstance();
+    return director != nullptr ? director->getTextureCache().density() : 1.0f;
+}
+
 engine::Texture* OverlayPictures::houseInterstitial(float width, float height) {
-    PixelCanvas c(px(width), px(height));
+    PixelCanvas c = canvas(width, height);
     c.verticalGradient({255, 150, 200, 255}, {150, 90, 220, 255});
-    const float w = static_cast<float>(c.width());
-    const float h = static_cast<float>(c.height());
+    const float w = c.pointSize().width;
+    const float h = c.pointSize().height;
     // A sky of stars and bubbles, laid out by a fixed pattern so every run shows the same advert.
     for (int i = 0; i < 18; ++i) {
         const float x = std::fmod(static_cast<float>(i) * 0.37f + 0.11f, 1.0f) * w;
@@ -79,8 +92,8 @@ engine::Texture* OverlayPictures::houseInterstitial(float width, float height) {
 }
 
 engine::Texture* OverlayPictures::closeButton(float diameter) {
-    PixelCanvas c(px(diameter), px(diameter));
-    const float r = static_cast<float>(c.width()) / 2.0f;
+    PixelCanvas c = canvas(diameter, diameter);
+    const float r = c.pointSize().width / 2.0f;
     c.fillCircle(r, r, r, kWhite);
     c.fillCircle(r, r, r * 0.84f, {225, 50, 70, 255});
     drawIcon(c, Icon::Cross, r, r, r * 0.55f);
@@ -88,10 +101,10 @@ engine::Texture* OverlayPictures::closeButton(float diameter) {
 }
 
 engine::Texture* OverlayPictures::houseBanner(float width, float height) {
-    PixelCanvas c(px(width), px(height));
+    PixelCanvas c = canvas(width, height);
     c.verticalGradient({150, 90, 220, 255}, {255, 150, 200, 255});
-    const float w = static_cast<float>(c.width());
-    const float h = static_cast<float>(c.height());
+    const float w = c.pointSize().width;
+    const float h = c.pointSize().height;
     c.fillStar(h * 0.6f, h * 0.5f, h * 0.38f, h * 0.17f, {255, 220, 80, 255});
     c.fillStar(w - h * 0.6f, h * 0.5f, h * 0.38f, h * 0.17f, {255, 220, 80, 255});
     static constexpr char kText[] = "LUMIRELLE - MORE SALON FUN";
@@ -105,7 +118,7 @@ engine::Texture* OverlayPictures::houseBanner(float width, float height) {
 
 engine::Texture* OverlayPictures::veil(float width, float height) {
     // Small and stretched: a flat colour needs no full-size picture.
-    PixelCanvas c(8, 8, {20, 10, 30, 150});
+    PixelCanvas c(8.0f, 8.0f, density(), {20, 10, 30, 150});
     (void)width;
     (void)height;
     return c.toTexture("overlay:veil");
@@ -113,9 +126,9 @@ engine::Texture* OverlayPictures::veil(float width, float height) {
 
 engine::Texture* OverlayPictures::dialogPanel(float width, float height, const std::string& title,
                                               const std::string& subtitle) {
-    PixelCanvas c(px(width), px(height));
-    const float w = static_cast<float>(c.width());
-    const float h = static_cast<float>(c.height());
+    PixelCanvas c = canvas(width, height);
+    const float w = c.pointSize().width;
+    const float h = c.pointSize().height;
     c.fillRoundedRect(0.0f, 0.0f, w, h, 36.0f, {255, 200, 230, 255});
     c.fillRoundedRect(8.0f, 8.0f, w - 16.0f, h - 16.0f, 30.0f, kWhite);
     c.drawText(title, w / 2.0f, 36.0f, 6, kInk);
@@ -127,9 +140,9 @@ engine::Texture* OverlayPictures::dialogPanel(float width, float height, const s
 
 engine::Texture* OverlayPictures::button(float width, float height, Icon icon, const std::string& label,
                                          unsigned rgb) {
-    PixelCanvas c(px(width), px(height));
-    const float w = static_cast<float>(c.width());
-    const float h = static_cast<float>(c.height());
+    PixelCanvas c = canvas(width, height);
+    const float w = c.pointSize().width;
+    const float h = c.pointSize().height;
     c.fillRoundedRect(0.0f, 0.0f, w, h, h * 0.3f, fromRgb(rgb));
     c.fillRoundedRect(0.0f, 0.0f, w, h * 0.45f, h * 0.3f, {255, 255, 255, 50});
     const float iconRadius = h * 0.32f;
@@ -146,8 +159,8 @@ engine::Texture* OverlayPictures::button(float width, float height, Icon icon, c
 }
 
 engine::Texture* OverlayPictures::spinner(float diameter) {
-    PixelCanvas c(px(diameter), px(diameter));
-    const float r = static_cast<float>(c.width()) / 2.0f;
+    PixelCanvas c = canvas(diameter, diameter);
+    const float r = c.pointSize().width / 2.0f;
     c.fillCircle(r, r, r, {255, 255, 255, 200});
     // Twelve dots fading round the ring: turning it reads as motion.
     for (int i = 0; i < 12; ++i) {
@@ -170,9 +183,9 @@ unsigned OverlayPictures::darker(unsigned rgb) {
 }
 
 engine::Texture* OverlayPictures::keypadKey(float width, float height, unsigned rgb) {
-    PixelCanvas c(px(width), px(height));
-    const float w = static_cast<float>(c.width());
-    const float h = static_cast<float>(c.height());
+    PixelCanvas c = canvas(width, height);
+    const float w = c.pointSize().width;
+    const float h = c.pointSize().height;
     c.fillRoundedRect(0.0f, 0.0f, w, h, h * 0.2f, fromRgb(rgb));
     c.fillRoundedRect(0.0f, 0.0f, w, h * 0.3f, h * 0.2f, {255, 255, 255, 40});
     return c.toTexture("overlay:key");
@@ -181,9 +194,9 @@ engine::Texture* OverlayPictures::keypadKey(float width, float height, unsigned 
 engine::Texture* OverlayPictures::progressDots(int filled, int total, float diameter) {
     const int count = std::max(1, total);
     const float gap = diameter * 0.6f;
-    PixelCanvas c(px(static_cast<float>(count) * diameter + static_cast<float>(count - 1) * gap),
-                  px(diameter));
-    const float r = static_cast<float>(c.height()) / 2.0f;
+    PixelCanvas c =
+        canvas(static_cast<float>(count) * diameter + static_cast<float>(count - 1) * gap, diameter);
+    const float r = c.pointSize().height / 2.0f;
     for (int i = 0; i < count; ++i) {
         const float cx = r + static_cast<float>(i) * (diameter + gap);
         if (i < filled) {
@@ -227,17 +240,30 @@ std::vector<std::string> OverlayPictures::wrapWords(const std::string& text, int
 
 engine::Texture* OverlayPictures::words(const std::string& text, int scale, float maxWidth, unsigned rgb) {
     const std::vector<std::string> lines = wrapWords(text, scale, maxWidth);
+    std::string widestLine;
     int widest = 1;
     for (const std::string& line : lines) {
-        widest = std::max(widest, PixelCanvas::textWidth(line, scale));
+        if (PixelCanvas::textWidth(line, scale) > widest) {
+            widest = PixelCanvas::textWidth(line, scale);
+            widestLine = line;
+        }
     }
     // Lines are set with three font pixels of lead between them.
-    const int pitch = (PixelFont::kGlyphHeight + 3) * scale;
+    constexpr int kPitch = PixelFont::kGlyphHeight + 3;
     const int rows = std::max(1, static_cast<int>(lines.size()));
-    PixelCanvas c(widest, rows * pitch - 3 * scale);
+    PixelCanvas c(static_cast<float>(widest), static_cast<float>((rows * kPitch - 3) * scale), density());
+    // Each font pixel is a whole number of pixels, the nearest to its size in points that leaves
+    // the words inside the picture; what rounding leaves over is shared above and below.
+    int pixelScale = c.fontPixels(scale);
+    while (pixelScale > 1 && (PixelCanvas::textWidth(widestLine, pixelScale) > c.width() ||
+                              (rows * kPitch - 3) * pixelScale > c.height())) {
+        --pixelScale;
+    }
+    const int top = (c.height() - (rows * kPitch - 3) * pixelScale) / 2;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        c.drawText(lines[i], static_cast<float>(widest) / 2.0f,
-                   static_cast<float>(static_cast<int>(i) * pitch), scale, fromRgb(rgb));
+        c.drawTextInPixels(lines[i], static_cast<float>(c.width()) / 2.0f,
+                           static_cast<float>(top + static_cast<int>(i) * kPitch * pixelScale), pixelScale,
+                           fromRgb(rgb));
     }
     return c.toTexture("overlay:words:" + text);
 }

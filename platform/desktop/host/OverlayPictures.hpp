@@ -1,6 +1,8 @@
 #pragma once
 // The pictures of the desktop overlays, painted in memory (they are the host's, not the game's
-// assets). Every function returns a new autoreleased texture.
+// assets). Every function returns a new autoreleased texture, painted at density() and of the size
+// in points it is asked for (whole points), so a sprite showing it stands as large at every density
+// and as sharp as the game's pictures beside it.
 
 #include "engine/scene/Texture.hpp"
 
@@ -10,6 +12,10 @@
 class OverlayPictures {
 public:
     enum class Icon { None, Star, Clock, Cross, Tick, Door };
+
+    /// The pixels a point the pictures are painted at: the texture cache's, which the game's own
+    /// pictures are read at (1 with no engine running). A picture keeps the density it was made at.
+    static float density();
 
     /// The house interstitial: a full-screen advert for the game itself.
     static engine::Texture* houseInterstitial(float width, float height);
@@ -33,8 +39,8 @@ public:
     static engine::Texture* keypadKey(float width, float height, unsigned rgb);
     /// `total` dots in a row, the first `filled` of them coloured in (how far an answer has come).
     static engine::Texture* progressDots(int filled, int total, float diameter);
-    /// Lines of block text at `scale`, centred, `text` broken at spaces so no line is wider than
-    /// `maxWidth` (a single longer word stands on a line of its own).
+    /// Lines of block text at `scale` points a font pixel, centred, `text` broken at spaces so no line is
+    /// wider than `maxWidth` (a single longer word stands on a line of its own).
     static engine::Texture* words(const std::string& text, int scale, float maxWidth, unsigned rgb);
     /// The lines words() draws `text` in.
     static std::vector<std::string> wrapWords(const std::string& text, int scale, float maxWidth);

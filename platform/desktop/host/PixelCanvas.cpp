@@ -19,11 +19,33 @@ float distanceToSegment(float px, float py, float x0, float y0, float x1, float 
     return std::sqrt(ex * ex + ey * ey);
 }
 
+// The design surface's height at the densest the texture cache reads pictures at: the longest side
+// any overlay asks for, and small enough that a side asked for in error still fits in memory.
+constexpr float kLargestSide = 4096.0f;
+
 } // namespace
 
-PixelCanvas::PixelCanvas(int width, int height, Rgba fill) {
-    image_.width = std::max(width, 1);
-    image_.height = std::max(height, 1);
+PixelCanvas::PixelCanvas(int width, int height, Rgba fill)
+    : PixelCanvas(static_cast<float>(width), static_cast<float>(height), 1.0f, fill) {}
+
+PixelCanvas::PixelCanvas(float width, float height, float density, Rgba fill)
+    : density_(std::isfinite(density) && density > 0.0f ? density : 1.0f) {
+    const auto pixelsFor = [this](float points) {
+        const float pixels = points * density_;
+        // A side asked for in error (none, or beyond any screen) is painted small rather than not at all.
+        if (!std::isfinite(pixels) || pixels < 1.0f) {
+            return 1;
+        }
+        return static_cast<int>(std::lround(std::min(pixels, kLargestSide)));
+    };
+    image_.width = pixelsFor(width);
+    image_.height = pixelsFor(height);
+    const auto pointsFor = [this](float points, int pixels) {
+        return std::isfinite(points) && points > 0.0f && points * density_ >= 1.0f
+                   ? points
+                   : static_cast<float>(pixels) / density_;
+    };
+    pointSize_ = {pointsFor(width, image_.width), pointsFor(height, image_.height)};
     image_.pixels.resize(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height) *
                          4);
     for (std::size_t i = 0; i < image_.pixels.size(); i += 4) {
@@ -92,13 +114,19 @@ void PixelCanvas::fillShape(float x0, float y0, float x1, float y1,
     }
 }
 
-void PixelCanvas::fillRect(float x, float y, float w, float h, Rgba color) {
+void PixelCanvas::fillRect(float xPoints, float yPoints, float wPoints, float hPoints, Rgba color) {
+    const float x = xPoints * density_, y = yPoints * density_, w = wPoints * density_,
+                h = hPoints * density_;
     fillShape(
         x, y, x + w, y + h,
         [=](float px, float py) { return px >= x && px < x + w && py >= y && py < y + h; }, color);
 }
 
-void PixelCanvas::fillRoundedRect(float x, float y, float w, float h, float radius, Rgba color) {
+void PixelCanvas::fillRoundedRect(float xPoints, float yPoints, float wPoints, float hPoints,
+                                  float radiusPoints, Rgba color) {
+    const float x = xPoints * density_, y = yPoints * density_, w = wPoints * density_,
+                h = hPoints * density_;
+    const float radius = radiusPoints * density_;
     const float r = std::clamp(radius, 0.0f, std::min(w, h) / 2.0f);
     fillShape(
         x, y, x + w, y + h,
@@ -115,7 +143,8 @@ void PixelCanvas::fillRoundedRect(float x, float y, float w, float h, float radi
         color);
 }
 
-void PixelCanvas::fillCircle(float cx, float cy, float radius, Rgba color) {
+void PixelCanvas::fillCircle(float cxPoints, float cyPoints, float radiusPoints, Rgba color) {
+    const float cx = cxPoints * density_, cy = cyPoints * density_, radius = radiusPoints * density_;
     fillShape(
         cx - radius, cy - radius, cx + radius, cy + radius,
         [=](float px, float py) {
@@ -126,7 +155,9 @@ void PixelCanvas::fillCircle(float cx, float cy, float radius, Rgba color) {
         color);
 }
 
-void PixelCanvas::fillRing(float cx, float cy, float inner, float outer, Rgba color) {
+void PixelCanvas::fillRing(float cxPoints, float cyPoints, float innerPoints, float outerPoints, Rgba color) {
+    const float cx = cxPoints * density_, cy = cyPoints * density_;
+    const float inner = innerPoints * density_, outer = outerPoints * density_;
     fillShape(
         cx - outer, cy - outer, cx + outer, cy + outer,
         [=](float px, float py) {
@@ -138,9 +169,14 @@ void PixelCanvas::fillRing(float cx, float cy, float inner, float outer, Rgba co
         color);
 }
 
-void PixelCanvas::fillPolygon(const std::vector<engine::Vec2>& points, Rgba color) {
-    if (points.size() < 3) {
+void PixelCanvas::fillPolygon(const std::vector<engine::Vec2>& outline, Rgba color) {
+    if (outline.size() < 3) {
         return;
+    }
+    std::vector<engine::Vec2> points;
+    points.reserve(outline.size());
+    for (const engine::Vec2& p : outline) {
+        points.emplace_back(p.x * density_, p.y * density_);
     }
     float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
     for (const engine::Vec2& p : points) {
@@ -165,8 +201,11 @@ void PixelCanvas::fillPolygon(const std::vector<engine::Vec2>& points, Rgba colo
         color);
 }
 
-void PixelCanvas::drawLine(float x0, float y0, float x1, float y1, float thickness, Rgba color) {
-    const float half = thickness / 2.0f;
+void PixelCanvas::drawLine(float x0Points, float y0Points, float x1Points, float y1Points,
+                           float thicknessPoints, Rgba color) {
+    const float x0 = x0Points * density_, y0 = y0Points * density_;
+    const float x1 = x1Points * density_, y1 = y1Points * density_;
+    const float half = thicknessPoints * density_ / 2.0f;
     fillShape(
         std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half,
         [=](float px, float py) { return distanceToSegment(px, py, x0, y0, x1, y1) <= half; }, color);
@@ -205,7 +244,16 @@ int PixelCanvas::textWidth(const std::string& text, int scale) {
     return (static_cast<int>(text.size()) * PixelFont::kAdvance - 1) * scale;
 }
 
+int PixelCanvas::fontPixels(int scale) const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(scale) * density_)));
+}
+
 void PixelCanvas::drawText(const std::string& text, float centreX, float topY, int scale, Rgba color) {
+    drawTextInPixels(text, centreX * density_, topY * density_, fontPixels(scale), color);
+}
+
+void PixelCanvas::drawTextInPixels(const std::string& text, float centreX, float topY, int scale,
+                                   Rgba color) {
     const int width = textWidth(text, scale);
     const int left = static_cast<int>(std::lround(centreX)) - width / 2;
     const int top = static_cast<int>(std::lround(topY));
@@ -228,6 +276,5 @@ void PixelCanvas::drawText(const std::string& text, float centreX, float topY, i
 }
 
 engine::Texture* PixelCanvas::toTexture(const std::string& name) const {
-    engine::Texture* texture = engine::Texture::createFromImage(image_, name, false);
-    return texture;
+    return engine::Texture::createFromImage(image_, name, false, density_, pointSize_);
 }

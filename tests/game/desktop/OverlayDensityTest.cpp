@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,197 @@ TEST_F(OverlayDensity, AtDensityOneEveryPictureIsTheOneItAlwaysWas) {
             << picture.name;
         EXPECT_EQ(texture->getContentSize().height, static_cast<float>(texture->getPixelsHigh()))
             << picture.name;
+    }
+}
+
+TEST_F(OverlayDensity, AtAnyDensityEachPictureHasThePixelsOfItsPointsAndKeepsItsSizeInPoints) {
+    for (const float density : {2.0f, 1.5f, 1.3f}) {
+        for (const Picture& picture : pictures()) {
+            const engine::RefPtr<engine::Texture> plain = make(picture, 1.0f);
+            const engine::RefPtr<engine::Texture> dense = make(picture, density);
+            const std::string what = std::string(picture.name) + " at " + std::to_string(density);
+            EXPECT_EQ(dense->getDensity(), density) << what;
+            EXPECT_EQ(dense->getContentSize(), plain->getContentSize()) << what;
+            // Each side is the density times the points, rounded to the nearest pixel.
+            const float wide = static_cast<float>(plain->getPixelsWide()) * density;
+            const float high = static_cast<float>(plain->getPixelsHigh()) * density;
+            EXPECT_LE(std::abs(static_cast<float>(dense->getPixelsWide()) - wide), 0.5f) << what;
+            EXPECT_LE(std::abs(static_cast<float>(dense->getPixelsHigh()) - high), 0.5f) << what;
+        }
+    }
+}
+
+TEST_F(OverlayDensity, SidesInPixelsForTheGatesPictures) {
+    struct Case {
+        const char* picture;
+        float density;
+        int wide, high;
+    };
+    const Case cases[] = {
+        {"key", 2.0f, 240, 296},          {"key", 1.5f, 180, 222},    {"digit 7", 2.0f, 130, 182},
+        {"digit 7", 1.5f, 98, 137},       {"no dots", 1.5f, 189, 45}, {"gate close", 1.3f, 120, 120},
+        {"gate panel", 1.5f, 1080, 1140}, {"veil", 1.5f, 12, 12},     {"instruction", 2.0f, 708, 324},
+    };
+    std::map<std::string, const Picture*> byName;
+    for (const Picture& picture : pictures()) {
+        byName[picture.name] = &picture;
+    }
+    for (const Case& c : cases) {
+        const engine::RefPtr<engine::Texture> texture = make(*byName.at(c.picture), c.density);
+        EXPECT_EQ(texture->getPixelsWide(), c.wide) << c.picture << " at " << c.density;
+        EXPECT_EQ(texture->getPixelsHigh(), c.high) << c.picture << " at " << c.density;
+    }
+}
+
+/// The straight-alpha pixel at (x, y).
+std::uint8_t alphaAt(const engine::Image& image, int x, int y) {
+    return image.pixels[image.offsetOf(x, y) + 3];
+}
+
+TEST_F(OverlayDensity, WordsAreSetInWholePixelsAtTheDensitysSize) {
+    // "7" at 13 points a font pixel is 65 x 91 points. At 1.5 the picture is 98 x 137 pixels, and
+    // a font pixel of 19.5 cannot be whole: it is 19, the nearest that keeps the digit inside,
+    // centred, from (2, 2). Enlarging the plain picture would leave soft edges instead.
+    const engine::RefPtr<engine::Texture> seven = make(pictures()[19], 1.5f);
+    ASSERT_EQ(std::string(pictures()[19].name), "digit 7");
+    const engine::Image& image = seven->image();
+    ASSERT_EQ(image.width, 98);
+    ASSERT_EQ(image.height, 137);
+    EXPECT_EQ(alphaAt(image, 1, 10), 0) << "left of the top bar";
+    EXPECT_EQ(alphaAt(image, 2, 10), 255) << "the top bar's first column";
+    EXPECT_EQ(alphaAt(image, 96, 10), 255) << "the top bar's last column";
+    EXPECT_EQ(alphaAt(image, 97, 10), 0) << "right of the top bar";
+    EXPECT_EQ(alphaAt(image, 50, 1), 0) << "above the top bar";
+    EXPECT_EQ(alphaAt(image, 50, 20), 255) << "the top bar's last row";
+    EXPECT_EQ(alphaAt(image, 50, 21), 0) << "under the top bar, left of the stroke";
+    EXPECT_EQ(alphaAt(image, 78, 30), 255) << "the stroke down the right";
+    int soft = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            soft += alphaAt(image, x, y) != 0 && alphaAt(image, x, y) != 255 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(soft, 0) << "every pixel is ink or clear";
+}
+
+TEST_F(OverlayDensity, ShapesAtDensityTwoAreTheSamePictureDrawnFiner) {
+    for (const Picture& picture : pictures()) {
+        const engine::RefPtr<engine::Texture> plain = make(picture, 1.0f);
+        const engine::RefPtr<engine::Texture> dense = make(picture, 2.0f);
+        const engine::Image& one = plain->image();
+        const engine::Image& two = dense->image();
+        ASSERT_EQ(two.width, one.width * 2) << picture.name;
+        ASSERT_EQ(two.height, one.height * 2) << picture.name;
+        // Brought down two by two, the dense picture is the plain one but for the edges, which
+        // are sampled four times as finely.
+        double difference = 0.0;
+        int unevenBlocks = 0;
+        for (int y = 0; y < one.height; ++y) {
+            for (int x = 0; x < one.width; ++x) {
+                bool even = true;
+                for (int channel = 0; channel < 4; ++channel) {
+                    int sum = 0;
+                    for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                        const int value = two.pixels[two.offsetOf(2 * x + dx, 2 * y + dy) +
+                                                     static_cast<std::size_t>(channel)];
+                        sum += value;
+                        even = even &&
+                               value ==
+                                   two.pixels[two.offsetOf(2 * x, 2 * y) + static_cast<std::size_t>(channel)];
+                    }
+                    difference +=
+                        std::abs(static_cast<double>(sum) / 4.0 -
+                                 one.pixels[one.offsetOf(x, y) + static_cast<std::size_t>(channel)]);
+                }
+                unevenBlocks += even ? 0 : 1;
+            }
+        }
+        const double pixels = static_cast<double>(one.width) * static_cast<double>(one.height);
+        const std::string name = picture.name;
+        // A word an odd number of pixels wide stands one pixel right of centre at density 1 (the
+        // centre is rounded up and the half width down), and centred at 2: the digits are held to
+        // their pixels on their own.
+        if (name.rfind("digit", 0) != 0) {
+            EXPECT_LT(difference / (pixels * 4.0), 4.0) << picture.name << ": levels apart on average";
+        }
+        // Flat colour and block text have no edges to draw finer.
+        const bool flat =
+            name == "veil" || name.rfind("digit", 0) == 0 || name == "instruction" || name == "small words";
+        if (!flat) {
+            EXPECT_GT(unevenBlocks, 0) << picture.name << ": drawn, not enlarged, has finer edges";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// What a sprite of the gate shows: its size and place in points, and its picture's pixels.
+struct Shown {
+    engine::Size points;
+    engine::Rect box;
+    float density;
+    int wide, high;
+};
+
+void collect(const engine::Node& node, const std::string& path, std::map<std::string, Shown>& out) {
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+        sprite != nullptr && sprite->getTexture() != nullptr) {
+        const engine::Texture* texture = sprite->getTexture();
+        out[path] = {sprite->getContentSize(), engine::HeadlessDriver::screenBox(sprite),
+                     texture->getDensity(), texture->getPixelsWide(), texture->getPixelsHigh()};
+    }
+    int index = 0;
+    for (const auto& child : node.getChildren()) {
+        const std::string step = child->getName().empty() ? std::to_string(index) : child->getName();
+        collect(*child, path + "/" + step, out);
+        ++index;
+    }
+}
+
+/// Every sprite of the parental gate, by its place in the tree ("parentalGate/4/gateKey7/2"), as
+/// the desktop fixture's host shows it on its first frame at `density`. A fresh host opening on the
+/// same frame asks the same question over the same keys, so two densities can be held side by side.
+std::map<std::string, Shown> gateAt(float density) {
+    FreshGame fresh;
+    engine::HeadlessDriver driver{gatedOptions()};
+    screenSize = kDesignSize;
+    driver.director().getTextureCache().setDensity(density);
+    GameHostOptions options;
+    options.ads = GameHostOptions::Ads::House;
+    options.picturesFolder = driver.writableDirectory() + "/Pictures";
+    const auto host = std::make_unique<DesktopHost>(options);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(GameProbe::create());
+    driver.runScene(scene);
+    driver.director().openURL("https://lumirelle.example/apps");
+    driver.step();
+    std::map<std::string, Shown> sprites;
+    const engine::Node* gate = driver.find("parentalGate");
+    EXPECT_NE(gate, nullptr) << "no gate at " << density;
+    if (gate != nullptr) {
+        collect(*gate, "parentalGate", sprites);
+    }
+    return sprites;
+}
+
+TEST(GateAtDensity, AtDensityTwoEverySpriteHasItsSizeAndPlaceInPointsAndTwiceThePixels) {
+    const std::map<std::string, Shown> plain = gateAt(1.0f);
+    const std::map<std::string, Shown> dense = gateAt(2.0f);
+    // The veil, the panel, the words, the dots, ten keys with their digits (each key an idle and a
+    // pressed picture) and the cross's two.
+    EXPECT_EQ(plain.size(), 36u);
+    ASSERT_EQ(dense.size(), plain.size());
+    for (const auto& [path, one] : plain) {
+        ASSERT_EQ(dense.count(path), 1u) << path;
+        const Shown& two = dense.at(path);
+        EXPECT_EQ(two.points, one.points) << path;
+        EXPECT_EQ(two.box, one.box) << path;
+        EXPECT_EQ(one.density, 1.0f) << path;
+        EXPECT_EQ(two.density, 2.0f) << path;
+        EXPECT_EQ(two.wide, 2 * one.wide) << path;
+        EXPECT_EQ(two.high, 2 * one.high) << path;
     }
 }
 
