@@ -6,8 +6,8 @@
 # sources from the internet, which a build machine here cannot reach.
 #
 # The result lives outside the clone, in ${LUMI_WEB_CACHE:-$HOME/.cache/lumirelle/web}/<key>, the key
-# made of the source package versions, the emcc version and a hash of this script and of
-# platform/web/deps/, so any change builds anew and an unchanged set is reused in seconds.
+# made of the source package versions, the emcc version and a hash of this script and of the smoke
+# project in platform/web/deps/, so any change builds anew and an unchanged set is reused in seconds.
 # The prefix is printed on the last line of standard output; everything else goes to stderr.
 # A CMake step uses it as a toolchain file:
 #   -DCMAKE_TOOLCHAIN_FILE=<prefix>/lumirelle-web-toolchain.cmake
@@ -154,7 +154,7 @@ emcc_version=$(emcc -dumpversion)
 recipe_hash=$(
     {
         cat "${BASH_SOURCE[0]}"
-        find "$deps_dir" -type f | LC_ALL=C sort | xargs cat
+        cat "$deps_dir/CMakeLists.txt" "$deps_dir/smoke.cpp" "$deps_dir/node-stand-ins.js"
         emcc --version | head -n 1
         dpkg-query -W -f='${Package} ${Version}\n' emscripten clang-14 lld-14 binaryen 2>/dev/null || true
     } | sha256sum | cut -c1-12
@@ -234,6 +234,25 @@ if [ "$threads" = 1 ]; then
     common_cflags+=" -pthread"
 fi
 
+# Nearly all of a first build is SDL's configure step: some 160 feature checks, each one a small
+# CMake project that reads Emscripten's toolchain file again, and that file asks `emcc -v` twice and
+# `em-config CACHE` once (0.2 s of Python start-up each here) before the check compiles anything.
+# The answers never change within a run: the compiler versions are handed down to every check
+# project, and em-config's answer comes from a stand-in that knows it.
+em_cache=$(em-config CACHE)
+mkdir -p "$work/bin"
+cat >"$work/bin/em-config" <<EOF
+#!/bin/sh
+if [ "\$#" -eq 1 ] && [ "\$1" = CACHE ]; then
+    echo '$em_cache'
+else
+    exec $(command -v em-config) "\$@"
+fi
+EOF
+chmod +x "$work/bin/em-config"
+export PATH="$work/bin:$PATH"
+check_vars="CMAKE_C_COMPILER_VERSION;CMAKE_CXX_COMPILER_VERSION;EMSCRIPTEN_VERSION"
+
 cmake_library() {
     local pkg=$1 started
     shift
@@ -244,7 +263,7 @@ cmake_library() {
         -DCMAKE_C_FLAGS_RELEASE="$common_cflags" -DCMAKE_CXX_FLAGS_RELEASE="$common_cflags" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
-        -DSDL2_DIR="$staged/lib/cmake/SDL2" \
+        -DSDL2_DIR="$staged/lib/cmake/SDL2" -DCMAKE_TRY_COMPILE_PLATFORM_VARIABLES="$check_vars" \
         "$@"
     step "$pkg" cmake --build "$work/build/$pkg" -j "$jobs"
     step "$pkg" env DESTDIR="$stage" cmake --install "$work/build/$pkg"
