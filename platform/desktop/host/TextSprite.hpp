@@ -9,7 +9,8 @@
 
 class TextSprite : public engine::Sprite {
 public:
-    /// `text` at `scale` font pixels a font pixel, broken into centred lines at most `maxWidth` wide.
+    /// `text` at `scale` points a font pixel, broken into centred lines at most `maxWidth` points wide,
+    /// painted at the screen's density.
     static TextSprite* create(const std::string& text, int scale, float maxWidth, unsigned rgb);
     bool initText(const std::string& text, int scale, float maxWidth, unsigned rgb);
     const char* typeName() const override { return "text"; }
