@@ -34,8 +34,8 @@
 #                           tools are installed here (Debian packages optipng, zopfli, webp) only
 #                           for this, and the re-encoded copies are thrown away.
 # Every figure of the game's runs is the median of $LUMI_PERF_RUNS runs (at least 5; default 5),
-# with the fastest and slowest run as its spread. The machine should be quiet: the load average is
-# printed before and after.
+# with the fastest and slowest run as its spread. The machine should be quiet: the load average
+# before the first benchmark and after the last timed run is printed under the table.
 #
 #   scripts/perf-table.sh                       the table
 #   LUMI_PERF_RUNS=7 scripts/perf-table.sh      more runs of each of the game's figures
@@ -89,6 +89,15 @@ cleanup() {
 trap cleanup EXIT
 game="$build/platform/lumirelle"
 
+# The build's own load lingers in the averages: wait (2 minutes at most) for the last minute's to
+# fall below a quarter of the processors, so the figures are taken on a machine as quiet as it gets.
+quiet=$(($(nproc) / 4))
+for _ in $(seq 24); do
+    if awk -v limit="$quiet" '{ exit !($1 < limit) }' /proc/loadavg; then
+        break
+    fi
+    sleep 5
+done
 echo "load before: $(uptime)" >&2
 uptime >"$work/load-before.txt"
 
@@ -277,6 +286,9 @@ if display:
     g.finish()
     results["spa_window_cpu_frame"] = spread(per_frame)
 
+# The load once every timed run is over; re-encoding the pictures below loads the machine itself.
+results["load_after"] = ", ".join(f"{x:.2f}" for x in os.getloadavg())
+
 # --- the pictures on disk -------------------------------------------------------------------
 manifest = json.load(open(f"{resources}/manifest.json"))
 files = [a["file"] for a in manifest["assets"] if a.get("kind") == "picture"]
@@ -315,8 +327,6 @@ if reencode != "0":
 json.dump(results, open(f"{work}/game.json", "w"), indent=1)
 EOF
 
-uptime >"$work/load-after.txt"
-echo "load after: $(cat "$work/load-after.txt")" >&2
 
 python3 - "$work" "$runs" "$rounds" <<'EOF'
 import json, re, sys
@@ -467,7 +477,7 @@ print("| measure | figure: median (min–max) | aim | aim met | plain SDL, same 
 print("| --- | ---: | ---: | --- | ---: |")
 print("\n".join(rows))
 print()
-print(f"Load average before and after: {open(f'{work}/load-before.txt').read().strip().split('load average: ')[-1]}; "
-      f"{open(f'{work}/load-after.txt').read().strip().split('load average: ')[-1]}. "
-      f"Game runs: {runs} each; bench_compositor: {rounds} rounds.")
+before = open(f"{work}/load-before.txt").read().strip().split("load average: ")[-1]
+print(f"Load average (1, 5 and 15 minutes) before the first benchmark: {before}; after the last timed run: "
+      f"{game['load_after']}. Game runs: {runs} of each kind; bench_compositor: {rounds} rounds.")
 EOF
