@@ -14,7 +14,8 @@
 #
 # LUMI_WEB_KEEP_WORK=1 keeps a failed build's folder (sources, build trees, logs) to look into.
 # LUMI_WEB_THREADS=1 builds the libraries with -pthread (a separate key): objects built with and
-# without shared memory cannot be linked together, so they must match the game's own choice.
+# without shared memory cannot be linked together, so they must match the game's own choice. Its
+# libraries build, but its smoke program does not finish under node yet, so that run fails.
 set -euo pipefail
 
 # The prefix alone goes to the real standard output, at the very end.
@@ -385,10 +386,16 @@ fi
 for archive in libSDL2.a libSDL2_image.a libSDL2_mixer.a libpugixml.a libz.a; do
     grep -q "$prefix/lib/$archive" <<<"$link_line" || die "the smoke program did not link $prefix/lib/$archive"
 done
-smoke_out=$(cd "$work/smoke" && node web_deps_smoke.js 2>&1) || {
-    printf '%s\n' "$smoke_out"
-    die "the smoke program failed under node"
-}
+# The program ends within a second; the bound only keeps a hang from holding up a CI run.
+smoke_status=0
+smoke_out=$(cd "$work/smoke" && timeout 300 node web_deps_smoke.js 2>&1) || smoke_status=$?
+if [ "$smoke_status" -ne 0 ]; then
+    printf '%s\n' "$smoke_out" | cut -c1-400 | tail -n 40
+    if [ "$smoke_status" -eq 124 ]; then
+        die "the smoke program did not finish within 300 s under node"
+    fi
+    die "the smoke program failed under node (exit status $smoke_status)"
+fi
 printf '%s\n' "$smoke_out"
 grep -qx 'smoke: ok' <<<"$smoke_out" || die "the smoke program did not report success"
 say "  smoke program built and ran in $((SECONDS - started)) s"
