@@ -338,9 +338,16 @@ int main(int argc, char** argv) {
     const bool chosen = std::any_of(argv, argv + argc, [](const char* argument) {
         return std::string_view(argument).starts_with("--benchmark_enable_random_interleaving");
     });
-    std::vector<char*> arguments(argv, argv + argc);
+    // Built front to back: inserting into the copied list makes GCC 12 at -O2 see a null source
+    // in the move it inlines (-Wnull-dereference), though argv always holds the program's name.
+    std::vector<char*> arguments;
+    arguments.reserve(static_cast<std::size_t>(argc) + 1);
+    arguments.push_back(argv[0]);
     if (!chosen) {
-        arguments.insert(arguments.begin() + 1, interleave);
+        arguments.push_back(interleave);
+    }
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(argv[i]);
     }
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
