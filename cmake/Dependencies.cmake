@@ -7,8 +7,11 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 # The picture codec (engine_pictures): the engine core and its tests need no SDL.
-pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
-pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
+# The browser build decodes through SDL_image instead (platform/web/SdlImageCodec).
+if(NOT EMSCRIPTEN)
+    pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+    pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
+endif()
 find_package(nlohmann_json 3 REQUIRED)
 if(LUMI_TESTS)
     find_package(GTest REQUIRED)

@@ -396,6 +396,23 @@ void Director::runCaptures() {
             });
             continue;
         }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A browser build without threads cannot start a worker: the picture is written here, on
+        // the main loop between two frames, and its completion still comes through the queue.
+        {
+            std::string error;
+            const bool ok = writePng(*pictures_, image, path, error);
+            if (!ok) {
+                log("engine: screen capture could not be written to %s: %s", path.c_str(), error.c_str());
+            }
+            mainThreadQueue_.post([cb = std::move(request.callback), ok, path] {
+                if (cb) {
+                    cb(ok, path);
+                }
+            });
+            continue;
+        }
+#endif
         auto done = std::make_shared<std::atomic<bool>>(false);
         // The completion is moved, never copied, off the main thread: what it holds (a screen's
         // reference, say) is only ever touched on the main thread.

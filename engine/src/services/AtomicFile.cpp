@@ -256,6 +256,15 @@ bool syncAndClose(int fd, const std::string& temporary, std::string& error) {
 // Gives the file `from` the name `to` only if no file has that name. False with errno set (EEXIST
 // when the name is taken).
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+#if defined(__EMSCRIPTEN__)
+    // A browser page is one process on one thread, and its file system has neither
+    // renameat2() nor link(): nothing can take the name between the look and the rename.
+    if (::access(to.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
@@ -269,6 +278,7 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
     }
     ::unlink(from.c_str());
     return true;
+#endif
 }
 
 // Copies what is left of `source` into `fd`; false (with the reason in `error`) on the first

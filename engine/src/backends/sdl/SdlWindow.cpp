@@ -192,8 +192,8 @@ Rect SdlWindow::letterbox(Size window, Size design) {
         return {};
     }
     // The side that runs out first gets the whole window; the other keeps the design's shape.
-    const double designWidth = design.width;
-    const double designHeight = design.height;
+    const auto designWidth = static_cast<double>(design.width);
+    const auto designHeight = static_cast<double>(design.height);
     long pictureWidth = width;
     long pictureHeight = height;
     if (static_cast<double>(width) * designHeight <= static_cast<double>(height) * designWidth) {

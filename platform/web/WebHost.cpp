@@ -1,0 +1,369 @@
+#include "WebHost.hpp"
+
+#include "SdlImageCodec.hpp"
+#include "app/Backdrop.hpp"
+#include "app/DesignSize.hpp"
+#include "engine/backends/AudioBackend.hpp"
+#include "engine/compositor/CompositorRenderer.hpp"
+#include "engine/null/HeadlessPlatform.hpp"
+#include "engine/null/SilentAudioBackend.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/FixedStep.hpp"
+#include "engine/scene/TextureCache.hpp"
+#include "engine/scene/View.hpp"
+#include "engine/sdl/SdlAudioBackend.hpp"
+#include "engine/sdl/SdlWindow.hpp"
+#include "engine/services/Application.hpp"
+#include "engine/services/AtomicFile.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Utf8Text.hpp"
+#include "platform/script/ScriptCommand.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#include <filesystem>
+
+namespace web {
+
+namespace {
+
+constexpr double kStep = engine::kStepSeconds;
+// The canvas's pictures are read again at a new density once its size has held this long: a
+// rotation or a window drag reads them once, at the end.
+constexpr double kSettleMilliseconds = 300.0;
+constexpr const char* kCanvas = "#canvas";
+
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): Emscripten's way into the page's JavaScript
+EM_JS(void, lumiFirstFrameToPage, (), {
+    if (Module["lumirelleFirstFrame"]) {
+        Module["lumirelleFirstFrame"]();
+    }
+});
+
+/// The frame's pixels a design point for a picture `picture` canvas pixels big.
+float pixelsPerPointFor(engine::Rect picture) {
+    return picture.size.height > 0.0f ? picture.size.height / kDesignSize.height : 1.0f;
+}
+
+/// The canvas's own pixel size: its CSS size times the device's pixels a CSS pixel.
+void canvasPixelSize(int& width, int& height) {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    width = static_cast<int>(std::lround(cssWidth * ratio));
+    height = static_cast<int>(std::lround(cssHeight * ratio));
+}
+
+} // namespace
+
+WebHost::WebHost(Options options, AnswerSink answers)
+    : options_(std::move(options)), answers_(std::move(answers)), player_(kDesignSize.height) {}
+
+WebHost::~WebHost() {
+    app_.reset();
+    engine::Director::destroyInstance();
+    window_.reset();
+    SDL_Quit();
+}
+
+bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatform, std::string& error) {
+    std::error_code ignored;
+    std::filesystem::create_directories(options_.dataDir, ignored);
+    // The frame is copied into the window's own image (a 2D canvas), not uploaded through WebGL:
+    // the compositor has already drawn it at the canvas's pixels, so presenting is one copy.
+    SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+    engine::sdl::SdlWindow::Options windowOptions;
+    windowOptions.designSize = kDesignSize;
+    windowOptions.scale = 1.0f;
+    windowOptions.backdrop = kBackdropColour;
+    window_ = engine::sdl::SdlWindow::create(windowOptions, error);
+    if (!window_) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    canvasPixelSize(width, height);
+    if (width > 0 && height > 0) {
+        SDL_SetWindowSize(window_->sdlWindow(), width, height);
+    }
+    const float pixelsPerPoint = pixelsPerPointFor(window_->pictureRect());
+    std::unique_ptr<engine::compositor::CompositorRenderer> renderer =
+        engine::compositor::CompositorRenderer::create(kDesignSize, pixelsPerPoint);
+    if (!renderer) {
+        error = "cannot make the drawing surface for a canvas of that size";
+        return false;
+    }
+    renderer_ = renderer.get();
+    // Up to kMaxStepsPerFrame steps run between two pictures: only the last one is drawn.
+    renderer_->setDrawOnDemand(true);
+    drawnForHeight_ = seenHeight_ = static_cast<int>(window_->pictureRect().size.height);
+
+    std::unique_ptr<engine::AudioBackend> audio;
+    std::string why;
+    audio = engine::sdl::SdlAudioBackend::open(why);
+    if (!audio) {
+        engine::log("audio: no sound device (%s); playing silently", why.c_str());
+        audio = std::make_unique<engine::SilentAudioBackend>();
+    }
+
+    engine::EngineServices services;
+    // Opening an address outside the game is not wired to the page yet: it is logged.
+    services.platform = std::make_unique<engine::HeadlessPlatform>(options_.assetDir, options_.dataDir);
+    if (wrapPlatform) {
+        services.platform = wrapPlatform(std::move(services.platform));
+    }
+    services.renderer = std::move(renderer);
+    services.audio = std::move(audio);
+    services.pictures = std::make_unique<SdlImageCodec>();
+    services.randomSeed = options_.seed;
+    engine::Director* director = engine::Director::start(std::move(services));
+    director->getTextureCache().setDensity(pixelsPerPoint);
+    // A scripted page goes at the fixed clock's pace: a share's picture is reported on the frame
+    // after it is taken. (Without threads captures are written on the main loop anyway.)
+    director->setCapturesFinishNextFrame(options_.scriptDriven);
+    engine::log("lumirelle web: %s, canvas %d x %d, assets %s",
+                options_.scriptDriven ? "scripted" : "playing", width, height, options_.assetDir.c_str());
+
+    app_ = makeApp ? makeApp(dump_) : nullptr;
+    if (!app_) {
+        error = "the game did not start";
+        return false;
+    }
+    app_->initGLContextAttrs();
+    if (!app_->applicationDidFinishLaunching()) {
+        error = "the game did not finish launching";
+        return false;
+    }
+    if (director->getOpenGLView() == nullptr) {
+        director->setOpenGLView(engine::View::create("lumirelle", kDesignSize));
+    }
+    director->getOpenGLView()->setFrameSize(window_->pictureRect().size);
+    lastFrameMs_ = emscripten_get_now();
+    return true;
+}
+
+void WebHost::frame() {
+    engine::Director* director = engine::Director::getInstance();
+    followCanvasSize();
+    const engine::sdl::SdlWindow::Lifecycle happened =
+        window_->pumpEvents(director->getInputQueue(), director->getOpenGLView());
+    if (happened.enteredBackground) {
+        enterBackground();
+    }
+    if (happened.willEnterForeground) {
+        enterForeground();
+    }
+    const double now = emscripten_get_now();
+    const double elapsed = std::max(0.0, (now - lastFrameMs_) / 1000.0);
+    lastFrameMs_ = now;
+    feedCommands();
+    const auto clockRuns = [this] { return !options_.scriptDriven || player_.busy(); };
+    if (clockRuns()) {
+        owedSeconds_ += elapsed;
+    } else {
+        owedSeconds_ = 0.0;
+    }
+    // Whole steps only: a 120 Hz display runs a step every other frame, not one every frame.
+    int steps = 0;
+    while (owedSeconds_ >= kStep && steps < kMaxStepsPerFrame && clockRuns()) {
+        runStep();
+        owedSeconds_ -= kStep;
+        ++steps;
+        feedCommands();
+    }
+    // What is still owed beyond the last step allowed is let go, so a stall never turns into a
+    // burst of catching up.
+    owedSeconds_ = std::min(owedSeconds_, kStep);
+    present();
+    for (const std::string& text : heldAnswers_) {
+        answers_(text);
+    }
+    heldAnswers_.clear();
+}
+
+void WebHost::command(const std::string& line) {
+    lines_.push_back(line);
+}
+
+void WebHost::runStep() {
+    engine::Director* director = engine::Director::getInstance();
+    player_.beforeFrame(director->getInputQueue());
+    director->mainLoop(kStep);
+    if (player_.afterFrame()) {
+        answer("ok");
+    }
+}
+
+void WebHost::feedCommands() {
+    while (!lines_.empty() && !player_.busy()) {
+        const std::string line = std::move(lines_.front());
+        lines_.pop_front();
+        handleLine(line);
+    }
+}
+
+void WebHost::answer(const std::string& text) {
+    heldAnswers_.push_back(text);
+}
+
+void WebHost::fail(const std::string& problem) {
+    const std::string message = engine::Utf8Text::repaired(problem);
+    engine::logTagged("script", "error: %s", message.c_str());
+    answer("error: " + message);
+}
+
+void WebHost::handleLine(const std::string& line) {
+    using Kind = runner::ScriptCommand::Kind;
+    std::string error;
+    const std::optional<runner::ScriptCommand> command = runner::ScriptCommand::parse(line, error);
+    if (!command) {
+        fail(error);
+        return;
+    }
+    switch (command->kind) {
+    case Kind::Nothing:
+        answer("ok");
+        return;
+    case Kind::Quit:
+        // A page is closed by its reader, not by a script.
+        fail("quit: a page cannot end itself; close the tab");
+        return;
+    case Kind::Background:
+        enterBackground();
+        answer("ok");
+        return;
+    case Kind::Foreground:
+        enterForeground();
+        answer("ok");
+        return;
+    case Kind::Shot:
+        if (writeShot(command->file, error)) {
+            answer("ok");
+        } else {
+            fail(error);
+        }
+        return;
+    case Kind::Dump:
+        if (command->file == "-") {
+            answer(dump_.take(*engine::Director::getInstance()).dump());
+        } else if (writeDump(command->file, error)) {
+            answer("ok");
+        } else {
+            fail(error);
+        }
+        return;
+    default:
+        if (!player_.start(*command, error)) {
+            fail(error);
+        } else if (!player_.busy()) {
+            answer("ok"); // wait 0
+        }
+        return;
+    }
+}
+
+bool WebHost::writeShot(const std::string& file, std::string& error) {
+    const std::filesystem::path path(file);
+    std::error_code ignored;
+    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
+        error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
+        return false;
+    }
+    // The current state drawn again: the same picture as the last frame, even before the first.
+    engine::Director* director = engine::Director::getInstance();
+    renderer_->render(director->buildDrawList());
+    engine::Image image;
+    if (!renderer_->readPixels(image)) {
+        error = "the frame could not be read back";
+        return false;
+    }
+    std::string why;
+    if (!engine::writePng(image, file, why)) {
+        error = "cannot write " + file + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+bool WebHost::writeDump(const std::string& file, std::string& error) {
+    const std::filesystem::path path(file);
+    std::error_code ignored;
+    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
+        error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
+        return false;
+    }
+    std::string why;
+    if (!engine::AtomicFile::replace(file, dump_.take(*engine::Director::getInstance()).dump() + "\n", why,
+                                     engine::AtomicFile::FolderSync::No)) {
+        error = "cannot write " + file + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+void WebHost::followCanvasSize() {
+    int width = 0;
+    int height = 0;
+    canvasPixelSize(width, height);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_->sdlWindow(), &windowWidth, &windowHeight);
+    // SDL's own resize handling sets the window to the canvas's CSS size; the canvas is given
+    // back its device pixels here, so the letterboxed picture is drawn texel for pixel.
+    if (width > 0 && height > 0 && (width != windowWidth || height != windowHeight)) {
+        SDL_SetWindowSize(window_->sdlWindow(), width, height);
+    }
+    const engine::Rect picture = window_->pictureRect();
+    const int pictureHeight = static_cast<int>(picture.size.height);
+    if (pictureHeight <= 0) {
+        return;
+    }
+    const double now = emscripten_get_now();
+    if (pictureHeight != seenHeight_) {
+        seenHeight_ = pictureHeight;
+        seenSinceMs_ = now;
+        renderer_->setPixelsPerPoint(pixelsPerPointFor(picture));
+        return;
+    }
+    if (pictureHeight != drawnForHeight_ && now - seenSinceMs_ >= kSettleMilliseconds) {
+        drawnForHeight_ = pictureHeight;
+        engine::Director::getInstance()->getTextureCache().setDensity(pixelsPerPointFor(picture));
+        engine::log("canvas: drawing at %.4g pixels a point",
+                    static_cast<double>(pixelsPerPointFor(picture)));
+    }
+}
+
+void WebHost::present() {
+    if (!renderer_->hasFrame()) {
+        window_->present(nullptr);
+        return;
+    }
+    const std::span<const std::uint8_t> pixels = renderer_->pixels();
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(pixels.data()), renderer_->pixelWidth(), renderer_->pixelHeight(), 32,
+        renderer_->pixelWidth() * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (frame != nullptr) {
+        window_->present(frame);
+        SDL_FreeSurface(frame);
+        if (!shownFirstFrame_) {
+            shownFirstFrame_ = true;
+            lumiFirstFrameToPage();
+        }
+    }
+}
+
+void WebHost::enterBackground() {
+    engine::log("lifecycle: entered background");
+    app_->applicationDidEnterBackground();
+}
+
+void WebHost::enterForeground() {
+    engine::log("lifecycle: will enter foreground");
+    app_->applicationWillEnterForeground();
+}
+
+} // namespace web

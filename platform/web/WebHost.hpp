@@ -1,0 +1,106 @@
+#pragma once
+// The browser host: starts the engine with the SDL window (SDL's Emscripten driver makes it the
+// page's canvas), SDL audio (Web Audio), the compositor and SDL_image's PNG codec, starts the
+// game, and plays it one animation frame at a time from emscripten_set_main_loop (no ASYNCIFY:
+// the browser calls frame() and frame() returns).
+//
+// The page drives it the way the desktop runner's `--script -` is driven: command() takes one line
+// of the script language (platform/script, the same parser, player and dump) and the answer comes
+// back through the answer callback, one line per command, in order.
+
+#include "platform/script/ScriptPlayer.hpp"
+#include "platform/script/StateDump.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Application;
+class Platform;
+} // namespace engine
+namespace engine::compositor {
+class CompositorRenderer;
+} // namespace engine::compositor
+namespace engine::sdl {
+class SdlWindow;
+} // namespace engine::sdl
+
+namespace web {
+
+class WebHost {
+public:
+    struct Options {
+        /// Where the packaged pictures and sounds are in the virtual file system.
+        std::string assetDir = "/assets";
+        /// Settings, captures and shots (the virtual file system's memory: gone with the page).
+        std::string dataDir = "/data";
+        /// The commands drive the clock: the game holds still between them, from its first frame,
+        /// so a scripted run goes through the same frames every time. Otherwise it plays in real time.
+        bool scriptDriven = false;
+        std::uint64_t seed = 1;
+    };
+    using AnswerSink = std::function<void(const std::string& line)>;
+    /// What the game adds to the state dump and the application it starts; the host knows neither.
+    using AppFactory = std::function<std::unique_ptr<engine::Application>(runner::StateDump& dump)>;
+    /// Wraps the host's own platform before the engine starts (the game's parental gate; may be empty).
+    using PlatformWrapper =
+        std::function<std::unique_ptr<engine::Platform>(std::unique_ptr<engine::Platform>)>;
+
+    WebHost(Options options, AnswerSink answers);
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    /// Opens the canvas and the sound, starts the engine and the game. False with `error` when
+    /// the page cannot play.
+    bool start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatform, std::string& error);
+    /// One animation frame: input, the whole fixed steps the time since the last frame holds (at
+    /// most kMaxStepsPerFrame), one picture drawn and shown, answers given.
+    void frame();
+    /// Queues one script line; its answer comes once it has run (a wait once its game time has).
+    void command(const std::string& line);
+
+    /// A slower device plays slower rather than jumping ahead: time beyond this many steps in one
+    /// animation frame is let go.
+    static constexpr int kMaxStepsPerFrame = 4;
+
+private:
+    void runStep();
+    /// Handles queued lines until one takes frames or none is left.
+    void feedCommands();
+    void handleLine(const std::string& line);
+    void answer(const std::string& text);
+    void fail(const std::string& problem);
+    bool writeShot(const std::string& file, std::string& error);
+    bool writeDump(const std::string& file, std::string& error);
+    /// Keeps the canvas's pixels at its CSS size times the device's pixels a CSS pixel, the frame
+    /// drawn at the picture's own pixels, and the pictures read again at that density once the
+    /// size has held for a moment.
+    void followCanvasSize();
+    void present();
+    void enterBackground();
+    void enterForeground();
+
+    Options options_;
+    AnswerSink answers_;
+    std::unique_ptr<engine::sdl::SdlWindow> window_;
+    engine::compositor::CompositorRenderer* renderer_ = nullptr; // owned by the director
+    std::unique_ptr<engine::Application> app_;
+    runner::StateDump dump_;
+    runner::ScriptPlayer player_;
+    std::deque<std::string> lines_;
+    /// Answers wait for the frame they were given at to be on the canvas.
+    std::vector<std::string> heldAnswers_;
+    double lastFrameMs_ = 0.0;
+    double owedSeconds_ = 0.0;
+    int drawnForHeight_ = 0;
+    int seenHeight_ = 0;
+    double seenSinceMs_ = 0.0;
+    bool shownFirstFrame_ = false;
+};
+
+} // namespace web

@@ -1,0 +1,116 @@
+// The page's side of the game: the loading bar, the start card a browser needs before it plays
+// sound, and window.lumirelle, the script language's door (the same lines and answers as the
+// desktop runner's `--script -`).
+//
+//   await lumirelle.command('wait 8')   // "ok" once 8 s of game time have run on the fixed step
+//   JSON.parse(await lumirelle.command('dump -'))
+//   await lumirelle.command('shot /data/home.png'); lumirelle.readFile('/data/home.png')
+//
+// Add ?script to the address to have the commands drive the clock from the first frame (the game
+// holds still between them), as a scripted desktop run does; otherwise the game plays in real time
+// and commands run alongside.
+(function () {
+    'use strict';
+    const scripted = new URLSearchParams(window.location.search).has('script');
+    const canvas = document.getElementById('canvas');
+    const loading = document.getElementById('loading');
+    const loadingFill = document.getElementById('loading-fill');
+    const loadingText = document.getElementById('loading-text');
+    const startCard = document.getElementById('start');
+
+    // Resolvers of the commands sent, oldest first: the program answers every line, in order.
+    const waiting = [];
+    const timings = { start: performance.now(), ready: null, firstFrame: null };
+
+    // Long presses, right clicks and drags of the canvas do nothing but play.
+    for (const kind of ['contextmenu', 'selectstart', 'dragstart']) {
+        document.addEventListener(kind, (event) => event.preventDefault());
+    }
+    // A second finger's pinch or a double tap zooms nowhere (iOS ignores user-scalable).
+    document.addEventListener('gesturestart', (event) => event.preventDefault());
+    document.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });
+
+    function showProgress(done, total) {
+        const fraction = total > 0 ? Math.min(1, done / total) : 0;
+        loadingFill.style.width = (fraction * 100).toFixed(1) + '%';
+        loadingText.textContent = total > 0
+            ? 'Loading… ' + Math.round(fraction * 100) + '%' : 'Loading…';
+    }
+
+    function audioContext() {
+        const sdl = window.Module && window.Module.SDL2;
+        return sdl && sdl.audioContext ? sdl.audioContext : null;
+    }
+
+    function playAfterGesture() {
+        startCard.hidden = true;
+        const context = audioContext();
+        if (context && context.state !== 'running') {
+            context.resume();
+        }
+        window.Module.resumeMainLoop();
+        canvas.focus();
+    }
+
+    function ready() {
+        timings.ready = performance.now();
+        loading.hidden = true;
+        window.lumirelle = {
+            command(line) {
+                return new Promise((resolve) => {
+                    waiting.push(resolve);
+                    window.Module.ccall('lumi_command', null, ['string'], [String(line)]);
+                });
+            },
+            /** A file of the game's virtual file system (a shot, the settings) as bytes. */
+            readFile(path) {
+                return window.Module.FS.readFile(path);
+            },
+            scripted,
+            timings,
+        };
+        // Sound waits for a tap in most browsers; the game waits with it, so the child hears
+        // the splash's music from its start. A scripted page needs no sound.
+        const context = audioContext();
+        if (!scripted && context && context.state !== 'running') {
+            window.Module.pauseMainLoop();
+            startCard.hidden = false;
+        }
+    }
+
+    startCard.addEventListener('pointerup', playAfterGesture);
+
+    window.Module = {
+        canvas,
+        arguments: scripted ? ['--script'] : [],
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        // The file packager reports "Downloading data... (done/total)".
+        setStatus(text) {
+            const parts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+            if (parts) {
+                showProgress(Number(parts[1]), Number(parts[2]));
+            }
+        },
+        // Called from main just before it hands its frames to the browser: the loop exists once
+        // main has given way, so the page looks after that.
+        lumirelleReady() {
+            setTimeout(ready, 0);
+        },
+        lumirelleFirstFrame() {
+            if (timings.firstFrame === null) {
+                timings.firstFrame = performance.now();
+            }
+        },
+        lumirelleAnswer(line) {
+            const resolve = waiting.shift();
+            if (resolve) {
+                resolve(line);
+            }
+        },
+        onAbort(what) {
+            loading.hidden = false;
+            loadingText.textContent = 'The game stopped: ' + what;
+        },
+    };
+})();

@@ -1,0 +1,75 @@
+// lumirelle in a browser page: the game started through the web host, its frames called by the
+// browser (emscripten_set_main_loop), its commands handed in by the page's glue (lumirelle.js).
+#include "WebHost.hpp"
+#include "app/ScreenLayer.hpp"
+#include "platform/desktop/host/GameHostOptions.hpp"
+#include "platform/desktop/host/GameStateJson.hpp"
+#include "platform/desktop/host/StartLumirelle.hpp"
+#include "platform/desktop/host/TextSprite.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <emscripten/emscripten.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The host lives as long as the page: the browser calls its frames after main has returned.
+web::WebHost* gHost = nullptr;
+
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): Emscripten's way into the page's JavaScript
+EM_JS(void, lumiAnswerToPage, (const char* text, int length),
+      { Module["lumirelleAnswer"](UTF8ToString(text, length)); });
+
+EM_JS(void, lumiReadyToPage, (), { Module["lumirelleReady"](); });
+
+void runFrame(void* host) {
+    static_cast<web::WebHost*>(host)->frame();
+}
+
+std::unique_ptr<engine::Application> makeGame(runner::StateDump& dump) {
+    dump.addSection("game", [] { return gameStateJson(); });
+    dump.addNodeFields([](const engine::Node& node, runner::StateDump::Json& out) {
+        if (const auto* screen = dynamic_cast<const ScreenLayer*>(&node)) {
+            for (const auto& [name, value] : screen->dumpFields()) {
+                out[name] = value;
+            }
+        }
+        if (const auto* words = dynamic_cast<const TextSprite*>(&node)) {
+            out["text"] = words->text();
+        }
+    });
+    return startLumirelle(GameHostOptions{});
+}
+
+} // namespace
+
+/// One script line from the page; the answer comes back through Module.lumirelleAnswer.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumi_command(const char* line) {
+    if (gHost != nullptr && line != nullptr) {
+        gHost->command(line);
+    }
+}
+
+int main(int argc, char** argv) {
+    web::WebHost::Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--script") == 0) {
+            options.scriptDriven = true;
+        }
+    }
+    gHost = new web::WebHost(options, [](const std::string& text) {
+        lumiAnswerToPage(text.data(), static_cast<int>(text.size()));
+    });
+    // Every address the game opens outside itself waits for a grown-up first, as on the desktop.
+    std::string error;
+    if (!gHost->start(makeGame, gateOutsideAddresses, error)) {
+        std::fprintf(stderr, "lumirelle: %s\n", error.c_str());
+        return 1;
+    }
+    lumiReadyToPage();
+    // 0 frames a second: the browser's animation frames. Never returns (simulate_infinite_loop).
+    emscripten_set_main_loop_arg(runFrame, gHost, 0, 1);
+    return 0;
+}
