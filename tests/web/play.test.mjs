@@ -1,0 +1,171 @@
+// The browser build played in headless Chromium: the page loads, the game reaches its home screen
+// on the fixed clock, a tap on Play reaches the carousel, and the page shows a picture.
+//
+//   cd tests/web && npm ci --prefer-offline && node --test
+//
+// LUMI_WEB_SITE names the site folder (default build/web/site, what scripts/web.sh builds);
+// LUMI_WEB_SHOTS, a folder to keep the page's screenshot in. Every
+// wait is for the awaited event itself (a line from the server, window.lumirelle, a command's
+// answer), each bounded by a generous wall-clock limit.
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtemp, rm, stat, writeFile } from 'node:fs/promises';
+import { once } from 'node:events';
+import os from 'node:os';
+import path from 'node:path';
+import { test, before, after } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '..', '..');
+const site = process.env.LUMI_WEB_SITE || path.join(repo, 'build', 'web', 'site');
+const seconds = 1000;
+
+let server;
+let browser;
+let profile;
+let baseUrl;
+
+function chromiumOnPath() {
+    try {
+        return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+    } catch {
+        return '';
+    }
+}
+
+/** Starts the project's server on a free port and resolves with its address once it listens. */
+async function startServer() {
+    const child = spawn('python3', [path.join(repo, 'platform', 'web', 'serve.py'), '--root', site, '--port', '0'],
+        { stdio: ['ignore', 'pipe', 'inherit'] });
+    let output = '';
+    const listening = new Promise((resolve, reject) => {
+        child.stdout.setEncoding('utf8');
+        child.stdout.on('data', (chunk) => {
+            output += chunk;
+            const address = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(output);
+            if (address) {
+                resolve(address[1]);
+            }
+        });
+        child.on('exit', (code) => reject(new Error(`the server ended (status ${code}) before listening`)));
+    });
+    const timeout = new Promise((_, reject) =>
+        setTimeout(() => reject(new Error('the server did not listen within 30 s')), 30 * seconds).unref());
+    return { child, url: await Promise.race([listening, timeout]) };
+}
+
+/** The node named `name` anywhere under `node` in a state dump, or null. */
+function findNode(node, name) {
+    if (node.name === name) {
+        return node;
+    }
+    for (const child of node.children || []) {
+        const found = findNode(child, name);
+        if (found) {
+            return found;
+        }
+    }
+    return null;
+}
+
+/** The names of the running scene's screen layers. */
+function screenNames(dump) {
+    return (dump.scene.children || []).map((child) => child.name);
+}
+
+before(async () => {
+    await stat(path.join(site, 'lumirelle.wasm')).catch(() => {
+        throw new Error(`no browser build in ${site}: run scripts/web.sh --build-only first`);
+    });
+    const chromium = chromiumOnPath();
+    assert.ok(chromium, 'chromium is not on PATH (scripts/web.sh installs Debian\'s chromium)');
+    ({ child: server, url: baseUrl } = await startServer());
+    profile = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-chromium-'));
+    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+    // Chromium's sandbox refuses to start as root; everywhere else it stays on.
+    if (process.getuid && process.getuid() === 0) {
+        args.push('--no-sandbox');
+    }
+    browser = await puppeteer.launch({ executablePath: chromium, headless: false, args, protocolTimeout: 300 * seconds });
+});
+
+after(async () => {
+    if (browser) {
+        await browser.close();
+    }
+    if (server && server.exitCode === null) {
+        server.kill('SIGTERM');
+        await once(server, 'exit');
+    }
+    if (profile) {
+        await rm(profile, { recursive: true, force: true });
+    }
+});
+
+test('the page plays to the home screen, Play reaches the carousel, and the page shows it', async () => {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    page.on('console', (message) => {
+        if (message.type() === 'error') {
+            problems.push(message.text());
+        }
+    });
+    await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    const loadStarted = Date.now();
+    await page.goto(`${baseUrl}index.html?script`, { waitUntil: 'load', timeout: 120 * seconds });
+    await page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 });
+    const command = (line) => page.evaluate((text) => window.lumirelle.command(text), line);
+    const dump = async () => JSON.parse(await command('dump -'));
+
+    // The splash, then the home screen once everything has slid in.
+    assert.equal(await command('wait 8'), 'ok');
+    const home = await dump();
+    assert.equal(home.frame, 480, 'eight seconds are 480 steps of 1/60 s');
+    assert.deepEqual(screenNames(home), ['Main_Screen']);
+    const play = findNode(home.scene, 'playButton');
+    assert.ok(play, 'the home screen has its Play button');
+    const [x, y, width, height] = play.box;
+
+    // Play: 0.8 s, a 1 s fade, then the cards come in.
+    assert.equal(await command(`tap ${x + width / 2} ${y + height / 2}`), 'ok');
+    assert.equal(await command('wait 4.1'), 'ok');
+    const carousel = await dump();
+    assert.deepEqual(screenNames(carousel), ['Level_Screen']);
+    assert.equal(carousel.transition, null);
+
+    // The canvas is at the device's pixels: 768 x 1024 CSS pixels at 2 device pixels each.
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    assert.deepEqual(canvas, [1536, 2048]);
+
+    // The page's own screenshot, read back through the browser's decoder: a drawn carousel has
+    // many colours, a blank page (or the backdrop alone) one or two.
+    const shot = await page.screenshot({ encoding: 'base64' });
+    if (process.env.LUMI_WEB_SHOTS) {
+        await writeFile(path.join(process.env.LUMI_WEB_SHOTS, 'carousel.png'), Buffer.from(shot, 'base64'));
+    }
+    const colours = await page.evaluate(async (png) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${png}`;
+        await image.decode();
+        const board = new OffscreenCanvas(image.width, image.height);
+        const context = board.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const { data } = context.getImageData(0, 0, image.width, image.height);
+        const seen = new Set();
+        for (let i = 0; i < data.length; i += 4 * 97) {
+            seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        }
+        return seen.size;
+    }, shot);
+    assert.ok(colours > 200, `the screenshot has ${colours} colours`);
+    const timings = await page.evaluate(() => window.lumirelle.timings);
+    console.log(`page load to window.lumirelle ${Math.round(timings.ready - timings.start)} ms, to first frame ` +
+        `${timings.firstFrame === null ? 'none' : Math.round(timings.firstFrame - timings.start) + ' ms'} ` +
+        `(wall ${Date.now() - loadStarted} ms for the whole test page)`);
+    assert.deepEqual(problems, []);
+    await page.close();
+});
