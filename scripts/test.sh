@@ -167,7 +167,9 @@ fi
 if [ -z "${LUMI_QUICK:-}" ]; then
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=address,undefined -DLUMI_BENCH=OFF ||
         exit 1
+    # tests/sanitizers/lsan.supp names the C library's own leaks, with the reason for each.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
         run_ctest build/asan "address and undefined-behaviour sanitizers" || status=1
 
     # Only the programs that hold a test named for threads are built with ThreadSanitizer: a test
