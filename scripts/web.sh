@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The game in a browser: builds the pictures and sounds natively if they are not built yet, the
+# browser build's libraries (scripts/web-deps.sh), the browser build itself (build/web), and
+# serves it on http://127.0.0.1:8000 with the project's own small server.
+#
+#   scripts/web.sh                 # build, then serve until Ctrl+C
+#   scripts/web.sh --build-only    # build, do not serve
+#   scripts/web.sh --test          # build, then play it in headless Chromium (tests/web)
+#   scripts/web.sh --port 8080     # serve on another port
+#
+# LUMI_WEB_CACHE is where web-deps.sh keeps the libraries (see platform/web/deps/README.md).
+set -euo pipefail
+
+say() { printf 'web: %s\n' "$*" >&2; }
+die() {
+    say "error: $*"
+    exit 1
+}
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+port=8000
+mode=serve
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --build-only) mode=build ;;
+    --test) mode=test ;;
+    --port)
+        [ $# -ge 2 ] || die "--port needs a number"
+        port=$2
+        shift
+        ;;
+    -h | --help)
+        sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        exit 0
+        ;;
+    *) die "unknown option $1 (try --help)" ;;
+    esac
+    shift
+done
+
+# --- What the page and its test need, installed when missing ---
+packages=(python3 nodejs)
+if [ "$mode" = test ]; then
+    packages+=(chromium npm)
+fi
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        # npm may come with node from elsewhere; a working command is enough.
+        if [ "$p" = npm ] && command -v npm >/dev/null; then
+            continue
+        fi
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    say "installing: ${missing[*]}"
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo_cmd=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# --- The pictures and sounds: drawn by the native generator (cairo, LAME) ---
+native="$repo/build/web-native"
+if [ ! -f "$native/resources/manifest.json" ] || [ ! -f "$native/build.ninja" ]; then
+    "$repo/scripts/install-deps.sh"
+    say "configuring the native asset build in $native"
+    cmake -S "$repo" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_TESTS=OFF -DLUMI_BENCH=OFF >&2
+fi
+# Up to date in a moment when nothing changed; the generator runs again when its sources did.
+cmake --build "$native" --target lumirelle_assets >&2
+
+# --- The browser build's libraries and the browser build ---
+prefix=$("$repo/scripts/web-deps.sh" | tail -n 1)
+[ -f "$prefix/lumirelle-web-toolchain.cmake" ] || die "web-deps.sh gave no toolchain file (prefix '$prefix')"
+build="$repo/build/web"
+toolchain="$prefix/lumirelle-web-toolchain.cmake"
+# A tree configured with another prefix's toolchain cannot switch: CMake fixes it at the first run.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$build/CMakeCache.txt"; then
+    say "the libraries changed; configuring $build anew"
+    rm -rf "$build"
+fi
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLUMI_WEB_ASSETS="$native/resources" >&2
+cmake --build "$build" >&2
+site="$build/site"
+say "built $site: $(du -h "$site/lumirelle.wasm" | cut -f1) program, $(du -h "$site/lumirelle.data" | cut -f1) assets"
+
+case "$mode" in
+build) ;;
+test)
+    cd "$repo/tests/web"
+    # puppeteer-core brings no browser: the test drives Debian's chromium.
+    npm ci --prefer-offline --no-audit --no-fund >&2
+    LUMI_WEB_SITE="$site" node --test
+    ;;
+serve)
+    say "serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
+    exec python3 "$repo/platform/web/serve.py" --root "$site" --port "$port"
+    ;;
+esac
