@@ -141,6 +141,14 @@ test('the page plays to the home screen, Play reaches the carousel, and the page
     const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
     assert.deepEqual(canvas, [1536, 2048]);
 
+    // A shot is written into the page's virtual file system, as a PNG at the canvas's pixels.
+    assert.equal(await command('shot /data/carousel.png'), 'ok');
+    const header = await page.evaluate(() => Array.from(window.lumirelle.readFile('/data/carousel.png').slice(0, 24)));
+    assert.deepEqual(header.slice(0, 8), [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    const size = Buffer.from(header.slice(16, 24));
+    assert.deepEqual([size.readUInt32BE(0), size.readUInt32BE(4)], [1536, 2048]);
+    assert.match(await command('shot /no/such/folder/x.png'), /^error: cannot write .*does not exist/);
+
     // The page's own screenshot, read back through the browser's decoder: a drawn carousel has
     // many colours, a blank page (or the backdrop alone) one or two.
     const shot = await page.screenshot({ encoding: 'base64' });
