@@ -13,6 +13,9 @@
 //   floor/over              one full-screen 768 x 1024 blend of a picture soft in every pixel (no
 //                           shortcut applies) with the compositor's fastest kernel set (named in
 //                           the output), in a tight loop
+// A frame's floor is that blend times the screens of pixels the frame writes (its quads' pixels
+// and the clear, as the compositor counts them); "<screen>/compositor / frame floor" is the
+// compositor's time over it, round by round.
 // Every case is timed in rounds, the cases of a round in a shuffled order so a slow stretch of the
 // machine falls on all alike; each reports the median of its rounds and their spread (the fastest
 // and the slowest round), then the ratios of one case to another, round by round.
@@ -187,6 +190,8 @@ int main(int argc, char** argv) {
 
     std::vector<BusiestFrame> frames;
     std::vector<Case> cases;
+    // The screens of pixels each screen's busiest frame writes at density 1, for its floor.
+    std::map<std::string, double> screensWritten;
     std::vector<std::unique_ptr<engine::Renderer>> renderers;
     std::vector<std::unique_ptr<PlainSdlReplay>> replays;
     frames.reserve(2 * screens().size());
@@ -226,6 +231,11 @@ int main(int argc, char** argv) {
             renderer->render(*drawn); // pictures uploaded or stored once, outside the timing
             if (const auto* compositor = dynamic_cast<engine::compositor::CompositorRenderer*>(renderer)) {
                 const auto& stats = compositor->lastFrameStats();
+                if (kinds[k].list == &list) {
+                    screensWritten[screen.name] = static_cast<double>(stats.pixelsWritten) / (768.0 * 1024.0);
+                    std::printf("%s/compositor writes %.2f screens of pixels\n", screen.name,
+                                screensWritten[screen.name]);
+                }
                 std::printf("  %-14s %d quads one-to-one, %d sampled, %d filled, %d skipped%s\n",
                             kinds[k].kind, stats.oneToOne, stats.sampled, stats.filled, stats.skipped,
                             stats.cleared ? ", the canvas cleared first" : "");
@@ -302,8 +312,27 @@ int main(int argc, char** argv) {
                     *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()));
     };
+    // A frame's floor is the floor blend times the screens of pixels the frame writes: what moving
+    // its bytes through a blend would cost at best.
+    const auto overFrameFloor = [&byName, rounds, &screensWritten](const std::string& name) {
+        const std::string over = name + "/compositor";
+        if (byName.count(over) == 0 || byName.count("floor/over") == 0) {
+            return;
+        }
+        const double screensOfPixels = screensWritten[name];
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round) {
+            const auto r = static_cast<std::size_t>(round);
+            ratios.push_back(byName[over]->milliseconds[r] /
+                             (screensOfPixels * byName["floor/over"]->milliseconds[r]));
+        }
+        std::printf("%-46s %10.2f %10.2f %10.2f\n", (over + " / frame floor").c_str(), median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
+    };
     for (const Screen& screen : screens()) {
         const std::string name = screen.name;
+        overFrameFloor(name);
         ratio(name + "/plainSdl", name + "/compositor");
         ratio(name + "/sdl", name + "/compositor");
         ratio(name + "/compositor", "floor/over");

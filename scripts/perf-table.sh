@@ -339,7 +339,7 @@ compositor = open(f"{work}/compositor.txt").read()
 cases, ratios = {}, {}
 for m in re.finditer(r"^(\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", compositor, re.M):
     cases[m.group(1)] = tuple(float(m.group(i)) for i in (2, 3, 4))
-for m in re.finditer(r"^(\S+) / (\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", compositor, re.M):
+for m in re.finditer(r"^(\S+) / (\S+(?: floor)?)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", compositor, re.M):
     ratios[(m.group(1), m.group(2))] = tuple(float(m.group(i)) for i in (3, 4, 5))
 kernels = re.search(r"^kernels: (\S+)", compositor, re.M)
 kernels = kernels.group(1) if kernels else "?"
@@ -405,10 +405,12 @@ row("spa's busiest frame, compositor, density 1 (768 x 1024)", with_spread(spa, 
 speedup = ratios.get(("spa/plainSdl", "spa/compositor"))
 row("spa, density 1: plain SDL time / compositor time", with_spread(speedup, "x"), "≥ 2.5 x",
     verdict(speedup and speedup[0], 2.5, below=False), "—")
-over_floor = ratios.get(("spa/compositor", "floor/over"))
-row(f"spa, density 1: compositor time / floor (one full-screen 768 x 1024 blend, {kernels} kernels: "
-    f"{with_spread(floor, 'ms', 3)})", with_spread(over_floor, "x"), "≤ 2.5 x",
-    verdict(over_floor and over_floor[0], 2.5), "—")
+over_floor = ratios.get(("spa/compositor", "frame floor"))
+written = re.search(r"^spa/compositor writes ([\d.]+) screens", compositor, re.M)
+written = f"{float(written.group(1)):.2f}" if written else "?"
+row(f"spa, density 1: compositor time / the frame's floor ({written} screens of pixels written, times one "
+    f"full-screen 768 x 1024 blend with the {kernels} kernels: {with_spread(floor, 'ms', 3)})",
+    with_spread(over_floor, "x"), "≤ 2.5 x", verdict(over_floor and over_floor[0], 2.5), "—")
 for key, label in labels:
     t = cases.get(f"{key}/compositor@2x")
     row(f"busiest frame, compositor, density 2 (1536 x 2048): {label}", with_spread(t, "ms"), "≤ 8 ms",

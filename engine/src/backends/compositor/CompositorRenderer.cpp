@@ -114,6 +114,7 @@ void CompositorRenderer::draw(const FrameDrawList& frame) {
                                div255(toByte(frame.clearColor.g) * alpha),
                                div255(toByte(frame.clearColor.b) * alpha), alpha));
         stats_.cleared = true;
+        stats_.pixelsWritten = static_cast<std::int64_t>(canvas_.pixelCount());
     } else {
         --first;
         stats_.skipped = static_cast<int>(first);
@@ -156,6 +157,7 @@ void CompositorRenderer::drawQuad(const DrawQuad& quad) {
         ++stats_.skipped;
         return;
     }
+    stats_.pixelsWritten += static_cast<std::int64_t>(placed.bounds.width()) * placed.bounds.height();
     // Tint and opacity as one premultiplied multiplier, bytes as the SDL renderer rounds them.
     const std::uint32_t multiplier = tintMultiplier(toByte(quad.color.r), toByte(quad.color.g),
                                                     toByte(quad.color.b), toByte(quad.color.a));

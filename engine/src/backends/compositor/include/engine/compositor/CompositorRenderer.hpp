@@ -29,6 +29,9 @@ public:
         int filled = 0;       ///< solid quads
         int skipped = 0;      ///< empty, clear, off-canvas, clipped away or under an opaque background
         bool cleared = false; ///< false when an opaque picture hid the whole canvas
+        /// Pixels the quads drawn (and the clear) wrote, one for each time a pixel is written: the
+        /// frame's work in canvas pixels (a turned quad counts the box around it).
+        std::int64_t pixelsWritten = 0;
     };
 
     /// A canvas of `designSize` x `pixelsPerPoint` pixels; nullptr when that is not a positive size.
