@@ -177,3 +177,20 @@ test('the page plays to the home screen, Play reaches the carousel, and the page
     assert.deepEqual(problems, []);
     await page.close();
 });
+
+test('a finger on the canvas is a touch where the game shows it', async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await page.goto(`${baseUrl}index.html?script`, { waitUntil: 'load', timeout: 120 * seconds });
+    await page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 });
+    const command = (line) => page.evaluate((text) => window.lumirelle.command(text), line);
+    assert.equal(await command('wait 8'), 'ok');
+    const play = findNode(JSON.parse(await command('dump -')).scene, 'playButton');
+    const [x, y, width, height] = play.box;
+    // The 3:4 picture fills a 768 x 1024 page: a design point is a CSS pixel, with y turned over.
+    await page.touchscreen.tap(x + width / 2, 1024 - (y + height / 2));
+    // The touch reaches the game on the next step, which the next command runs.
+    assert.equal(await command('wait 4.1'), 'ok');
+    assert.deepEqual(screenNames(JSON.parse(await command('dump -'))), ['Level_Screen']);
+    await page.close();
+});
