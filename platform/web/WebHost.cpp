@@ -71,6 +71,8 @@ WebHost::~WebHost() {
 }
 
 bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatform, std::string& error) {
+    // The log goes to the browser's console (standard error is console.warn there).
+    engine::Log::setEcho(true);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataDir, ignored);
     // The frame is copied into the window's own image (a 2D canvas), not uploaded through WebGL:
@@ -125,8 +127,9 @@ bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatfo
     // A scripted page goes at the fixed clock's pace: a share's picture is reported on the frame
     // after it is taken. (Without threads captures are written on the main loop anyway.)
     director->setCapturesFinishNextFrame(options_.scriptDriven);
-    engine::log("lumirelle web: %s, canvas %d x %d, assets %s",
-                options_.scriptDriven ? "scripted" : "playing", width, height, options_.assetDir.c_str());
+    engine::log("lumirelle web: %s, canvas %d x %d presenting through %s, assets %s",
+                options_.scriptDriven ? "scripted" : "playing", width, height, window_->presenterName(),
+                options_.assetDir.c_str());
 
     app_ = makeApp ? makeApp(dump_) : nullptr;
     if (!app_) {
