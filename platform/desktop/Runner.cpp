@@ -163,6 +163,11 @@ bool Runner::startEngine(std::string& error) {
         return false;
     }
     renderer_ = renderer.get();
+    // A window's image is B, G, R, A in memory (X's 0xAARRGGBB words, and what an OpenGL texture
+    // takes as it is): drawn in that order the frame is shown by a plain copy.
+    if (window_) {
+        renderer_->setByteOrder(engine::compositor::CompositorRenderer::ByteOrder::Bgra);
+    }
     // Without a window nobody looks at the frames: pixels are made only for shots and captures,
     // unless every frame is asked for.
     renderer_->setDrawOnDemand(options_.headless && !options_.drawEveryFrame);
@@ -554,7 +559,10 @@ void Runner::present() {
     const std::span<const std::uint8_t> pixels = renderer_->pixels();
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(pixels.data()), renderer_->pixelWidth(), renderer_->pixelHeight(), 32,
-        renderer_->pixelWidth() * 4, SDL_PIXELFORMAT_ABGR8888);
+        renderer_->pixelWidth() * 4,
+        renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra
+            ? SDL_PIXELFORMAT_ARGB8888
+            : SDL_PIXELFORMAT_ABGR8888);
     if (frame != nullptr) {
         window_->present(frame);
         SDL_FreeSurface(frame);

@@ -543,6 +543,45 @@ TEST(CompositorRenderer, DrawsRandomFramesAsThePlainReferenceDoesWithEveryPath) 
     EXPECT_EQ(frames, 120);
 }
 
+TEST(CompositorRenderer, DrawsInTheWindowsByteOrderWithRedAndBlueTradedAndReadsBackTheSame) {
+    // A canvas in B, G, R, A order (a window's own) holds each pixel of the R, G, B, A canvas with
+    // red and blue traded, tints and solid colours included, and reads back the same straight
+    // picture. Switching order mid-run restores every picture in the new order.
+    const Size design{53.0f, 41.0f};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        RandomFrames maker(seed * 7u);
+        FrameDrawList frame;
+        frame.designSize = design;
+        frame.clearColor = {0.9f, 0.2f, 0.4f, 1.0f};
+        for (int i = 0; i < 25; ++i) {
+            frame.quads.push_back(maker.randomQuad(design));
+        }
+        for (const float pixelsPerPoint : {1.0f, 1.5f}) {
+            auto plain = CompositorRenderer::create(design, pixelsPerPoint);
+            auto swapped = CompositorRenderer::create(design, pixelsPerPoint);
+            swapped->render(frame); // stored in R, G, B, A first, then switched
+            swapped->setByteOrder(CompositorRenderer::ByteOrder::Bgra);
+            plain->render(frame);
+            swapped->render(frame);
+            const auto rgba = plain->pixels();
+            const auto bgra = swapped->pixels();
+            ASSERT_EQ(rgba.size(), bgra.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < rgba.size(); i += 4) {
+                const bool same = rgba[i] == bgra[i + 2] && rgba[i + 1] == bgra[i + 1] &&
+                                  rgba[i + 2] == bgra[i] && rgba[i + 3] == bgra[i + 3];
+                differing += same ? 0u : 1u;
+            }
+            EXPECT_EQ(differing, 0u) << "seed " << seed << " at " << pixelsPerPoint;
+            engine::Image plainBack;
+            engine::Image swappedBack;
+            ASSERT_TRUE(plain->readPixels(plainBack));
+            ASSERT_TRUE(swapped->readPixels(swappedBack));
+            EXPECT_EQ(plainBack.pixels, swappedBack.pixels) << "seed " << seed;
+        }
+    }
+}
+
 TEST(CompositorRenderer, RandomFramesTakeEveryWayOfDrawing) {
     // The random frames above mean something only if they reach every path.
     CompositorRenderer::FrameStats total;

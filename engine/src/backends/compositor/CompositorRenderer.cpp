@@ -62,6 +62,15 @@ void CompositorRenderer::setPixelsPerPoint(float pixelsPerPoint) {
     }
 }
 
+void CompositorRenderer::setByteOrder(ByteOrder order) {
+    if (order != byteOrder_) {
+        byteOrder_ = order;
+        textures_.setSwapRedAndBlue(order == ByteOrder::Bgra);
+        // The pixels there are belong to the other order.
+        drawn_ = false;
+    }
+}
+
 void CompositorRenderer::useKernels(const PixelKernels& kernels, BilinearSampler::SampleRow sampleRow) {
     kernels_ = &kernels;
     sampleRow_ = sampleRow;
@@ -110,9 +119,11 @@ void CompositorRenderer::draw(const FrameDrawList& frame) {
     }
     if (first == 0) {
         const std::uint32_t alpha = toByte(frame.clearColor.a);
-        canvas_.fill(packPixel(div255(toByte(frame.clearColor.r) * alpha),
-                               div255(toByte(frame.clearColor.g) * alpha),
-                               div255(toByte(frame.clearColor.b) * alpha), alpha));
+        const std::uint32_t red = div255(toByte(frame.clearColor.r) * alpha);
+        const std::uint32_t green = div255(toByte(frame.clearColor.g) * alpha);
+        const std::uint32_t blue = div255(toByte(frame.clearColor.b) * alpha);
+        canvas_.fill(byteOrder_ == ByteOrder::Bgra ? packPixel(blue, green, red, alpha)
+                                                   : packPixel(red, green, blue, alpha));
         stats_.cleared = true;
         stats_.pixelsWritten = static_cast<std::int64_t>(canvas_.pixelCount());
     } else {
@@ -159,8 +170,11 @@ void CompositorRenderer::drawQuad(const DrawQuad& quad) {
     }
     stats_.pixelsWritten += static_cast<std::int64_t>(placed.bounds.width()) * placed.bounds.height();
     // Tint and opacity as one premultiplied multiplier, bytes as the SDL renderer rounds them.
-    const std::uint32_t multiplier = tintMultiplier(toByte(quad.color.r), toByte(quad.color.g),
-                                                    toByte(quad.color.b), toByte(quad.color.a));
+    const std::uint32_t red = toByte(quad.color.r);
+    const std::uint32_t blue = toByte(quad.color.b);
+    const bool bgra = byteOrder_ == ByteOrder::Bgra;
+    const std::uint32_t multiplier =
+        tintMultiplier(bgra ? blue : red, toByte(quad.color.g), bgra ? red : blue, toByte(quad.color.a));
     if (texture == nullptr) {
         drawSolid(placed, quad.blend, multiplier);
         ++stats_.filled;
@@ -316,13 +330,16 @@ bool CompositorRenderer::readPixels(Image& out) {
     out.format = PixelFormat::StraightRgba;
     out.pixels.resize(out.byteCount());
     std::uint8_t* bytes = out.pixels.data();
+    // Where each of R, G and B is in a canvas pixel.
+    const bool bgra = byteOrder_ == ByteOrder::Bgra;
+    const int from[3] = {bgra ? 2 : 0, 1, bgra ? 0 : 2};
     for (std::size_t i = 0; i < canvas_.pixelCount(); ++i, bytes += 4) {
         const std::uint32_t pixel = canvas_.data()[i];
         const std::uint32_t alpha = alphaOf(pixel);
         for (int channel = 0; channel < 3; ++channel) {
             // Round to nearest: c * 255 / alpha, the colour before it was multiplied.
             const std::uint32_t value =
-                alpha == 0 ? 0 : std::min(255u, (channelOf(pixel, channel) * 255 + alpha / 2) / alpha);
+                alpha == 0 ? 0 : std::min(255u, (channelOf(pixel, from[channel]) * 255 + alpha / 2) / alpha);
             bytes[channel] = static_cast<std::uint8_t>(value);
         }
         bytes[3] = static_cast<std::uint8_t>(alpha);

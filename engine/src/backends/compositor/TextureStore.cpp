@@ -40,7 +40,14 @@ void TextureStore::findSpans(const std::uint32_t* row, int width, std::vector<Pi
     }
 }
 
-StoredTexture TextureStore::store(const Texture& texture) {
+void TextureStore::setSwapRedAndBlue(bool swap) {
+    if (swap != swapRedAndBlue_) {
+        swapRedAndBlue_ = swap;
+        textures_.clear();
+    }
+}
+
+StoredTexture TextureStore::store(const Texture& texture, bool swapRedAndBlue) {
     const Image& image = texture.image();
     StoredTexture stored;
     if (image.empty() || image.pixels.size() < image.byteCount()) {
@@ -57,6 +64,11 @@ StoredTexture TextureStore::store(const Texture& texture) {
                               div255(channelOf(pixel, 2) * alpha), alpha);
         }
     }
+    if (swapRedAndBlue) {
+        for (std::uint32_t& pixel : stored.pixels) {
+            pixel = packPixel(channelOf(pixel, 2), channelOf(pixel, 1), channelOf(pixel, 0), alphaOf(pixel));
+        }
+    }
     stored.opaque = std::all_of(stored.pixels.begin(), stored.pixels.end(),
                                 [](std::uint32_t pixel) { return alphaOf(pixel) == 255; });
     stored.rowStarts.reserve(static_cast<std::size_t>(image.height) + 1);
@@ -71,7 +83,7 @@ StoredTexture TextureStore::store(const Texture& texture) {
 const StoredTexture* TextureStore::find(const Texture& texture) {
     auto it = textures_.find(texture.id());
     if (it == textures_.end()) {
-        it = textures_.emplace(texture.id(), store(texture)).first;
+        it = textures_.emplace(texture.id(), store(texture, swapRedAndBlue_)).first;
     }
     return it->second.pixels.empty() ? nullptr : &it->second;
 }

@@ -701,8 +701,11 @@ void SdlWindow::presentOnSurface(SDL_Surface* frame) {
     const bool ownSize = frame->w == where.w && frame->h == where.h && where.x >= 0 && where.y >= 0 &&
                          where.x + where.w <= surface->w && where.y + where.h <= surface->h;
     const Uint32 to = surface->format->format;
-    if (ownSize && frame->format->format == SDL_PIXELFORMAT_ABGR8888 &&
-        (to == SDL_PIXELFORMAT_ARGB8888 || to == SDL_PIXELFORMAT_RGB888)) {
+    const Uint32 from = frame->format->format;
+    // An X window's image is 0x00RRGGBB words (RGB888) or 0xAARRGGBB (ARGB8888): a frame in the
+    // same words is copied row by row, an R, G, B, A one swizzled on the way.
+    const bool windowWords = to == SDL_PIXELFORMAT_ARGB8888 || to == SDL_PIXELFORMAT_RGB888;
+    if (ownSize && windowWords && (from == SDL_PIXELFORMAT_ARGB8888 || from == SDL_PIXELFORMAT_ABGR8888)) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
             return;
         }
@@ -714,7 +717,11 @@ void SdlWindow::presentOnSurface(SDL_Surface* frame) {
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                  static_cast<std::ptrdiff_t>(where.y + y) * surface->pitch) +
                 where.x;
-            swizzleRow(row, into, frame->w);
+            if (from == SDL_PIXELFORMAT_ARGB8888) {
+                std::memcpy(into, row, static_cast<std::size_t>(frame->w) * 4);
+            } else {
+                swizzleRow(row, into, frame->w);
+            }
         }
         if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);

@@ -34,6 +34,10 @@ public:
         std::int64_t pixelsWritten = 0;
     };
 
+    /// The order of a canvas pixel's bytes in memory. Red and blue trade places between them; a
+    /// canvas in the order of the window it is shown in is copied there as it is.
+    enum class ByteOrder { Rgba, Bgra };
+
     /// A canvas of `designSize` x `pixelsPerPoint` pixels; nullptr when that is not a positive size.
     static std::unique_ptr<CompositorRenderer> create(Size designSize, float pixelsPerPoint = 1.0f);
 
@@ -45,13 +49,18 @@ public:
     void forgetTexture(std::uint64_t textureId) override;
     PixelFormat textureFormat() const override { return PixelFormat::PremultipliedRgba; }
 
+    /// The canvas's byte order from the next frame on (R, G, B, A unless told): pictures are
+    /// stored in it once, and what readPixels() gives stays straight R, G, B, A whatever it is.
+    void setByteOrder(ByteOrder order);
+    ByteOrder byteOrder() const { return byteOrder_; }
     /// Canvas pixels a design point, from the next frame on.
     void setPixelsPerPoint(float pixelsPerPoint);
     float pixelsPerPoint() const { return pixelsPerPoint_; }
 
-    /// The last frame's premultiplied bytes, R, G, B, A a pixel, rows of pixelWidth() * 4 bytes.
-    /// After an opaque clear every alpha is 255, so a window can present them as they are (SDL
-    /// calls that byte order SDL_PIXELFORMAT_ABGR8888). Valid until the next frame.
+    /// The last frame's premultiplied bytes in the canvas's byte order, rows of pixelWidth() * 4
+    /// bytes. After an opaque clear every alpha is 255, so a window can present them as they are
+    /// (SDL calls R, G, B, A SDL_PIXELFORMAT_ABGR8888 and B, G, R, A SDL_PIXELFORMAT_ARGB8888).
+    /// Valid until the next frame.
     std::span<const std::uint8_t> pixels();
     /// Draws only when the pixels are asked for (readPixels() or pixels()), not on every frame: a
     /// run nobody watches pays for pixels only when it captures. The frame's quads are kept until
@@ -90,6 +99,7 @@ private:
 
     Size designSize_;
     float pixelsPerPoint_ = 1.0f;
+    ByteOrder byteOrder_ = ByteOrder::Rgba;
     Canvas canvas_;
     TextureStore textures_;
     const PixelKernels* kernels_ = nullptr;

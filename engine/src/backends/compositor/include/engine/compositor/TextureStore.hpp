@@ -50,6 +50,9 @@ public:
     /// more than blending them does.
     static constexpr int kShortestSpan = 16;
 
+    /// Pictures are stored with red and blue traded (for a canvas in B, G, R, A order) from now
+    /// on; a change forgets the ones stored.
+    void setSwapRedAndBlue(bool swap);
     /// The stored copy of `texture`, made now if it is new; nullptr for an empty picture.
     const StoredTexture* find(const Texture& texture);
     void forget(std::uint64_t textureId);
@@ -58,12 +61,13 @@ public:
 
     /// A copy of a premultiplied picture with its spans (straight pictures are premultiplied with
     /// round-to-nearest first).
-    static StoredTexture store(const Texture& texture);
+    static StoredTexture store(const Texture& texture, bool swapRedAndBlue = false);
     /// The spans of one row of premultiplied pixels.
     static void findSpans(const std::uint32_t* row, int width, std::vector<PixelSpan>& out);
 
 private:
     std::unordered_map<std::uint64_t, StoredTexture> textures_;
+    bool swapRedAndBlue_ = false;
 };
 
 } // namespace engine::compositor
