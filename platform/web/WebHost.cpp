@@ -58,6 +58,14 @@ void canvasPixelSize(int& width, int& height) {
     height = static_cast<int>(std::lround(cssHeight * ratio));
 }
 
+// SDL turns a hidden page into a hidden window, which is no lifecycle change to the engine; a
+// tab switched away from, a locked tablet or a closed lid is the game going to the background.
+// The browser stops the animation frames then, so this runs between frames, not in one.
+EM_BOOL onVisibilityChange(int /*eventType*/, const EmscriptenVisibilityChangeEvent* event, void* host) {
+    static_cast<WebHost*>(host)->visibilityChanged(event->hidden != 0);
+    return EM_FALSE;
+}
+
 } // namespace
 
 WebHost::WebHost(Options options, AnswerSink answers)
@@ -145,8 +153,21 @@ bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatfo
         director->setOpenGLView(engine::View::create("lumirelle", kDesignSize));
     }
     director->getOpenGLView()->setFrameSize(window_->pictureRect().size);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
     lastFrameMs_ = emscripten_get_now();
     return true;
+}
+
+void WebHost::visibilityChanged(bool hidden) {
+    if (hidden == hidden_ || !app_) {
+        return;
+    }
+    hidden_ = hidden;
+    if (hidden) {
+        enterBackground();
+    } else {
+        enterForeground();
+    }
 }
 
 void WebHost::frame() {

@@ -64,6 +64,9 @@ public:
     /// Queues one script line; its answer comes once it has run (a wait once its game time has).
     void command(const std::string& line);
 
+    /// The page was hidden (true) or shown again: the game goes to the background or comes back.
+    void visibilityChanged(bool hidden);
+
     /// A slower device plays slower rather than jumping ahead: time beyond this many steps in one
     /// animation frame is let go.
     static constexpr int kMaxStepsPerFrame = 4;
@@ -101,6 +104,7 @@ private:
     int seenHeight_ = 0;
     double seenSinceMs_ = 0.0;
     bool shownFirstFrame_ = false;
+    bool hidden_ = false;
 };
 
 } // namespace web

@@ -194,3 +194,22 @@ test('a finger on the canvas is a touch where the game shows it', async () => {
     assert.deepEqual(screenNames(JSON.parse(await command('dump -'))), ['Level_Screen']);
     await page.close();
 });
+
+test('a page hidden behind another tab sends the game to the background and back', async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await page.goto(`${baseUrl}index.html?script`, { waitUntil: 'load', timeout: 120 * seconds });
+    await page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 });
+    const command = (line) => page.evaluate((text) => window.lumirelle.command(text), line);
+    assert.equal(await command('wait 8'), 'ok');
+    await command('dump -'); // the log from here on
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 60 * seconds, polling: 100 });
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 60 * seconds, polling: 100 });
+    const log = JSON.parse(await command('dump -')).log.join('\n');
+    assert.match(log, /lifecycle: entered background[^]*lifecycle: will enter foreground/);
+    await other.close();
+    await page.close();
+});
