@@ -108,6 +108,10 @@ bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatfo
         return false;
     }
     renderer_ = renderer.get();
+    // SDL's window image in the browser is B, G, R, X in memory (its JavaScript turns it into the
+    // canvas's R, G, B, A as it puts it on the page): drawn in that order the frame goes into it
+    // by a plain copy, with no second swizzle in between.
+    renderer_->setByteOrder(engine::compositor::CompositorRenderer::ByteOrder::Bgra);
     // Up to kMaxStepsPerFrame steps run between two pictures: only the last one is drawn.
     renderer_->setDrawOnDemand(true);
     drawnForHeight_ = seenHeight_ = static_cast<int>(window_->pictureRect().size.height);
@@ -369,7 +373,10 @@ void WebHost::present() {
     const std::span<const std::uint8_t> pixels = renderer_->pixels();
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(pixels.data()), renderer_->pixelWidth(), renderer_->pixelHeight(), 32,
-        renderer_->pixelWidth() * 4, SDL_PIXELFORMAT_ABGR8888);
+        renderer_->pixelWidth() * 4,
+        renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra
+            ? SDL_PIXELFORMAT_ARGB8888
+            : SDL_PIXELFORMAT_ABGR8888);
     if (frame != nullptr) {
         window_->present(frame);
         SDL_FreeSurface(frame);

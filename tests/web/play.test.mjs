@@ -155,21 +155,36 @@ test('the page plays to the home screen, Play reaches the carousel, and the page
     if (process.env.LUMI_WEB_SHOTS) {
         await writeFile(path.join(process.env.LUMI_WEB_SHOTS, 'carousel.png'), Buffer.from(shot, 'base64'));
     }
-    const colours = await page.evaluate(async (png) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${png}`;
-        await image.decode();
-        const board = new OffscreenCanvas(image.width, image.height);
-        const context = board.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const { data } = context.getImageData(0, 0, image.width, image.height);
+    const { colours, samples, unlike } = await page.evaluate(async (png) => {
+        const pixelsOf = async (source) => {
+            const image = new Image();
+            image.src = source;
+            await image.decode();
+            const board = new OffscreenCanvas(image.width, image.height);
+            const context = board.getContext('2d');
+            context.drawImage(image, 0, 0);
+            return context.getImageData(0, 0, image.width, image.height).data;
+        };
+        const page = await pixelsOf(`data:image/png;base64,${png}`);
+        const game = await pixelsOf(URL.createObjectURL(new Blob([window.lumirelle.readFile('/data/carousel.png')])));
         const seen = new Set();
-        for (let i = 0; i < data.length; i += 4 * 97) {
-            seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        let count = 0;
+        let differing = 0;
+        for (let i = 0; i < page.length && i < game.length; i += 4 * 97) {
+            seen.add((page[i] << 16) | (page[i + 1] << 8) | page[i + 2]);
+            ++count;
+            if (Math.abs(page[i] - game[i]) > 2 || Math.abs(page[i + 1] - game[i + 1]) > 2 ||
+                Math.abs(page[i + 2] - game[i + 2]) > 2) {
+                ++differing;
+            }
         }
-        return seen.size;
+        return { colours: seen.size, samples: count, unlike: differing };
     }, shot);
     assert.ok(colours > 200, `the screenshot has ${colours} colours`);
+    // What the page shows is the game's own frame, colours and all (the shot is read back from
+    // the compositor in R, G, B, A; the canvas got it through SDL's window image).
+    assert.equal(samples, 32431, 'both pictures are 1536 x 2048 (every 97th of their 3,145,728 pixels)');
+    assert.ok(unlike <= samples / 1000, `${unlike} of ${samples} pixels differ between the page and the shot`);
     const timings = await page.evaluate(() => window.lumirelle.timings);
     console.log(`page load to window.lumirelle ${Math.round(timings.ready - timings.start)} ms, to first frame ` +
         `${timings.firstFrame === null ? 'none' : Math.round(timings.firstFrame - timings.start) + ' ms'} ` +
