@@ -80,7 +80,11 @@ prefix=$("$repo/scripts/web-deps.sh" | tail -n 1)
 build="$repo/build/web"
 toolchain="$prefix/lumirelle-web-toolchain.cmake"
 # A tree configured with another prefix's toolchain cannot switch: CMake fixes it at the first run.
-if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$build/CMakeCache.txt"; then
+configured_with=""
+if [ -f "$build/CMakeCache.txt" ]; then
+    configured_with=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
+fi
+if [ -n "$configured_with" ] && [ "$configured_with" != "$toolchain" ]; then
     say "the libraries changed; configuring $build anew"
     rm -rf "$build"
 fi
