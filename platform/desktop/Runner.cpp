@@ -280,6 +280,7 @@ int Runner::run() {
 }
 
 void Runner::runFrame() {
+    frameShown_ = false;
     engine::Director* director = engine::Director::getInstance();
     player_.beforeFrame(director->getInputQueue());
     director->mainLoop(kFrame);
@@ -358,6 +359,9 @@ void Runner::runWindowed() {
         if (happened.quit) {
             break;
         }
+        if (happened.repaint) {
+            frameShown_ = false;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
@@ -378,7 +382,13 @@ void Runner::runWindowed() {
             feedScript(false);
         }
         followWindowSize();
-        present();
+        // The window keeps showing what it was given: a frame goes to it once, when it is new or
+        // the window lost its picture, not on every turn of the loop (twice a step, and sixty
+        // times a second while a script holds the clock).
+        if (!frameShown_) {
+            present();
+            frameShown_ = true;
+        }
         releaseAnswers();
         const double wait = kFrame - owed;
         if (wait > 0.001) {
@@ -538,15 +548,26 @@ void Runner::followWindowSize() {
         seenHeight_ = height;
         seenSince_ = now;
         renderer_->setPixelsPerPoint(pixelsPerPointFor(picture));
+        redraw();
         return;
     }
     if (height != drawnForHeight_ && now - seenSince_ >= kSettleMilliseconds) {
         drawnForHeight_ = height;
         if (options_.density <= 0.0f) {
             engine::Director::getInstance()->getTextureCache().setDensity(pixelsPerPointFor(picture));
+            redraw();
         }
         engine::log("window: drawing at %.4g pixels a point",
                     static_cast<double>(pixelsPerPointFor(picture)));
+    }
+}
+
+void Runner::redraw() {
+    // The state as it is, drawn again: a script may be holding the clock, and the window must not
+    // show the last frame stretched to its new size, or drawn from pictures that are gone, meanwhile.
+    if (renderer_->hasFrame()) {
+        renderer_->render(engine::Director::getInstance()->buildDrawList());
+        frameShown_ = false;
     }
 }
 

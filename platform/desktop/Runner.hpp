@@ -102,6 +102,8 @@ private:
     bool quit_ = false;
     /// Windowed, answers wait in heldAnswers_ for the frame to be on the screen.
     bool holdAnswers_ = false;
+    /// The window shows the renderer's last frame; false once a step or a redraw made a new one.
+    bool frameShown_ = false;
     std::vector<std::string> heldAnswers_;
 };
 

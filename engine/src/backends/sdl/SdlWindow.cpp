@@ -475,6 +475,10 @@ SdlWindow::Lifecycle SdlWindow::pumpEvents(InputQueue& input, View* view) {
 void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event, InputQueue& input, View* view,
                                   Lifecycle& happened) {
     switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+        happened.repaint = true;
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         if (!minimised_) {
             minimised_ = true;
@@ -483,6 +487,7 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event, InputQueue& inpu
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
+        happened.repaint = true;
         if (minimised_) {
             minimised_ = false;
             happened.willEnterForeground = true;
@@ -491,6 +496,7 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event, InputQueue& inpu
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // A new size is a new letterbox, for the touches still in the queue too.
         followWindowSize(view);
+        happened.repaint = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // A finger or button held while the window loses focus never sees its release.

@@ -38,6 +38,7 @@ public:
         bool quit = false;                ///< the window was closed
         bool enteredBackground = false;   ///< minimised (or the system sent the app away)
         bool willEnterForeground = false; ///< restored after being minimised
+        bool repaint = false;             ///< shown, uncovered or resized: its picture must be shown again
     };
 
     /// Opens the window; nullptr with `error` set when there is no display or SDL refuses.
