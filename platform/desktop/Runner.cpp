@@ -13,10 +13,10 @@
 #include "engine/scene/View.hpp"
 #include "engine/sdl/SdlAudioBackend.hpp"
 #include "engine/sdl/SdlWindow.hpp"
-#include "engine/services/AtomicFile.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Utf8Text.hpp"
 #include "platform/script/ScriptCommand.hpp"
+#include "platform/script/ScriptFiles.hpp"
 
 #include <SDL.h>
 #include <cerrno>
@@ -462,7 +462,7 @@ void Runner::handleLine(const std::string& line) {
         answer("ok");
         return;
     case Kind::Shot:
-        if (writeShot(command->file, error)) {
+        if (ScriptFiles::writeShot(*renderer_, command->file, error)) {
             answer("ok");
         } else {
             fail(error);
@@ -477,7 +477,7 @@ void Runner::handleLine(const std::string& line) {
                 std::printf("%s\n", json.c_str());
                 std::fflush(stdout);
             }
-        } else if (writeDump(command->file, error)) {
+        } else if (ScriptFiles::writeDump(dump_, command->file, error)) {
             answer("ok");
         } else {
             fail(error);
@@ -491,48 +491,6 @@ void Runner::handleLine(const std::string& line) {
         }
         return;
     }
-}
-
-bool Runner::writeShot(const std::string& file, std::string& error) {
-    const std::filesystem::path path(file);
-    std::error_code ignored;
-    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
-        error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
-        return false;
-    }
-    // The current state drawn again: the same picture as the last frame, and a picture even
-    // before the first frame or while the loop is stopped.
-    engine::Director* director = engine::Director::getInstance();
-    renderer_->render(director->buildDrawList());
-    engine::Image image;
-    if (!renderer_->readPixels(image)) {
-        error = "the frame could not be read back";
-        return false;
-    }
-    // Whole at its name or absent: a test reading the shot never sees half a picture.
-    std::string why;
-    if (!engine::writePng(image, file, why)) {
-        error = "cannot write " + file + ": " + why;
-        return false;
-    }
-    return true;
-}
-
-bool Runner::writeDump(const std::string& file, std::string& error) {
-    const std::filesystem::path path(file);
-    std::error_code ignored;
-    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
-        error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
-        return false;
-    }
-    // Whole at its name or absent, like the shot; nothing needs it to outlive a power cut.
-    std::string why;
-    if (!engine::AtomicFile::replace(file, dump_.take(*engine::Director::getInstance()).dump() + "\n", why,
-                                     engine::AtomicFile::FolderSync::No)) {
-        error = "cannot write " + file + ": " + why;
-        return false;
-    }
-    return true;
 }
 
 void Runner::followWindowSize() {
@@ -577,17 +535,8 @@ void Runner::present() {
         window_->present(nullptr);
         return;
     }
-    const std::span<const std::uint8_t> pixels = renderer_->pixels();
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels.data()), renderer_->pixelWidth(), renderer_->pixelHeight(), 32,
-        renderer_->pixelWidth() * 4,
-        renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra
-            ? SDL_PIXELFORMAT_ARGB8888
-            : SDL_PIXELFORMAT_ABGR8888);
-    if (frame != nullptr) {
-        window_->present(frame);
-        SDL_FreeSurface(frame);
-    }
+    window_->present(renderer_->pixels().data(), renderer_->pixelWidth(), renderer_->pixelHeight(),
+                     renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra);
 }
 
 void Runner::enterBackground() {

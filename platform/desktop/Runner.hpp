@@ -70,8 +70,6 @@ private:
     /// Writes the answers held back until the window showed the frame they were given at.
     void releaseAnswers();
     void fail(const std::string& problem);
-    bool writeShot(const std::string& file, std::string& error);
-    bool writeDump(const std::string& file, std::string& error);
     void enterBackground();
     void enterForeground();
     /// Draws the frame at the window's own pixels a point, and reads the pictures again at that

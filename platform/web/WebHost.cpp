@@ -14,10 +14,10 @@
 #include "engine/sdl/SdlAudioBackend.hpp"
 #include "engine/sdl/SdlWindow.hpp"
 #include "engine/services/Application.hpp"
-#include "engine/services/AtomicFile.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Utf8Text.hpp"
 #include "platform/script/ScriptCommand.hpp"
+#include "platform/script/ScriptFiles.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -269,7 +269,7 @@ void WebHost::handleLine(const std::string& line) {
         answer("ok");
         return;
     case Kind::Shot:
-        if (writeShot(command->file, error)) {
+        if (runner::ScriptFiles::writeShot(*renderer_, command->file, error)) {
             answer("ok");
         } else {
             fail(error);
@@ -278,7 +278,7 @@ void WebHost::handleLine(const std::string& line) {
     case Kind::Dump:
         if (command->file == "-") {
             answer(dump_.take(*engine::Director::getInstance()).dump());
-        } else if (writeDump(command->file, error)) {
+        } else if (runner::ScriptFiles::writeDump(dump_, command->file, error)) {
             answer("ok");
         } else {
             fail(error);
@@ -292,45 +292,6 @@ void WebHost::handleLine(const std::string& line) {
         }
         return;
     }
-}
-
-bool WebHost::writeShot(const std::string& file, std::string& error) {
-    const std::filesystem::path path(file);
-    std::error_code ignored;
-    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
-        error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
-        return false;
-    }
-    // The current state drawn again: the same picture as the last frame, even before the first.
-    engine::Director* director = engine::Director::getInstance();
-    renderer_->render(director->buildDrawList());
-    engine::Image image;
-    if (!renderer_->readPixels(image)) {
-        error = "the frame could not be read back";
-        return false;
-    }
-    std::string why;
-    if (!engine::writePng(image, file, why)) {
-        error = "cannot write " + file + ": " + why;
-        return false;
-    }
-    return true;
-}
-
-bool WebHost::writeDump(const std::string& file, std::string& error) {
-    const std::filesystem::path path(file);
-    std::error_code ignored;
-    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
-        error = "cannot write " + file + ": the folder " + path.parent_path().string() + " does not exist";
-        return false;
-    }
-    std::string why;
-    if (!engine::AtomicFile::replace(file, dump_.take(*engine::Director::getInstance()).dump() + "\n", why,
-                                     engine::AtomicFile::FolderSync::No)) {
-        error = "cannot write " + file + ": " + why;
-        return false;
-    }
-    return true;
 }
 
 void WebHost::followCanvasSize() {
@@ -370,20 +331,11 @@ void WebHost::present() {
         window_->present(nullptr);
         return;
     }
-    const std::span<const std::uint8_t> pixels = renderer_->pixels();
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels.data()), renderer_->pixelWidth(), renderer_->pixelHeight(), 32,
-        renderer_->pixelWidth() * 4,
-        renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra
-            ? SDL_PIXELFORMAT_ARGB8888
-            : SDL_PIXELFORMAT_ABGR8888);
-    if (frame != nullptr) {
-        window_->present(frame);
-        SDL_FreeSurface(frame);
-        if (!shownFirstFrame_) {
-            shownFirstFrame_ = true;
-            lumiFirstFrameToPage();
-        }
+    window_->present(renderer_->pixels().data(), renderer_->pixelWidth(), renderer_->pixelHeight(),
+                     renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra);
+    if (!shownFirstFrame_) {
+        shownFirstFrame_ = true;
+        lumiFirstFrameToPage();
     }
 }
 

@@ -78,8 +78,6 @@ private:
     void handleLine(const std::string& line);
     void answer(const std::string& text);
     void fail(const std::string& problem);
-    bool writeShot(const std::string& file, std::string& error);
-    bool writeDump(const std::string& file, std::string& error);
     /// Keeps the canvas's pixels at its CSS size times the device's pixels a CSS pixel, the frame
     /// drawn at the picture's own pixels, and the pictures read again at that density once the
     /// size has held for a moment.

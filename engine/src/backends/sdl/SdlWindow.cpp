@@ -592,6 +592,17 @@ void SdlWindow::present(SDL_Surface* frame) {
     }
 }
 
+void SdlWindow::present(const std::uint8_t* pixels, int width, int height, bool blueFirst) {
+    // A surface over the caller's pixels, no copy.
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height, 32, width * 4,
+                                           blueFirst ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888);
+    if (frame != nullptr) {
+        present(frame);
+        SDL_FreeSurface(frame);
+    }
+}
+
 void SdlWindow::presentThroughRenderer(SDL_Surface* frame) {
     if (frame == nullptr) {
         SDL_SetRenderDrawColor(presenter_, backdrop_.r, backdrop_.g, backdrop_.b, 255);

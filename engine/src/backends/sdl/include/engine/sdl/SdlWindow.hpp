@@ -3,6 +3,7 @@
 #include "engine/scene/Geometry.hpp"
 
 #include <SDL.h>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ public:
 
     /// Shows `frame` (any size) letterboxed in the window and flips; nullptr shows the backdrop alone.
     void present(SDL_Surface* frame);
+    /// Shows `width` x `height` pixels of 4 bytes, rows packed: B, G, R, A in memory when
+    /// `blueFirst` (the window's own words), else R, G, B, A.
+    void present(const std::uint8_t* pixels, int width, int height, bool blueFirst);
     /// The window's client size in pixels.
     Size pixelSize() const;
     /// Where the picture is in the window's client area, in window pixels.
