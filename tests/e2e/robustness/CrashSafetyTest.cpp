@@ -406,25 +406,33 @@ public:
         std::error_code ignored;
         std::filesystem::create_directories(data_, ignored);
         std::filesystem::create_directories(pictures_, ignored);
-        for (int kill = 0; kill < kills_ && failures_.size() < 5; ++kill) {
+        int kill = 0;
+        for (; kill < kills_ && failures_.size() < 5; ++kill) {
             playOnce(kill);
         }
+        // A kill aimed at a write of a few milliseconds lands after it when the machine is busy
+        // (another test's build, a sanitizer run beside this one): more kills, up to three times as
+        // many, until a quarter of them came inside a write and both writes were cut at least once.
+        for (; kill < 3 * kills_ && failures_.size() == 0 && !enoughKillsInsideAWrite(kill); ++kill) {
+            playOnce(kill);
+        }
+        killsDone_ = kill;
         if (failures_.empty()) {
             // The start after the last kill clears what the kills left, as every other start did.
-            RunnerSession session = start(kills_);
-            if (session.started() && reachHomeAndCheckCleared(session, kills_)) {
+            RunnerSession session = start(kill);
+            if (session.started() && reachHomeAndCheckCleared(session, kill)) {
                 const RunnerProcess::Result end = session.quit();
                 if (end.exitCode != 0) {
-                    fail(kills_, "the last run ended with " + std::to_string(end.exitCode) + ": " + end.err);
+                    fail(kill, "the last run ended with " + std::to_string(end.exitCode) + ": " + end.err);
                 }
             }
             checkedPictures_.clear();
-            checkFiles(kills_, -1);
+            checkFiles(kill, -1);
         }
         return failures_;
     }
 
-    int kills() const { return kills_; }
+    int killsDone() const { return killsDone_; }
     int killsInCapture() const { return killsInCapture_; }
     int killsInCopy() const { return killsInCopy_; }
     int killsOnAWrite() const { return killsOnAWrite_; }
@@ -439,6 +447,10 @@ private:
     void fail(int kill, const std::string& what) {
         failures_.push_back("seed " + std::to_string(seed_) + ", share kill " + std::to_string(kill) + ": " +
                             what);
+    }
+
+    bool enoughKillsInsideAWrite(int kills) const {
+        return 4 * (killsInCapture_ + killsInCopy_) >= kills && killsInCapture_ > 0 && killsInCopy_ > 0;
     }
 
     double uniform(double high) { return std::uniform_real_distribution<double>(0.0, high)(random_); }
@@ -649,6 +661,7 @@ private:
     std::string home_;
     std::mt19937_64 random_;
     int kills_ = 0;
+    int killsDone_ = 0;
     unsigned long seed_ = 0;
     std::vector<std::string> failures_;
     std::set<std::string> checkedPictures_;
@@ -692,9 +705,11 @@ TEST(CrashSafety, KilledWhileSharingNoPictureIsEverCutAndTheNextStartClearsWhatT
     for (std::thread& thread : threads) {
         thread.join();
     }
-    int inCapture = 0, inCopy = 0, onAWrite = 0, shares = 0, pictures = 0, broken = 0, abandoned = 0;
+    int done = 0, inCapture = 0, inCopy = 0, onAWrite = 0, shares = 0, pictures = 0, broken = 0,
+        abandoned = 0;
     for (int i = 0; i < lanes; ++i) {
         const ShareKillLane& one = *lane[static_cast<std::size_t>(i)];
+        done += one.killsDone();
         for (const std::string& failure : failures[static_cast<std::size_t>(i)]) {
             ADD_FAILURE() << failure;
         }
@@ -711,11 +726,12 @@ TEST(CrashSafety, KilledWhileSharingNoPictureIsEverCutAndTheNextStartClearsWhatT
         "copy's; %d aimed at a write), %d broken files; %d shares done, %d whole pictures checked, %d "
         "abandoned copies removed at a start; %d lanes, seed %lu; a capture written in %.1f ms, a copy in "
         "%.1f ms\n",
-        kills, inCapture + inCopy, inCapture, inCopy, onAWrite, broken, shares, pictures, abandoned, lanes,
+        done, inCapture + inCopy, inCapture, inCopy, onAWrite, broken, shares, pictures, abandoned, lanes,
         seed, lane[0]->captureWriteMs(), lane[0]->copyWriteMs());
     EXPECT_EQ(broken, 0);
     // A run whose kills never came inside a write would show nothing about what a cut write leaves.
-    EXPECT_GE(4 * (inCapture + inCopy), kills) << "fewer than a quarter of the kills came inside a write";
+    EXPECT_GE(done, kills);
+    EXPECT_GE(4 * (inCapture + inCopy), done) << "fewer than a quarter of the kills came inside a write";
     EXPECT_GT(inCapture, 0) << "no kill came inside a capture's write";
     EXPECT_GT(inCopy, 0) << "no kill came inside a copy's write";
     EXPECT_GT(pictures, 0) << "no share was ever whole";
