@@ -5,7 +5,7 @@ bool isSoundOn = true;
 engine::Size screenSize{0.0f, 0.0f};
 int curr_level_no = 1;
 std::atomic<bool> isShareRunning{false};
-// The desktop host registers its static methods under this path (platform/desktop/host).
+// The hosts register their static methods under this path (platform/desktop/host, platform/web).
 const char* AppActivityClassName = "org/lumirelle/desktop/HostActivity";
 
 int Hair_Count = 1;

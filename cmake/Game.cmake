@@ -12,12 +12,22 @@ set(LUMI_MORE_APPS_URL "https://lumirelle.example/apps" CACHE STRING "Address of
 target_compile_definitions(lumirelle_game PRIVATE LUMI_MORE_APPS_URL="${LUMI_MORE_APPS_URL}")
 lumi_target_defaults(lumirelle_game)
 
-# The desktop side of what stands around the game: the ad, rating and analytics plugins, the host
-# activity and the parental gate. Apart from both the engine and the game.
-file(GLOB_RECURSE LUMI_PLATFORM_SOURCES CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/platform/desktop/plugins/*.cpp
-    ${PROJECT_SOURCE_DIR}/platform/desktop/host/*.cpp)
-add_library(lumirelle_platform STATIC ${LUMI_PLATFORM_SOURCES})
-lumi_include_root(lumirelle_platform PUBLIC platform/desktop/plugins platform/desktop/host)
-target_link_libraries(lumirelle_platform PUBLIC lumirelle_game engine nlohmann_json::nlohmann_json)
-lumi_target_defaults(lumirelle_platform)
+# What stands around the game on every platform: the house-ad, rating-prompt and analytics
+# plugins (platform/plugins), the parental gate, the overlays and the fixed clock they run on
+# (platform/host). Apart from both the engine and the game; a host (platform/desktop/host,
+# platform/web) adds its own activity and starts it.
+file(GLOB LUMI_HOST_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/platform/plugins/*.cpp
+    ${PROJECT_SOURCE_DIR}/platform/host/*.cpp)
+add_library(lumirelle_host STATIC ${LUMI_HOST_SOURCES})
+lumi_include_root(lumirelle_host PUBLIC platform/plugins platform/host)
+target_link_libraries(lumirelle_host PUBLIC lumirelle_game engine nlohmann_json::nlohmann_json)
+lumi_target_defaults(lumirelle_host)
+
+# The desktop's host: its activity (exit dialog, loading bar, shares copied into the pictures
+# folder on a worker thread) and the one entry the runner starts the game with.
+file(GLOB LUMI_DESKTOP_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/desktop/host/*.cpp)
+add_library(lumirelle_desktop_host STATIC ${LUMI_DESKTOP_HOST_SOURCES})
+lumi_include_root(lumirelle_desktop_host PUBLIC platform/desktop/host)
+target_link_libraries(lumirelle_desktop_host PUBLIC lumirelle_host)
+lumi_target_defaults(lumirelle_desktop_host)

@@ -2,10 +2,10 @@
 #include "Runner.hpp"
 #include "TestSceneApp.hpp"
 #include "app/ScreenLayer.hpp"
-#include "platform/desktop/host/GameHostOptions.hpp"
-#include "platform/desktop/host/GameStateJson.hpp"
+#include "platform/host/GameHostOptions.hpp"
+#include "platform/host/GameStateJson.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"
-#include "platform/desktop/host/TextSprite.hpp"
+#include "platform/host/TextSprite.hpp"
 
 #include <memory>
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-DesktopHost* gCurrent = nullptr;
-
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) {
         return name;
@@ -45,7 +43,6 @@ DesktopHost::DesktopHost(const GameHostOptions& options)
                 options.picturesFolder.empty() ? PicturesFolder::locate(dataFolder())
                                                : options.picturesFolder,
                 quitHook(options)) {
-    gCurrent = this;
     AdPlugin::install(&ads_);
     RatingPromptPlugin::install(&rating_);
     AnalyticsPlugin::install(&analytics_);
@@ -53,9 +50,11 @@ DesktopHost::DesktopHost(const GameHostOptions& options)
     engine::log("host: desktop host ready (ads %s, shared pictures go to %s)",
                 options.ads == GameHostOptions::Ads::House ? "house" : "off",
                 activity_.picturesFolder().c_str());
+    becomeCurrent();
 }
 
 DesktopHost::~DesktopHost() {
+    stopBeingCurrent();
     if (engine::Director* director = engine::Director::peekInstance()) {
         activity_.unregisterMethods(director->getHostMethods());
     }
@@ -68,11 +67,8 @@ DesktopHost::~DesktopHost() {
     if (AnalyticsPlugin::installed() == &analytics_) {
         AnalyticsPlugin::install(nullptr);
     }
-    if (gCurrent == this) {
-        gCurrent = nullptr;
-    }
 }
 
 DesktopHost* DesktopHost::current() {
-    return gCurrent;
+    return dynamic_cast<DesktopHost*>(GameHost::current());
 }

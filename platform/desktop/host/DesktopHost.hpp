@@ -5,30 +5,32 @@
 // destroying it takes them away again. There is one at a time (current()).
 
 #include "platform/desktop/host/DesktopHostActivity.hpp"
-#include "platform/desktop/host/GameHostOptions.hpp"
-#include "platform/desktop/host/HostClock.hpp"
-#include "platform/desktop/host/OverlayStage.hpp"
-#include "platform/desktop/host/ParentalGate.hpp"
-#include "platform/desktop/plugins/DesktopRatingPrompt.hpp"
-#include "platform/desktop/plugins/HouseAdPlugin.hpp"
-#include "platform/desktop/plugins/JsonLinesAnalytics.hpp"
+#include "platform/host/GameHost.hpp"
+#include "platform/host/GameHostOptions.hpp"
+#include "platform/host/HostClock.hpp"
+#include "platform/host/OverlayStage.hpp"
+#include "platform/host/ParentalGate.hpp"
+#include "platform/plugins/HouseAdPlugin.hpp"
+#include "platform/plugins/JsonLinesAnalytics.hpp"
+#include "platform/plugins/OverlayRatingPrompt.hpp"
 
-class DesktopHost {
+class DesktopHost final : public GameHost {
 public:
     /// Needs a running director (its writable folder holds the analytics file).
     explicit DesktopHost(const GameHostOptions& options);
-    ~DesktopHost();
+    ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    /// The host alive now, or nullptr.
+    /// The host alive now, or nullptr (another kind of host may be current).
     static DesktopHost* current();
 
+    ParentalGate& gate() override { return gate_; }
+    HouseAdPlugin& ads() override { return ads_; }
+    int sharesRunning() const override { return activity_.sharesRunning(); }
     HostClock& clock() { return clock_; }
     OverlayStage& stage() { return stage_; }
-    ParentalGate& gate() { return gate_; }
-    HouseAdPlugin& ads() { return ads_; }
-    DesktopRatingPrompt& rating() { return rating_; }
+    OverlayRatingPrompt& rating() { return rating_; }
     JsonLinesAnalytics& analytics() { return analytics_; }
     DesktopHostActivity& activity() { return activity_; }
 
@@ -38,7 +40,7 @@ private:
     OverlayStage stage_;
     ParentalGate gate_;
     HouseAdPlugin ads_;
-    DesktopRatingPrompt rating_;
+    OverlayRatingPrompt rating_;
     JsonLinesAnalytics analytics_;
     DesktopHostActivity activity_;
 };

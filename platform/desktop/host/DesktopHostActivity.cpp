@@ -8,12 +8,12 @@
 #include "engine/services/Log.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
-#include "platform/desktop/host/HostClock.hpp"
-#include "platform/desktop/host/OverlayKit.hpp"
-#include "platform/desktop/host/OverlayLayer.hpp"
-#include "platform/desktop/host/OverlayPictures.hpp"
-#include "platform/desktop/host/OverlayStage.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"
+#include "platform/host/HostClock.hpp"
+#include "platform/host/OverlayKit.hpp"
+#include "platform/host/OverlayLayer.hpp"
+#include "platform/host/OverlayPictures.hpp"
+#include "platform/host/OverlayStage.hpp"
 
 #include <chrono>
 #include <filesystem>

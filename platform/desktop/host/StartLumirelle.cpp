@@ -4,7 +4,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/services/Log.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
-#include "platform/desktop/host/ParentalGatePlatform.hpp"
+#include "platform/host/ParentalGatePlatform.hpp"
 
 namespace {
 std::unique_ptr<DesktopHost> gHost;
@@ -26,11 +26,4 @@ std::unique_ptr<engine::Application> startLumirelle(const GameHostOptions& optio
 
 void stopLumirelle() {
     gHost.reset();
-}
-
-std::unique_ptr<engine::Platform> gateOutsideAddresses(std::unique_ptr<engine::Platform> platform) {
-    if (!platform) {
-        return nullptr;
-    }
-    return std::make_unique<ParentalGatePlatform>(std::move(platform));
 }

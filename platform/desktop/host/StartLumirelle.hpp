@@ -20,7 +20,8 @@
 
 #include "engine/backends/Platform.hpp"
 #include "engine/services/Application.hpp"
-#include "platform/desktop/host/GameHostOptions.hpp"
+#include "platform/host/GameHostOptions.hpp"
+#include "platform/host/ParentalGatePlatform.hpp"
 
 #include <memory>
 
@@ -28,5 +29,3 @@
 std::unique_ptr<engine::Application> startLumirelle(const GameHostOptions& options);
 /// Takes the desktop host down (plugins uninstalled, share workers joined). Safe to call twice.
 void stopLumirelle();
-/// Wraps the runner's platform so every address the game opens waits for the parental gate.
-std::unique_ptr<engine::Platform> gateOutsideAddresses(std::unique_ptr<engine::Platform> platform);

@@ -18,8 +18,8 @@
 #include "fakes/FreshGame.hpp"
 #include "fakes/GameDriverOptions.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
-#include "platform/desktop/host/ParentalGatePlatform.hpp"
-#include "platform/desktop/host/TextSprite.hpp"
+#include "platform/host/ParentalGatePlatform.hpp"
+#include "platform/host/TextSprite.hpp"
 
 #include <algorithm>
 #include <fstream>

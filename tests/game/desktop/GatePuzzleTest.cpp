@@ -1,6 +1,6 @@
 // The parental gate's question apart from its drawing: the words, the shuffles and how taps add up.
 
-#include "platform/desktop/host/GatePuzzle.hpp"
+#include "platform/host/GatePuzzle.hpp"
 
 #include "engine/services/RandomSource.hpp"
 

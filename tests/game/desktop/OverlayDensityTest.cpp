@@ -7,8 +7,8 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TextureCache.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
-#include "platform/desktop/host/OverlayPictures.hpp"
-#include "platform/desktop/plugins/HouseAdPlugin.hpp"
+#include "platform/host/OverlayPictures.hpp"
+#include "platform/plugins/HouseAdPlugin.hpp"
 
 #include <cinttypes>
 #include <cmath>

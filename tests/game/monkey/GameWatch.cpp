@@ -10,7 +10,7 @@
 #include "engine/scene/TextureCache.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/SettingsStore.hpp"
-#include "platform/desktop/host/OverlayLayer.hpp"
+#include "platform/host/OverlayLayer.hpp"
 
 #include <fstream>
 #include <sstream>

@@ -8,8 +8,8 @@
 #include "fakes/ScreenRig.hpp"
 #include "fakes/WholePng.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
-#include "platform/desktop/host/GameHostOptions.hpp"
-#include "platform/desktop/host/OverlayLayer.hpp"
+#include "platform/host/GameHostOptions.hpp"
+#include "platform/host/OverlayLayer.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
-// Keeps the desktop overlays over whatever scene runs. An overlay shown here becomes a child of
+// Keeps the host overlays over whatever scene runs. An overlay shown here becomes a child of
 // the running scene, above the game and above the overlays shown before it; when the game
 // replaces its scene, the overlay moves to the new one at the start of the next frame.
 
 #include "engine/scene/Ref.hpp"
-#include "platform/desktop/host/OverlayLayer.hpp"
+#include "platform/host/OverlayLayer.hpp"
 
 #include <vector>
 

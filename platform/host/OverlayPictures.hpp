@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the desktop overlays, painted in memory (they are the host's, not the game's
+// The pictures of the host overlays, painted in memory (they are the host's, not the game's
 // assets). Every function returns a new autoreleased texture, painted at density() and of the size
 // in points it is asked for (whole points), so a sprite showing it stands as large at every density
 // and as sharp as the game's pictures beside it.

@@ -1,8 +1,8 @@
-#include "platform/desktop/host/OverlayStage.hpp"
+#include "platform/host/OverlayStage.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
-#include "platform/desktop/host/HostClock.hpp"
+#include "platform/host/HostClock.hpp"
 
 #include <algorithm>
 

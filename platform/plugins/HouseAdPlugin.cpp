@@ -1,14 +1,14 @@
-#include "platform/desktop/plugins/HouseAdPlugin.hpp"
+#include "platform/plugins/HouseAdPlugin.hpp"
 
 #include "app/DesignSize.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
-#include "platform/desktop/host/HostClock.hpp"
-#include "platform/desktop/host/OverlayLayer.hpp"
-#include "platform/desktop/host/OverlayPictures.hpp"
-#include "platform/desktop/host/OverlayStage.hpp"
+#include "platform/host/HostClock.hpp"
+#include "platform/host/OverlayLayer.hpp"
+#include "platform/host/OverlayPictures.hpp"
+#include "platform/host/OverlayStage.hpp"
 
 namespace {
 

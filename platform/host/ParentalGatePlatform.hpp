@@ -1,9 +1,9 @@
 #pragma once
-// The desktop platform as the engine sees it, with the parental gate in front of openUrl: every
-// address the game asks the engine to open goes first to the grown-up check of the running
-// desktop host, and only once it is passed to the wrapped platform (which runs the system's opener
+// A host's platform as the engine sees it, with the parental gate in front of openUrl: every
+// address the game asks the engine to open goes first to the grown-up check of the running host
+// (GameHost), and only once it is passed to the wrapped platform (which runs the system's opener
 // directly, never through a shell; headless ones only log the address). Anything that is not an
-// http or https address is refused outright, and without a desktop host to ask, nothing opens.
+// http or https address is refused outright, and without a host to ask, nothing opens.
 //
 // Whoever needs to know how the check ended (the rating dialog: only a passed check is a rating)
 // asks through openAfterGate().
@@ -11,7 +11,7 @@
 // Everything else is the wrapped platform's.
 
 #include "engine/backends/Platform.hpp"
-#include "platform/desktop/host/ParentalGate.hpp"
+#include "platform/host/ParentalGate.hpp"
 
 #include <memory>
 #include <string>
@@ -32,7 +32,7 @@ public:
     bool openUrl(const std::string& url) override;
     /// As openUrl, and `onAnswer` hears how the check ended once it has (after the address was
     /// handed on, when it passed). Returns whether a check was put up at all: false for an address
-    /// that is not a web address, without a desktop host, or while another check is up; then
+    /// that is not a web address, without a host, or while another check is up; then
     /// `onAnswer` is never called.
     bool openAfterGate(const std::string& url, ParentalGate::Answer onAnswer);
 
@@ -44,3 +44,6 @@ public:
 private:
     std::unique_ptr<engine::Platform> inner_;
 };
+
+/// Wraps a host's own platform so every address the game opens waits for the parental gate.
+std::unique_ptr<engine::Platform> gateOutsideAddresses(std::unique_ptr<engine::Platform> platform);

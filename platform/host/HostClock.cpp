@@ -1,4 +1,4 @@
-#include "platform/desktop/host/HostClock.hpp"
+#include "platform/host/HostClock.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/FixedStep.hpp"

@@ -1,8 +1,10 @@
-#include "platform/desktop/host/GameStateJson.hpp"
+#include "platform/host/GameStateJson.hpp"
 
 #include "app/GameState.hpp"
 #include "bridge/CommanBridge.hpp"
-#include "platform/desktop/host/DesktopHost.hpp"
+#include "platform/host/GameHost.hpp"
+#include "platform/host/ParentalGate.hpp"
+#include "platform/plugins/HouseAdPlugin.hpp"
 
 nlohmann::ordered_json gameStateJson() {
     nlohmann::ordered_json out;
@@ -25,10 +27,10 @@ nlohmann::ordered_json gameStateJson() {
     } else {
         out["bridge"] = nullptr;
     }
-    if (DesktopHost* host = DesktopHost::current()) {
+    if (GameHost* host = GameHost::current()) {
         out["host"] = {
             {"ads", host->ads().mode() == HouseAdPlugin::Mode::House ? "house" : "off"},
-            {"sharesRunning", host->activity().sharesRunning()},
+            {"sharesRunning", host->sharesRunning()},
             {"gateUrl", host->gate().isShowing() ? nlohmann::ordered_json(host->gate().pendingUrl())
                                                  : nlohmann::ordered_json(nullptr)},
         };

@@ -1,9 +1,9 @@
-#include "platform/desktop/host/OverlayPictures.hpp"
+#include "platform/host/OverlayPictures.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/TextureCache.hpp"
-#include "platform/desktop/host/PixelCanvas.hpp"
-#include "platform/desktop/host/PixelFont.hpp"
+#include "platform/host/PixelCanvas.hpp"
+#include "platform/host/PixelFont.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "platform/desktop/host/ParentalGatePlatform.hpp"
+#include "platform/host/ParentalGatePlatform.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/services/Log.hpp"
-#include "platform/desktop/host/DesktopHost.hpp"
+#include "platform/host/GameHost.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool ParentalGatePlatform::openAfterGate(const std::string& url, ParentalGate::A
         engine::log("gate: refused to open %s (not a web address)", url.c_str());
         return false;
     }
-    DesktopHost* host = DesktopHost::current();
+    GameHost* host = GameHost::current();
     if (host == nullptr) {
         engine::log("gate: no grown-up check available; %s not opened", url.c_str());
         return false;
@@ -57,4 +57,11 @@ bool ParentalGatePlatform::openAfterGate(const std::string& url, ParentalGate::A
             onAnswer(outcome);
         }
     });
+}
+
+std::unique_ptr<engine::Platform> gateOutsideAddresses(std::unique_ptr<engine::Platform> platform) {
+    if (!platform) {
+        return nullptr;
+    }
+    return std::make_unique<ParentalGatePlatform>(std::move(platform));
 }

@@ -1,4 +1,4 @@
-#include "platform/desktop/host/OverlayLayer.hpp"
+#include "platform/host/OverlayLayer.hpp"
 
 #include "engine/input/Event.hpp"
 #include "engine/input/KeyCode.hpp"

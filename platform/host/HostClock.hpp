@@ -1,5 +1,5 @@
 #pragma once
-// Time for the desktop plugins and host, on the engine's fixed clock: run-once callbacks after a
+// Time for the plugins and the host, on the engine's fixed clock: run-once callbacks after a
 // number of seconds of game time, and hooks run at the start of every frame. It rides the main-
 // thread queue (a task that posts itself again each frame), so everything it calls runs on the
 // main thread, and it stands still while the frame loop is stopped (the app in the background).

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop rating prompt: an in-game dialog "ratingDialog" with three large buttons,
+// The rating prompt the hosts draw themselves: an in-game dialog "ratingDialog" with three large buttons,
 // "ratingRate", "ratingLater" and "ratingNever", that answer the matching callbacks (back answers
 // "remind me later", as on a phone). RATE puts the parental gate in front of the store's rating
 // page, and the answer waits for it: a passed gate answers "rated" (the grown-up chose to rate,
@@ -17,12 +17,12 @@
 class OverlayLayer;
 class OverlayStage;
 
-class DesktopRatingPrompt : public RatingPromptPlugin {
+class OverlayRatingPrompt : public RatingPromptPlugin {
 public:
-    DesktopRatingPrompt(OverlayStage& stage, std::string storeUrl);
-    ~DesktopRatingPrompt() override;
-    DesktopRatingPrompt(const DesktopRatingPrompt&) = delete;
-    DesktopRatingPrompt& operator=(const DesktopRatingPrompt&) = delete;
+    OverlayRatingPrompt(OverlayStage& stage, std::string storeUrl);
+    ~OverlayRatingPrompt() override;
+    OverlayRatingPrompt(const OverlayRatingPrompt&) = delete;
+    OverlayRatingPrompt& operator=(const OverlayRatingPrompt&) = delete;
 
     bool isShowing() const { return dialog_ != nullptr; }
     const std::string& storeUrl() const { return storeUrl_; }

@@ -1,4 +1,4 @@
-#include "platform/desktop/host/GameHostOptions.hpp"
+#include "platform/host/GameHostOptions.hpp"
 
 std::optional<GameHostOptions::Ads> GameHostOptions::parseAds(const std::string& text) {
     if (text == "off") {

@@ -1,4 +1,4 @@
-#include "platform/desktop/plugins/JsonLinesAnalytics.hpp"
+#include "platform/plugins/JsonLinesAnalytics.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/services/AtomicFile.hpp"

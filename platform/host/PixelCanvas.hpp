@@ -1,5 +1,5 @@
 #pragma once
-// Paints the desktop overlays' pictures in memory: filled shapes (smoothed at the edges), lines and
+// Paints the host overlays' pictures in memory: filled shapes (smoothed at the edges), lines and
 // block text, composited with straight alpha. Coordinates and lengths are points with the origin at
 // the top left, as the image rows are stored; the canvas holds `density` pixels a point and scales
 // every one of them, so the same drawing code paints a picture as sharp as the screen it is shown on.

@@ -2,7 +2,7 @@
 // The pieces the desktop dialogs are made of: the dark cover, the dialog panel and large named
 // buttons a child's finger (or a script, by name) can find.
 
-#include "platform/desktop/host/OverlayPictures.hpp"
+#include "platform/host/OverlayPictures.hpp"
 
 #include <functional>
 #include <string>

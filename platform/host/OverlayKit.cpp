@@ -1,4 +1,4 @@
-#include "platform/desktop/host/OverlayKit.hpp"
+#include "platform/host/OverlayKit.hpp"
 
 #include "app/DesignSize.hpp"
 #include "engine/scene/Sprite.hpp"

@@ -1,28 +1,28 @@
-#include "platform/desktop/plugins/DesktopRatingPrompt.hpp"
+#include "platform/plugins/OverlayRatingPrompt.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
-#include "platform/desktop/host/OverlayKit.hpp"
-#include "platform/desktop/host/OverlayLayer.hpp"
-#include "platform/desktop/host/OverlayStage.hpp"
-#include "platform/desktop/host/ParentalGatePlatform.hpp"
+#include "platform/host/OverlayKit.hpp"
+#include "platform/host/OverlayLayer.hpp"
+#include "platform/host/OverlayStage.hpp"
+#include "platform/host/ParentalGatePlatform.hpp"
 
-DesktopRatingPrompt::DesktopRatingPrompt(OverlayStage& stage, std::string storeUrl)
+OverlayRatingPrompt::OverlayRatingPrompt(OverlayStage& stage, std::string storeUrl)
     : stage_(stage), storeUrl_(std::move(storeUrl)) {}
 
-DesktopRatingPrompt::~DesktopRatingPrompt() {
+OverlayRatingPrompt::~OverlayRatingPrompt() {
     close();
 }
 
-void DesktopRatingPrompt::doInit(const std::string& configuration) {
+void OverlayRatingPrompt::doInit(const std::string& configuration) {
     if (!configuration.empty()) {
         engine::log("rating: configuration ignored on the desktop");
     }
 }
 
-void DesktopRatingPrompt::doShow(bool forced) {
+void OverlayRatingPrompt::doShow(bool forced) {
     if (dialog_ || (!forced && shownThisRun_)) {
         return;
     }
@@ -61,11 +61,11 @@ void DesktopRatingPrompt::doShow(bool forced) {
     deliverDisplayAlert();
 }
 
-void DesktopRatingPrompt::doRate() {
+void OverlayRatingPrompt::doRate() {
     openStorePage();
 }
 
-void DesktopRatingPrompt::rateThroughGate() {
+void OverlayRatingPrompt::rateThroughGate() {
     engine::Director* director = engine::Director::getInstance();
     auto* gated = dynamic_cast<ParentalGatePlatform*>(&director->getPlatform());
     if (gated == nullptr) {
@@ -88,12 +88,12 @@ void DesktopRatingPrompt::rateThroughGate() {
     }
 }
 
-void DesktopRatingPrompt::openStorePage() {
+void OverlayRatingPrompt::openStorePage() {
     engine::log("rating: opening the store page %s", storeUrl_.c_str());
     engine::Director::getInstance()->openURL(storeUrl_);
 }
 
-void DesktopRatingPrompt::close() {
+void OverlayRatingPrompt::close() {
     if (dialog_) {
         const engine::RefPtr<OverlayLayer> dialog = dialog_;
         dialog_.reset();

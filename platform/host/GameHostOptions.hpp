@@ -1,5 +1,6 @@
 #pragma once
-// What the desktop program tells the game's host and plugins when it starts them.
+// What a host program (the desktop runner, the browser page) tells the game's host and plugins when
+// it starts them.
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "platform/desktop/host/TextSprite.hpp"
+#include "platform/host/TextSprite.hpp"
 
-#include "platform/desktop/host/OverlayPictures.hpp"
+#include "platform/host/OverlayPictures.hpp"
 
 TextSprite* TextSprite::create(const std::string& text, int scale, float maxWidth, unsigned rgb) {
     return engine::createAutoreleasedWith(&TextSprite::initText, text, scale, maxWidth, rgb);

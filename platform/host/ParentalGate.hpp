@@ -19,7 +19,7 @@
 
 #include "engine/scene/Ref.hpp"
 #include "engine/services/RandomSource.hpp"
-#include "platform/desktop/host/GatePuzzle.hpp"
+#include "platform/host/GatePuzzle.hpp"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/desktop/host/GatePuzzle.hpp"
+#include "platform/host/GatePuzzle.hpp"
 
 #include <algorithm>
 #include <cstdint>

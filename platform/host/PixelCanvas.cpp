@@ -1,6 +1,6 @@
-#include "platform/desktop/host/PixelCanvas.hpp"
+#include "platform/host/PixelCanvas.hpp"
 
-#include "platform/desktop/host/PixelFont.hpp"
+#include "platform/host/PixelFont.hpp"
 
 #include <algorithm>
 #include <cmath>

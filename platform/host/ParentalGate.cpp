@@ -1,4 +1,4 @@
-#include "platform/desktop/host/ParentalGate.hpp"
+#include "platform/host/ParentalGate.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/FixedStep.hpp"
@@ -6,11 +6,11 @@
 #include "engine/services/Log.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
-#include "platform/desktop/host/OverlayKit.hpp"
-#include "platform/desktop/host/OverlayLayer.hpp"
-#include "platform/desktop/host/OverlayPictures.hpp"
-#include "platform/desktop/host/OverlayStage.hpp"
-#include "platform/desktop/host/TextSprite.hpp"
+#include "platform/host/OverlayKit.hpp"
+#include "platform/host/OverlayLayer.hpp"
+#include "platform/host/OverlayPictures.hpp"
+#include "platform/host/OverlayStage.hpp"
+#include "platform/host/TextSprite.hpp"
 
 #include <vector>
 

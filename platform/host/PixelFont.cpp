@@ -1,4 +1,4 @@
-#include "platform/desktop/host/PixelFont.hpp"
+#include "platform/host/PixelFont.hpp"
 
 #include <cstring>
 
