@@ -15,8 +15,7 @@
 #include "engine/sdl/SdlWindow.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Utf8Text.hpp"
-#include "platform/script/ScriptCommand.hpp"
-#include "platform/script/ScriptFiles.hpp"
+#include "platform/script/ScriptDispatch.hpp"
 
 #include <SDL.h>
 #include <cerrno>
@@ -438,59 +437,21 @@ void Runner::fail(const std::string& problem) {
 }
 
 void Runner::handleLine(const std::string& line) {
-    using Kind = ScriptCommand::Kind;
-    std::string error;
-    const std::optional<ScriptCommand> command = ScriptCommand::parse(line, error);
-    if (!command) {
-        fail(error);
-        return;
+    ScriptDispatch(*this, player_, dump_, *renderer_).handleLine(line);
+}
+
+void Runner::giveDump(const std::string& json) {
+    if (script_ != nullptr && script_->isStandardInput()) {
+        answer(json);
+    } else {
+        std::printf("%s\n", json.c_str());
+        std::fflush(stdout);
     }
-    switch (command->kind) {
-    case Kind::Nothing:
-        answer("ok");
-        return;
-    case Kind::Quit:
-        answer("ok");
-        quit_ = true;
-        return;
-    case Kind::Background:
-        enterBackground();
-        answer("ok");
-        return;
-    case Kind::Foreground:
-        enterForeground();
-        answer("ok");
-        return;
-    case Kind::Shot:
-        if (ScriptFiles::writeShot(*renderer_, command->file, error)) {
-            answer("ok");
-        } else {
-            fail(error);
-        }
-        return;
-    case Kind::Dump:
-        if (command->file == "-") {
-            const std::string json = dump_.take(*engine::Director::getInstance()).dump();
-            if (script_ != nullptr && script_->isStandardInput()) {
-                answer(json);
-            } else {
-                std::printf("%s\n", json.c_str());
-                std::fflush(stdout);
-            }
-        } else if (ScriptFiles::writeDump(dump_, command->file, error)) {
-            answer("ok");
-        } else {
-            fail(error);
-        }
-        return;
-    default:
-        if (!player_.start(*command, error)) {
-            fail(error);
-        } else if (!player_.busy()) {
-            answer("ok"); // wait 0
-        }
-        return;
-    }
+}
+
+void Runner::quit() {
+    answer("ok");
+    quit_ = true;
 }
 
 void Runner::followWindowSize() {

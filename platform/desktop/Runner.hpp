@@ -13,6 +13,7 @@
 #include "RunnerOptions.hpp"
 #include "engine/backends/Platform.hpp"
 #include "engine/services/Application.hpp"
+#include "platform/script/ScriptHost.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/ScriptSource.hpp"
 #include "platform/script/StateDump.hpp"
@@ -44,7 +45,7 @@ struct RunnerHooks {
     std::function<void()> shutdown;
 };
 
-class Runner {
+class Runner final : private ScriptHost {
 public:
     /// The whole program: parses the command line, runs, returns the exit code (0 after a normal
     /// end, 1 when it cannot start, 2 for a bad command line or a script that cannot be read).
@@ -52,7 +53,7 @@ public:
     static int main(int argc, const char* const* argv, const RunnerHooks& hooks);
 
     Runner(RunnerOptions options, RunnerHooks hooks);
-    ~Runner();
+    ~Runner() override;
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
@@ -65,13 +66,16 @@ private:
     /// Reads and handles lines until a command takes frames or no line is ready.
     void feedScript(bool wait);
     void handleLine(const std::string& line);
-    void answer(const std::string& text);
+    // What the script's lines ask of the runner itself (ScriptHost).
+    void answer(const std::string& text) override;
+    void fail(const std::string& problem) override;
+    void giveDump(const std::string& json) override;
+    void quit() override;
+    void enterBackground() override;
+    void enterForeground() override;
     static void writeAnswer(const std::string& text);
     /// Writes the answers held back until the window showed the frame they were given at.
     void releaseAnswers();
-    void fail(const std::string& problem);
-    void enterBackground();
-    void enterForeground();
     /// Draws the frame at the window's own pixels a point, and reads the pictures again at that
     /// density once the window has kept its size for a moment (not on every step of a drag).
     void followWindowSize();

@@ -16,8 +16,7 @@
 #include "engine/services/Application.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Utf8Text.hpp"
-#include "platform/script/ScriptCommand.hpp"
-#include "platform/script/ScriptFiles.hpp"
+#include "platform/script/ScriptDispatch.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -245,53 +244,16 @@ void WebHost::fail(const std::string& problem) {
 }
 
 void WebHost::handleLine(const std::string& line) {
-    using Kind = runner::ScriptCommand::Kind;
-    std::string error;
-    const std::optional<runner::ScriptCommand> command = runner::ScriptCommand::parse(line, error);
-    if (!command) {
-        fail(error);
-        return;
-    }
-    switch (command->kind) {
-    case Kind::Nothing:
-        answer("ok");
-        return;
-    case Kind::Quit:
-        // A page is closed by its reader, not by a script.
-        fail("quit: a page cannot end itself; close the tab");
-        return;
-    case Kind::Background:
-        enterBackground();
-        answer("ok");
-        return;
-    case Kind::Foreground:
-        enterForeground();
-        answer("ok");
-        return;
-    case Kind::Shot:
-        if (runner::ScriptFiles::writeShot(*renderer_, command->file, error)) {
-            answer("ok");
-        } else {
-            fail(error);
-        }
-        return;
-    case Kind::Dump:
-        if (command->file == "-") {
-            answer(dump_.take(*engine::Director::getInstance()).dump());
-        } else if (runner::ScriptFiles::writeDump(dump_, command->file, error)) {
-            answer("ok");
-        } else {
-            fail(error);
-        }
-        return;
-    default:
-        if (!player_.start(*command, error)) {
-            fail(error);
-        } else if (!player_.busy()) {
-            answer("ok"); // wait 0
-        }
-        return;
-    }
+    runner::ScriptDispatch(*this, player_, dump_, *renderer_).handleLine(line);
+}
+
+void WebHost::giveDump(const std::string& json) {
+    answer(json);
+}
+
+void WebHost::quit() {
+    // A page is closed by its reader, not by a script.
+    fail("quit: a page cannot end itself; close the tab");
 }
 
 void WebHost::followCanvasSize() {

@@ -8,6 +8,7 @@
 // of the script language (platform/script, the same parser, player and dump) and the answer comes
 // back through the answer callback, one line per command, in order.
 
+#include "platform/script/ScriptHost.hpp"
 #include "platform/script/ScriptPlayer.hpp"
 #include "platform/script/StateDump.hpp"
 
@@ -31,7 +32,7 @@ class SdlWindow;
 
 namespace web {
 
-class WebHost {
+class WebHost final : private runner::ScriptHost {
 public:
     struct Options {
         /// Where the packaged pictures and sounds are in the virtual file system.
@@ -51,7 +52,7 @@ public:
         std::function<std::unique_ptr<engine::Platform>(std::unique_ptr<engine::Platform>)>;
 
     WebHost(Options options, AnswerSink answers);
-    ~WebHost();
+    ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
@@ -76,15 +77,18 @@ private:
     /// Handles queued lines until one takes frames or none is left.
     void feedCommands();
     void handleLine(const std::string& line);
-    void answer(const std::string& text);
-    void fail(const std::string& problem);
+    // What the script's lines ask of the page itself (ScriptHost).
+    void answer(const std::string& text) override;
+    void fail(const std::string& problem) override;
+    void giveDump(const std::string& json) override;
+    void quit() override;
+    void enterBackground() override;
+    void enterForeground() override;
     /// Keeps the canvas's pixels at its CSS size times the device's pixels a CSS pixel, the frame
     /// drawn at the picture's own pixels, and the pictures read again at that density once the
     /// size has held for a moment.
     void followCanvasSize();
     void present();
-    void enterBackground();
-    void enterForeground();
 
     Options options_;
     AnswerSink answers_;
