@@ -24,6 +24,13 @@ std::vector<PixelKernels> runnableSets() {
         sets.push_back({"avx2", scalar::copyRow, avx2::overRow, avx2::overScaledRow});
     }
 #endif
+#if defined(__wasm_simd128__)
+    // Nothing to ask: a browser without SIMD would not have loaded this program at all. The copy
+    // is memcpy here too: Emscripten's copies a long row with the browser's own typed-array move.
+    sets.push_back({"wasm-simd-every-pixel", scalar::copyRow, wasm_simd::overRowEveryPixel,
+                    wasm_simd::overScaledRowEveryPixel});
+    sets.push_back({"wasm-simd", scalar::copyRow, wasm_simd::overRow, wasm_simd::overScaledRow});
+#endif
     return sets;
 }
 
@@ -48,7 +55,7 @@ const PixelKernels* PixelKernels::find(std::string_view name) {
 // bench/bench_engine_kernels.cpp), while on pictures soft throughout it costs about a tenth.
 const PixelKernels& PixelKernels::best() {
     static const PixelKernels& chosen = []() -> const PixelKernels& {
-        for (std::string_view fastest : {"avx2", "sse2"}) {
+        for (std::string_view fastest : {"avx2", "sse2", "wasm-simd"}) {
             if (const PixelKernels* set = find(fastest)) {
                 return *set;
             }
