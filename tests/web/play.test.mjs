@@ -4,104 +4,34 @@
 //   cd tests/web && npm ci --prefer-offline && node --test
 //
 // LUMI_WEB_SITE names the site folder (default build/web/site, what scripts/web.sh builds);
-// LUMI_WEB_SHOTS, a folder to keep the page's screenshot in. Every
-// wait is for the awaited event itself (a line from the server, window.lumirelle, a command's
-// answer), each bounded by a generous wall-clock limit.
+// LUMI_WEB_SHOTS, a folder to keep the page's screenshot in. Every wait is for the awaited event
+// itself (a line from the server, window.lumirelle, a command's answer), each bounded by a
+// generous wall-clock limit.
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtemp, rm, stat, writeFile } from 'node:fs/promises';
-import { once } from 'node:events';
-import os from 'node:os';
+import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test, before, after } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '..', '..');
-const site = process.env.LUMI_WEB_SITE || path.join(repo, 'build', 'web', 'site');
-const seconds = 1000;
+import { findNode, launchChromium, openGame, requireSite, screenNames, seconds, startServer } from './helpers.mjs';
 
 let server;
+let chromium;
 let browser;
-let profile;
 let baseUrl;
 
-function chromiumOnPath() {
-    try {
-        return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-    } catch {
-        return '';
-    }
-}
-
-/** Starts the project's server on a free port and resolves with its address once it listens. */
-async function startServer() {
-    const child = spawn('python3', [path.join(repo, 'platform', 'web', 'serve.py'), '--root', site, '--port', '0'],
-        { stdio: ['ignore', 'pipe', 'inherit'] });
-    let output = '';
-    const listening = new Promise((resolve, reject) => {
-        child.stdout.setEncoding('utf8');
-        child.stdout.on('data', (chunk) => {
-            output += chunk;
-            const address = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(output);
-            if (address) {
-                resolve(address[1]);
-            }
-        });
-        child.on('exit', (code) => reject(new Error(`the server ended (status ${code}) before listening`)));
-    });
-    const timeout = new Promise((_, reject) =>
-        setTimeout(() => reject(new Error('the server did not listen within 30 s')), 30 * seconds).unref());
-    return { child, url: await Promise.race([listening, timeout]) };
-}
-
-/** The node named `name` anywhere under `node` in a state dump, or null. */
-function findNode(node, name) {
-    if (node.name === name) {
-        return node;
-    }
-    for (const child of node.children || []) {
-        const found = findNode(child, name);
-        if (found) {
-            return found;
-        }
-    }
-    return null;
-}
-
-/** The names of the running scene's screen layers. */
-function screenNames(dump) {
-    return (dump.scene.children || []).map((child) => child.name);
-}
-
 before(async () => {
-    await stat(path.join(site, 'lumirelle.wasm')).catch(() => {
-        throw new Error(`no browser build in ${site}: run scripts/web.sh --build-only first`);
-    });
-    const chromium = chromiumOnPath();
-    assert.ok(chromium, 'chromium is not on PATH (scripts/web.sh installs Debian\'s chromium)');
-    ({ child: server, url: baseUrl } = await startServer());
-    profile = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-chromium-'));
-    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-    // Chromium's sandbox refuses to start as root; everywhere else it stays on.
-    if (process.getuid && process.getuid() === 0) {
-        args.push('--no-sandbox');
-    }
-    browser = await puppeteer.launch({ executablePath: chromium, headless: false, args, protocolTimeout: 300 * seconds });
+    await requireSite();
+    server = await startServer();
+    baseUrl = server.url;
+    chromium = await launchChromium();
+    browser = chromium.browser;
 });
 
 after(async () => {
-    if (browser) {
-        await browser.close();
+    if (chromium) {
+        await chromium.close();
     }
-    if (server && server.exitCode === null) {
-        server.kill('SIGTERM');
-        await once(server, 'exit');
-    }
-    if (profile) {
-        await rm(profile, { recursive: true, force: true });
+    if (server) {
+        await server.stop();
     }
 });
 
@@ -114,12 +44,8 @@ test('the page plays to the home screen, Play reaches the carousel, and the page
             problems.push(message.text());
         }
     });
-    await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
     const loadStarted = Date.now();
-    await page.goto(`${baseUrl}index.html?script`, { waitUntil: 'load', timeout: 120 * seconds });
-    await page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 });
-    const command = (line) => page.evaluate((text) => window.lumirelle.command(text), line);
-    const dump = async () => JSON.parse(await command('dump -'));
+    const { command, dump } = await openGame(page, baseUrl);
 
     // The splash, then the home screen once everything has slid in.
     assert.equal(await command('wait 8'), 'ok');
@@ -195,10 +121,7 @@ test('the page plays to the home screen, Play reaches the carousel, and the page
 
 test('a finger on the canvas is a touch where the game shows it', async () => {
     const page = await browser.newPage();
-    await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-    await page.goto(`${baseUrl}index.html?script`, { waitUntil: 'load', timeout: 120 * seconds });
-    await page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 });
-    const command = (line) => page.evaluate((text) => window.lumirelle.command(text), line);
+    const { command } = await openGame(page, baseUrl);
     assert.equal(await command('wait 8'), 'ok');
     const play = findNode(JSON.parse(await command('dump -')).scene, 'playButton');
     const [x, y, width, height] = play.box;
@@ -212,10 +135,7 @@ test('a finger on the canvas is a touch where the game shows it', async () => {
 
 test('a page hidden behind another tab sends the game to the background and back', async () => {
     const page = await browser.newPage();
-    await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-    await page.goto(`${baseUrl}index.html?script`, { waitUntil: 'load', timeout: 120 * seconds });
-    await page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 });
-    const command = (line) => page.evaluate((text) => window.lumirelle.command(text), line);
+    const { command } = await openGame(page, baseUrl);
     assert.equal(await command('wait 8'), 'ok');
     await command('dump -'); // the log from here on
     const other = await browser.newPage();
