@@ -983,8 +983,11 @@ void DressupArt::paintVariantCard(Canvas& c, int category, int variant) {
 }
 
 void DressupArt::paintCategoryButton(Canvas& c, int category) {
-    cairo_t* cr = c.cr();
-    UiArt::badge(cr, c.width() / 2.0 - 2.0, kTints[category]);
+    drawCategoryButton(c.cr(), c.width() / 2.0 - 2.0, category);
+}
+
+void DressupArt::drawCategoryButton(cairo_t* cr, double extent, int category) {
+    UiArt::badge(cr, extent, kTints[category]);
     cairo_save(cr);
     categoryPictogram(cr, category);
     cairo_restore(cr);

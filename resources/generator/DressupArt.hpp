@@ -20,6 +20,9 @@ public:
     static void paintBody(Canvas& c);
     static void paintSidePanel(Canvas& c);
     static void paintCategoryButton(Canvas& c, int category);
+    /// The category button, its shadow included, `extent` points from its centre at the origin
+    /// to its edge (the button's picture is drawn at 46 of its 48), in local space, y up.
+    static void drawCategoryButton(cairo_t* cr, double extent, int category);
     static void paintWorn(Canvas& c, int category, int variant);
     static void paintVariantCard(Canvas& c, int category, int variant);
 

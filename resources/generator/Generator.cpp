@@ -1,5 +1,6 @@
 #include "Generator.hpp"
 
+#include "AppIcon.hpp"
 #include "AssetTable.hpp"
 #include "ContactSheet.hpp"
 #include "ManifestWriter.hpp"
@@ -241,6 +242,11 @@ bool Generator::run() {
     writeParticleDefinitions(entries, out, problem);
     if (options_.contactSheet) {
         writeContactSheet(entries, thumbs, out, problem);
+    }
+    for (const AppIcon::File& icon : AppIcon::files()) {
+        if (!AppIcon::write(icon, (out / icon.name).string())) {
+            problem("cannot draw or write " + icon.name);
+        }
     }
     for (cairo_surface_t* t : thumbs) {
         if (t != nullptr) {

@@ -4,7 +4,7 @@
 // vectors: "name.png" at density 1 (a pixel a design point) and "name@2x.png" at density 2 (twice
 // the pixels each way, the same anchor fractions) for high-density screens; the manifest lists
 // both (see ManifestWriter), the particle definitions name the density-1 file and the contact
-// sheet shows density 1.
+// sheet shows density 1. Beside them go the app icons (AppIcon), which the manifest leaves out.
 
 #include <string>
 

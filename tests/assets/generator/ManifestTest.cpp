@@ -120,7 +120,10 @@ TEST_F(ManifestTest, EveryParticleDefinitionLoadsWithTheEngineAndNamesAPictureTh
 }
 
 TEST_F(ManifestTest, TheFolderHoldsNothingTheManifestDoesNotList) {
-    std::set<std::string> listed{"manifest.json", "contact_sheet.png", "contact_sheet_small.png"};
+    // The contact sheets and the app icons are written beside the assets, for people and for a
+    // home screen; the game reads neither.
+    std::set<std::string> listed{"manifest.json",    "contact_sheet.png", "contact_sheet_small.png",
+                                 "app_icon_192.png", "app_icon_512.png",  "app_icon_maskable_512.png"};
     for (const auto& e : files.manifest()["assets"]) {
         listed.insert(e["file"].get<std::string>());
     }
