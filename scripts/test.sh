@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a release build with warnings as errors, clang-tidy over
-# the engine, the game and the desktop host, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer, and a short run of every
-# fuzzer. Installs what is missing first.
+# the engine, the game and the hosts, the browser build played in headless Chromium, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer,
+# and a short run of every fuzzer. Installs what is missing first.
 #
 #   scripts/test.sh            everything
 #   LUMI_QUICK=1 scripts/test.sh   the release build, its tests and clang-tidy only
@@ -20,6 +20,11 @@ summary="$(mktemp)"
 skips="$(mktemp)"
 trap 'rm -f "$summary" "$skips"' EXIT
 
+# Each part's heading says how far into the run it starts, so a slow part shows in CI's log.
+heading() {
+    printf '== %s (at %d:%02d)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60))
+}
+
 configure() { # dir, extra cmake args...
     local dir="$1"
     shift
@@ -28,6 +33,7 @@ configure() { # dir, extra cmake args...
 }
 
 configure_and_build() { # dir, extra cmake args...
+    heading "build $1"
     configure "$@"
     cmake --build "$1" -j "$jobs"
 }
@@ -54,7 +60,7 @@ skip_reasons() { # dir, label
 run_ctest() { # dir, label, extra ctest args...
     local dir="$1" label="$2"
     shift 2
-    echo "== $label"
+    heading "$label"
     local out
     set +e
     out="$(cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600 "$@" 2>&1)"
@@ -91,7 +97,7 @@ status=0
 # The code is formatted with Debian's clang-format 14 and the repository's .clang-format; another
 # version formats some lines differently, so only that one is asked.
 check_format() {
-    echo "== formatting"
+    heading "formatting"
     local formatter
     formatter="$(command -v clang-format-14 || true)"
     if [ -z "$formatter" ] || ! "$formatter" --version | grep -q 'version 14\.'; then
@@ -126,7 +132,7 @@ run_ctest build/release "release" || status=1
 # build's compile commands. The checks and their reasons are in .clang-tidy; like the formatter, only
 # Debian's clang-tidy 14 is asked, as another version finds other things.
 check_tidy() {
-    echo "== clang-tidy"
+    heading "clang-tidy"
     local tidy runner
     tidy="$(command -v clang-tidy-14 || true)"
     runner="$(command -v run-clang-tidy-14 || true)"
@@ -164,7 +170,43 @@ else
     status=1
 fi
 
+# The browser build played in headless Chromium (tests/web, node --test): scripts/web.sh builds the
+# browser's libraries once into a cache outside the clone (keyed by their versions), packages the
+# release build's pictures and sounds, builds build/web and runs the tests against its own server.
+run_browser_tests() {
+    heading "browser (headless chromium)"
+    local out result
+    set +e
+    out="$("$root/scripts/web.sh" --test --assets build/release/resources 2>&1)"
+    result=$?
+    set -e
+    local pass fail skip
+    pass="$(echo "$out" | sed -n -E 's/^# pass ([0-9]+)$/\1/p' | tail -n 1)"
+    fail="$(echo "$out" | sed -n -E 's/^# fail ([0-9]+)$/\1/p' | tail -n 1)"
+    skip="$(echo "$out" | sed -n -E 's/^# skipped ([0-9]+)$/\1/p' | tail -n 1)"
+    if [ -z "$pass" ]; then
+        # Not one test ran: the build or the set-up failed.
+        echo "$out" | tail -n 200
+        echo "0 1 0" >>"$summary"
+        return 1
+    fi
+    if [ $result -ne 0 ]; then
+        # node's TAP report of the failing tests, with their diagnostics.
+        echo "$out" | grep -v -E '^web: ' | tail -n 400
+    else
+        echo "$out" | grep -E '^(web: built|# (tests|pass|fail|skipped|duration_ms) )'
+    fi
+    # A file that failed to load counts as a failure even with no test inside it failing.
+    if [ $result -ne 0 ] && [ "${fail:-0}" -eq 0 ]; then
+        fail=1
+    fi
+    echo "$pass ${fail:-0} ${skip:-0}" >>"$summary"
+    return $result
+}
+
 if [ -z "${LUMI_QUICK:-}" ]; then
+    run_browser_tests || status=1
+
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=address,undefined -DLUMI_BENCH=OFF ||
         exit 1
     # tests/sanitizers/lsan.supp names the C library's own leaks, with the reason for each.
@@ -179,6 +221,7 @@ if [ -z "${LUMI_QUICK:-}" ]; then
     while read -r folder; do
         thread_targets+=("test_$(basename "$(dirname "$folder")")_$(basename "$folder")")
     done < <(grep -rlE '^(TEST|TEST_F|TEST_P)\([^)]*Thread' "$root/tests" --include='*.cpp' | xargs -n1 dirname | sort -u)
+    heading "build build/tsan (the thread tests)"
     cmake --build build/tsan -j "$jobs" --target "${thread_targets[@]}" || exit 1
     TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan "thread sanitizer (thread tests)" -R 'Thread' || status=1
 
@@ -189,6 +232,7 @@ if [ -z "${LUMI_QUICK:-}" ]; then
     for source in "$root"/fuzz/fuzz_*.cpp; do
         fuzz_targets+=("$(basename "$source" .cpp)")
     done
+    heading "build build/fuzz"
     cmake --build build/fuzz -j "$jobs" --target "${fuzz_targets[@]}" || exit 1
     for fuzzer in build/fuzz/fuzz/fuzz_*; do
         [ -x "$fuzzer" ] || continue
@@ -197,7 +241,7 @@ if [ -z "${LUMI_QUICK:-}" ]; then
         corpus="build/fuzz/corpus-$name"
         mkdir -p "$corpus"
         [ -d "$corpus_src" ] && cp -r "$corpus_src"/. "$corpus"/
-        echo "== fuzz $name for ${fuzz_seconds}s"
+        heading "fuzz $name for ${fuzz_seconds}s"
         if "$fuzzer" -max_total_time="$fuzz_seconds" -seed=1 -print_final_stats=0 "$corpus" >"build/fuzz/$name.log" 2>&1; then
             echo "1 0 0" >>"$summary"
         else
@@ -216,7 +260,7 @@ while read -r p f s; do
     failed=$((failed + f))
     skipped=$((skipped + s))
 done <"$summary"
-echo "summary: $passed passed, $failed failed, $skipped skipped"
+echo "summary: $passed passed, $failed failed, $skipped skipped ($((SECONDS / 60)) min $((SECONDS % 60)) s)"
 if [ -s "$skips" ]; then
     echo "skipped:"
     cat "$skips"

@@ -34,7 +34,7 @@ root=${LUMI_WEB_CACHE:-$HOME/.cache/lumirelle/web}
 threads=${LUMI_WEB_THREADS:-0}
 jobs=$(nproc)
 
-# --- What the builds need, installed when missing (the way scripts/install-deps.sh does it) ---
+# --- What the builds need, installed when missing ---
 packages=(
     emscripten nodejs          # emcc, and the JavaScript engine its optimiser and the smoke run use
     cmake ninja-build make     # SDL2, SDL2_image, SDL2_mixer and pugixml build with CMake; zlib with make
@@ -42,22 +42,7 @@ packages=(
     dpkg-dev xz-utils bzip2    # apt-get source unpacks and patches with dpkg-source
     nlohmann-json3-dev         # header-only: its headers are copied into the prefix
 )
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    say "installing: ${missing[*]}"
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$script_dir/install-missing.sh" "${packages[@]}"
 
 # Emscripten's JavaScript optimiser needs acorn, which Debian installs outside node's default path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

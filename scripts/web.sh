@@ -7,6 +7,8 @@
 #   scripts/web.sh --build-only    # build, do not serve
 #   scripts/web.sh --test          # build, then play it in headless Chromium (tests/web)
 #   scripts/web.sh --port 8080     # serve on another port
+#   scripts/web.sh --assets DIR    # package a native build's resources folder (the test command
+#                                  # hands it build/release/resources) instead of build/web-native
 #
 # LUMI_WEB_CACHE is where web-deps.sh keeps the libraries (see platform/web/deps/README.md).
 set -euo pipefail
@@ -20,17 +22,23 @@ die() {
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 port=8000
 mode=serve
+assets=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --build-only) mode=build ;;
     --test) mode=test ;;
+    --assets)
+        [ $# -ge 2 ] || die "--assets needs a folder"
+        assets=$2
+        shift
+        ;;
     --port)
         [ $# -ge 2 ] || die "--port needs a number"
         port=$2
         shift
         ;;
     -h | --help)
-        sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *) die "unknown option $1 (try --help)" ;;
@@ -41,38 +49,27 @@ done
 # --- What the page and its test need, installed when missing ---
 packages=(python3 nodejs)
 if [ "$mode" = test ]; then
-    packages+=(chromium npm)
+    packages+=(chromium)
+    # npm may come with node from elsewhere; a working command is enough.
+    command -v npm >/dev/null || packages+=(npm)
 fi
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        # npm may come with node from elsewhere; a working command is enough.
-        if [ "$p" = npm ] && command -v npm >/dev/null; then
-            continue
-        fi
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    say "installing: ${missing[*]}"
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$repo/scripts/install-missing.sh" "${packages[@]}"
 
 # --- The pictures and sounds: drawn by the native generator (cairo, LAME) ---
-native="$repo/build/web-native"
-if [ ! -f "$native/resources/manifest.json" ] || [ ! -f "$native/build.ninja" ]; then
-    "$repo/scripts/install-deps.sh"
-    say "configuring the native asset build in $native"
-    cmake -S "$repo" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_TESTS=OFF -DLUMI_BENCH=OFF >&2
+if [ -n "$assets" ]; then
+    [ -f "$assets/manifest.json" ] || die "--assets $assets: no manifest.json there (build lumirelle_assets first)"
+    assets=$(cd "$assets" && pwd)
+else
+    native="$repo/build/web-native"
+    if [ ! -f "$native/resources/manifest.json" ] || [ ! -f "$native/build.ninja" ]; then
+        "$repo/scripts/install-deps.sh"
+        say "configuring the native asset build in $native"
+        cmake -S "$repo" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_TESTS=OFF -DLUMI_BENCH=OFF >&2
+    fi
+    # Up to date in a moment when nothing changed; the generator runs again when its sources did.
+    cmake --build "$native" --target lumirelle_assets >&2
+    assets="$native/resources"
 fi
-# Up to date in a moment when nothing changed; the generator runs again when its sources did.
-cmake --build "$native" --target lumirelle_assets >&2
 
 # --- The browser build's libraries and the browser build ---
 prefix=$("$repo/scripts/web-deps.sh" | tail -n 1)
@@ -89,7 +86,7 @@ if [ -n "$configured_with" ] && [ "$configured_with" != "$toolchain" ]; then
     rm -rf "$build"
 fi
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_WERROR=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLUMI_WEB_ASSETS="$native/resources" >&2
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLUMI_WEB_ASSETS="$assets" >&2
 cmake --build "$build" >&2
 site="$build/site"
 say "built $site: $(du -h "$site/lumirelle.wasm" | cut -f1) program, $(du -h "$site/lumirelle.data" | cut -f1) assets"
