@@ -89,7 +89,7 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_WERROR=O
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLUMI_WEB_ASSETS="$assets" >&2
 cmake --build "$build" >&2
 site="$build/site"
-say "built $site: $(du -h "$site/lumirelle.wasm" | cut -f1) program, $(du -h "$site/lumirelle.data" | cut -f1) assets"
+say "built $site: $(du -h "$site/lumirelle.wasm" | cut -f1) program, $(du -h "$site/lumirelle-base.data" | cut -f1) assets at density 1 and $(du -h "$site/lumirelle-2x.data" | cut -f1) more at density 2"
 
 case "$mode" in
 build) ;;

@@ -1,9 +1,22 @@
-# Copies what the game reads from a native build's resources folder (FROM) into TO: pictures,
-# sounds, particle definitions and the manifest, without the contact sheets and CMake's own files.
-file(REMOVE_RECURSE ${TO})
-file(MAKE_DIRECTORY ${TO})
+# Copies what the game reads from a native build's resources folder (FROM) in two sets, one a
+# package: BASE holds the sounds, the particle definitions, the manifest and every density-1
+# picture, DENSITY2 every "@2x" picture, which only a page drawn above density 1 downloads. The
+# contact sheets stay behind; the app icons go to ICONS (the site), for the web app manifest.
+foreach(dir ${BASE} ${DENSITY2})
+    file(REMOVE_RECURSE ${dir})
+    file(MAKE_DIRECTORY ${dir})
+endforeach()
 file(GLOB files LIST_DIRECTORIES false ${FROM}/*.png ${FROM}/*.mp3 ${FROM}/*.plist)
-list(FILTER files EXCLUDE REGEX "/contact_sheet[^/]*$")
-file(COPY ${files} DESTINATION ${TO})
+list(FILTER files EXCLUDE REGEX "/(contact_sheet|app_icon_)[^/]*$")
+set(density2 ${files})
+list(FILTER density2 INCLUDE REGEX "@2x\\.png$")
+list(FILTER files EXCLUDE REGEX "@2x\\.png$")
+file(COPY ${files} DESTINATION ${BASE})
+file(COPY ${density2} DESTINATION ${DENSITY2})
+file(GLOB icons LIST_DIRECTORIES false ${FROM}/app_icon_*.png)
+if(NOT icons)
+    message(FATAL_ERROR "${FROM} holds no app icons (app_icon_*.png): the generator is older than this build")
+endif()
+file(COPY ${icons} DESTINATION ${ICONS})
 # Last, so its presence stands for the whole set, as in the native folder.
-file(COPY ${FROM}/manifest.json DESTINATION ${TO})
+file(COPY ${FROM}/manifest.json DESTINATION ${BASE})

@@ -1,0 +1,214 @@
+// The browser build offline and installable, in headless Chromium: after one visit the service
+// worker controls the page, and with the server stopped a reload still plays; a page drawn at
+// density 1 never downloads the density-2 package, one drawn at density 2 does and reads its
+// pictures; the loading bar runs from 0 to 100% over both packages; the web app manifest has
+// what a home screen needs and its icons load.
+//
+//   cd tests/web && LUMI_WEB_SITE=../../build/web/site node --test offline.test.mjs
+//
+// Each case has a browser profile of its own, so no worker or cache of another case is there.
+// Every wait is for the awaited event itself, bounded by a generous wall-clock limit.
+import assert from 'node:assert/strict';
+import { test, before } from 'node:test';
+import {
+    findNode, gameOn, launchChromium, middleOf, openGame, requireSite, screenNames, seconds, startServer, tablet,
+} from './helpers.mjs';
+
+const designHeight = 1024;
+
+before(async () => {
+    await requireSite();
+});
+
+/** Runs `body(browser, server)` with a browser and a server of its own, both closed after it. */
+async function withBrowserAndServer(body) {
+    const server = await startServer();
+    const chromium = await launchChromium();
+    try {
+        await body(chromium.browser, server);
+    } finally {
+        await chromium.close();
+        await server.stop();
+    }
+}
+
+/** Collects the page's errors, and the names of the site's files it asks the network for. */
+function watch(page) {
+    const problems = [];
+    const requested = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    page.on('console', (message) => {
+        if (message.type() === 'error') {
+            problems.push(message.text());
+        }
+    });
+    page.on('request', (request) => requested.push(new URL(request.url()).pathname.replace(/^\//, '')));
+    return { problems, requested };
+}
+
+/** Plays from the splash to the home screen and on to the carousel, as play.test.mjs does. */
+async function playsToTheCarousel(game) {
+    assert.equal(await game.command('wait 8'), 'ok');
+    const home = await game.dump();
+    assert.equal(home.frame, 480);
+    assert.deepEqual(screenNames(home), ['Main_Screen']);
+    const play = findNode(home.scene, 'playButton');
+    assert.ok(play, 'the home screen has its Play button');
+    assert.equal(await game.command(`tap ${middleOf(play)}`), 'ok');
+    assert.equal(await game.command('wait 4.1'), 'ok');
+    assert.deepEqual(screenNames(await game.dump()), ['Level_Screen']);
+}
+
+/** Which of a design-1 picture and its twin the page's file system holds. */
+function picturesInFileSystem(page) {
+    return page.evaluate(() => {
+        const has = (path) => {
+            try {
+                window.Module.FS.stat(path);
+                return true;
+            } catch {
+                return false;
+            }
+        };
+        return { plain: has('/assets/down_penal_tool_2.png'), twin: has('/assets/down_penal_tool_2@2x.png') };
+    });
+}
+
+test('after one visit the worker controls the page, and with the server stopped a reload plays', async () => {
+    await withBrowserAndServer(async (browser, server) => {
+        const page = await browser.newPage();
+        const { problems } = watch(page);
+        await openGame(page, server.url);
+        assert.equal(await page.evaluate(() => window.lumirelleOffline), true, 'the page is ready to play offline');
+        assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+        const scriptUrl = await page.evaluate(() => navigator.serviceWorker.controller.scriptURL);
+        assert.equal(scriptUrl, `${server.url}sw.js`);
+
+        await server.stop();
+        // Not the same address as the first visit (another query): every page of the site is
+        // the cached index.html. A file the worker lacks fails its loader at once.
+        const failed = new Promise((_, reject) => page.once('pageerror', reject));
+        await page.goto(`${server.url}index.html?script&from=home-screen`, { waitUntil: 'load', timeout: 120 * seconds });
+        await Promise.race([failed,
+            page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 })]);
+        assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+        assert.deepEqual(await picturesInFileSystem(page), { plain: true, twin: true },
+            'the density-2 package came from the worker\'s cache');
+        await playsToTheCarousel(gameOn(page));
+
+        // The site's root, too.
+        await page.goto(server.url, { waitUntil: 'load', timeout: 120 * seconds });
+        assert.equal(await page.evaluate(() => document.title), 'Lumirelle');
+        assert.deepEqual(problems, []);
+    });
+});
+
+test('a page drawn at density 1 never downloads the density-2 package; at density 2 it does and reads it', async () => {
+    const cases = [
+        // 1024 device pixels of picture height: exactly density 1.
+        { viewport: { width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true, isMobile: true }, density: 1,
+            names: ['lumirelle-base'], twin: false },
+        { viewport: tablet, density: 2, names: ['lumirelle-base', 'lumirelle-2x'], twin: true },
+        // A wide window: the 3:4 picture is as tall as the window, 700 x 1.5 = 1050 pixels.
+        { viewport: { width: 1600, height: 700, deviceScaleFactor: 1.5 }, density: 1050 / designHeight,
+            names: ['lumirelle-base', 'lumirelle-2x'], twin: true },
+        // A tall phone: the picture is as wide as the phone, 360 x 4/3 x 2 = 960 pixels tall.
+        { viewport: { width: 360, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+            density: 960 / designHeight, names: ['lumirelle-base'], twin: false },
+    ];
+    await withBrowserAndServer(async (browser, server) => {
+        for (const c of cases) {
+            const label = `${c.viewport.width} x ${c.viewport.height} at ${c.viewport.deviceScaleFactor}`;
+            // A context of its own: no worker or cache of the case before.
+            const context = await browser.createBrowserContext();
+            const page = await context.newPage();
+            const { problems, requested } = watch(page);
+            const game = await openGame(page, server.url, { viewport: c.viewport });
+            const chosen = await page.evaluate(() => ({
+                density: window.lumirellePackages.density, names: window.lumirellePackages.names }));
+            assert.ok(Math.abs(chosen.density - c.density) < 1e-9, `${label}: density ${chosen.density}`);
+            assert.deepEqual(chosen.names, c.names, label);
+            assert.deepEqual(await picturesInFileSystem(page), { plain: true, twin: c.twin }, label);
+            // Once the worker holds all it keeps, nothing asked for the other package either.
+            assert.equal(await page.evaluate(() => window.lumirelleOffline), true, label);
+            // At density 2 the package twice: the loader's download, then once through the worker
+            // that keeps it.
+            const packages = requested.filter((name) => name.endsWith('.data')).sort();
+            assert.deepEqual(packages, c.twin ? ['lumirelle-2x.data', 'lumirelle-2x.data', 'lumirelle-base.data']
+                : ['lumirelle-base.data'], `${label}: the page asked for ${packages.join(', ')}`);
+            const cached = await page.evaluate(async () => (await caches.match('lumirelle-2x.data')) !== undefined);
+            assert.equal(cached, c.twin, `${label}: the worker keeps the density-2 package only when it was used`);
+            assert.equal(await game.command('wait 8'), 'ok');
+            const home = await game.dump();
+            assert.deepEqual(screenNames(home), ['Main_Screen'], label);
+            assert.deepEqual(problems, [], label);
+            await context.close();
+        }
+    });
+});
+
+test('the loading bar runs from 0 to 100% over both packages, never back', async () => {
+    await withBrowserAndServer(async (browser, server) => {
+        const page = await browser.newPage();
+        // Every width the bar's fill is given, from the page's first parse on.
+        await page.evaluateOnNewDocument(() => {
+            window.barWidths = [];
+            new MutationObserver(() => {
+                const fill = document.getElementById('loading-fill');
+                if (fill && fill.style.width !== window.barWidths[window.barWidths.length - 1]) {
+                    window.barWidths.push(fill.style.width);
+                }
+            }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['style'] });
+        });
+        await openGame(page, server.url, { viewport: tablet });
+        const widths = await page.evaluate(() => window.barWidths.filter((width) => width !== ''));
+        const percents = widths.map((width) => Number.parseFloat(width));
+        assert.ok(percents.length >= 2, `the bar moved: ${widths.join(' ')}`);
+        assert.equal(percents[percents.length - 1], 100, `the bar ends full: ${widths.join(' ')}`);
+        for (let i = 1; i < percents.length; ++i) {
+            assert.ok(percents[i] >= percents[i - 1], `the bar ran back: ${widths.join(' ')}`);
+        }
+        // Its first width is a small part of the 15 MB of both packages, not of the first alone.
+        assert.ok(percents[0] < 50, `the bar started at ${percents[0]}%`);
+        const status = await page.evaluate(() => {
+            const downloads = window.Module.dataFileDownloads;
+            return Object.keys(downloads).sort();
+        });
+        assert.deepEqual(status, ['lumirelle-2x.data', 'lumirelle-base.data']);
+    });
+});
+
+test('the web app manifest has what a home screen needs, and its icons load', async () => {
+    await withBrowserAndServer(async (browser, server) => {
+        const page = await browser.newPage();
+        await page.goto(`${server.url}index.html?script`, { waitUntil: 'load', timeout: 120 * seconds });
+        const { href, type, manifest } = await page.evaluate(async () => {
+            const link = document.querySelector('link[rel="manifest"]');
+            const response = await fetch(link.href);
+            return { href: link.href, type: response.headers.get('Content-Type'), manifest: await response.json() };
+        });
+        assert.equal(href, `${server.url}lumirelle.webmanifest`);
+        assert.equal(type, 'application/manifest+json');
+        assert.equal(manifest.name, 'Lumirelle');
+        assert.ok(manifest.short_name && manifest.short_name.length <= 12, `short_name ${manifest.short_name}`);
+        assert.equal(new URL(manifest.start_url, href).href, `${server.url}index.html`);
+        assert.equal(new URL(manifest.scope, href).href, server.url);
+        assert.equal(manifest.display, 'fullscreen');
+        assert.equal(manifest.orientation, 'portrait');
+        assert.equal(manifest.background_color, '#f2dcf8');
+        assert.equal(manifest.theme_color, '#f2dcf8');
+        const sizes = await page.evaluate(async (icons, base) => Promise.all(icons.map(async (icon) => {
+            const image = new Image();
+            image.src = new URL(icon.src, base).href;
+            await image.decode();
+            return { sizes: icon.sizes, purpose: icon.purpose, type: icon.type,
+                decoded: `${image.naturalWidth}x${image.naturalHeight}` };
+        })), manifest.icons, href);
+        for (const icon of sizes) {
+            assert.equal(icon.decoded, icon.sizes, `an icon said to be ${icon.sizes} decodes at ${icon.decoded}`);
+            assert.equal(icon.type, 'image/png');
+        }
+        assert.deepEqual(sizes.map((icon) => `${icon.sizes} ${icon.purpose}`).sort(),
+            ['192x192 any', '512x512 any', '512x512 maskable']);
+    });
+});
