@@ -79,8 +79,9 @@ inline bool allClear(v128_t src) {
 }
 
 inline bool allOpaque(v128_t src) {
+    // No alpha bit missing: (alpha mask and not src) has no bit set.
     const v128_t alpha = wasm_i32x4_const_splat(static_cast<int>(kAlphaMask));
-    return wasm_i32x4_all_true(wasm_i32x4_eq(wasm_v128_and(src, alpha), alpha));
+    return !wasm_v128_any_true(wasm_v128_andnot(alpha, src));
 }
 
 /// With `skipClearAndOpaque`, four clear source pixels leave dst as it is and four opaque ones
