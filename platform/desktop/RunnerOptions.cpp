@@ -89,7 +89,7 @@ std::string RunnerOptions::usage() {
            points(kDesignSize.width) + " x 0.." + points(kDesignSize.height) +
            "):\n"
            "  wait S | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 S | key back\n"
-           "  background | foreground | shot FILE.png | dump FILE | dump - | quit\n";
+           "  background | foreground | shot FILE.png | dump FILE | dump - | measure N | quit\n";
 }
 
 std::string RunnerOptions::defaultDataDir() {

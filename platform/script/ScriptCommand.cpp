@@ -170,6 +170,24 @@ Parsed fileCommand(const Words& w, std::string& error) {
     return command;
 }
 
+/// `measure N`: a whole number of draws, 1 to kMaxDraws.
+Parsed measure(const Words& w, std::string& error) {
+    std::vector<double> n;
+    if (!numbers(w, 1, "measure N", n, error)) {
+        return std::nullopt;
+    }
+    if (n[0] < 1.0 || n[0] > ScriptCommand::kMaxDraws || n[0] != std::floor(n[0])) {
+        char text[120];
+        std::snprintf(text, sizeof text, "measure draws a whole number of times, 1 to %d: not %g",
+                      ScriptCommand::kMaxDraws, n[0]);
+        error = text;
+        return std::nullopt;
+    }
+    ScriptCommand command = commandOfKind(Kind::Measure);
+    command.draws = static_cast<int>(n[0]);
+    return command;
+}
+
 struct VerbParser {
     std::string_view verb;
     Parsed (*parse)(const Words& w, std::string& error);
@@ -188,6 +206,7 @@ constexpr VerbParser kVerbs[] = {
     {"quit", [](const Words& w, std::string& error) { return bare(w, Kind::Quit, error); }},
     {"shot", fileCommand},
     {"dump", fileCommand},
+    {"measure", measure},
 };
 
 } // namespace

@@ -22,11 +22,14 @@ struct ScriptCommand {
         Foreground,
         Shot,
         Dump,
+        Measure,
         Quit,
     };
 
     /// The longest `wait` or `drag`: an hour of game time.
     static constexpr double kMaxSeconds = 3600.0;
+    /// The most draws one `measure` times.
+    static constexpr int kMaxDraws = 1000;
 
     Kind kind = Kind::Nothing;
     /// Design points (origin bottom-left): `x1, y1` for one-point commands, both for drag.
@@ -34,6 +37,8 @@ struct ScriptCommand {
     double seconds = 0.0;
     /// File for shot and dump ("-" is standard output for dump).
     std::string file;
+    /// How many times `measure` draws the frame.
+    int draws = 0;
 
     /// Parses one line; nullopt with `error` (a sentence without the "error: " prefix) when the
     /// line is not a command that can run.

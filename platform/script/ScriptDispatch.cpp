@@ -1,5 +1,6 @@
 #include "ScriptDispatch.hpp"
 
+#include "DrawTiming.hpp"
 #include "ScriptCommand.hpp"
 #include "ScriptFiles.hpp"
 #include "ScriptHost.hpp"
@@ -49,6 +50,9 @@ void ScriptDispatch::handleLine(const std::string& line) {
         } else {
             host_.fail(error);
         }
+        return;
+    case Kind::Measure:
+        host_.answer(DrawTiming::measure(renderer_, command->draws));
         return;
     default:
         if (!player_.start(*command, error)) {

@@ -77,6 +77,12 @@ TEST_F(RunnerProtocol, EveryLineGetsOneAnswerAndBadLinesDoNotStopTheRun) {
         {"shot", "error: shot needs a file name"},
         {"shot picture.jpg", "error: shot writes PNG files"},
         {"dump", "error: dump needs a file name"},
+        {"measure", "error: measure is missing numbers"},
+        {"measure 0", "error: measure draws a whole number of times, 1 to 1000: not 0"},
+        {"measure 2.5", "error: measure draws a whole number of times, 1 to 1000: not 2.5"},
+        {"measure 1001", "error: measure draws a whole number of times, 1 to 1000: not 1001"},
+        // Drawing the frame again and again moves no clock.
+        {"measure 3", "ok 3 draws of 768 x 1024 pixels: median "},
         {"up 10 10", "error: no touch is down"},
         {"move 10 10", "error: no touch is down"},
         {"tap 0 0", "ok"}, // the corners are on the screen

@@ -24,6 +24,9 @@ public:
     virtual void render(const FrameDrawList& frame) = 0;
     /// The last rendered frame at design size; false when the backend keeps no pixels.
     virtual bool readPixels(Image& out) = 0;
+    /// Turns the last rendered frame into pixels now, for a backend that waits until they are
+    /// looked at (timing a draw must time the drawing, not the handing over of quads).
+    virtual void finishFrame() {}
     /// A texture is going away; drop any copy of it.
     virtual void forgetTexture(std::uint64_t /*textureId*/) {}
     /// The pixel format the backend draws textures from; the texture cache decodes pictures into

@@ -44,6 +44,7 @@ public:
     /// Clears to the frame's colour and draws its quads in order. A frame of another design size
     /// resizes the canvas.
     void render(const FrameDrawList& frame) override;
+    void finishFrame() override { drawPending(); }
     /// The last frame, straight RGBA at the canvas's pixel size. False before the first frame.
     bool readPixels(Image& out) override;
     void forgetTexture(std::uint64_t textureId) override;
