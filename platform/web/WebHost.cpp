@@ -1,6 +1,7 @@
 #include "WebHost.hpp"
 
 #include "SdlImageCodec.hpp"
+#include "WebStorage.hpp"
 #include "app/Backdrop.hpp"
 #include "app/DesignSize.hpp"
 #include "engine/backends/AudioBackend.hpp"
@@ -82,6 +83,8 @@ bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatfo
     engine::Log::setEcho(true);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataDir, ignored);
+    // Before anything is written: every settings flush, analytics line and capture is kept.
+    storage_ = std::make_unique<WebStorage>(options_.dataDir);
     // The frame is copied into the window's own image (a 2D canvas), not uploaded through WebGL:
     // the compositor has already drawn it at the canvas's pixels, so presenting is one copy.
     SDL_setenv("SDL_RENDER_DRIVER", "software", 1);

@@ -32,12 +32,15 @@ class SdlWindow;
 
 namespace web {
 
+class WebStorage;
+
 class WebHost final : private runner::ScriptHost {
 public:
     struct Options {
         /// Where the packaged pictures and sounds are in the virtual file system.
         std::string assetDir = "/assets";
-        /// Settings, captures and shots (the virtual file system's memory: gone with the page).
+        /// Settings, captures and shots: the page's memory, copied into the browser's storage
+        /// after each whole write (WebStorage, lumirelle-storage.js).
         std::string dataDir = "/data";
         /// The commands drive the clock: the game holds still between them, from its first frame,
         /// so a scripted run goes through the same frames every time. Otherwise it plays in real time.
@@ -107,6 +110,8 @@ private:
     double seenSinceMs_ = 0.0;
     bool shownFirstFrame_ = false;
     bool hidden_ = false;
+    /// Has the page copy the data folder into the browser's storage after each whole write.
+    std::unique_ptr<WebStorage> storage_;
 };
 
 } // namespace web

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -323,8 +324,28 @@ bool endsWith(const std::string& text, std::string_view tail) {
 // Whether the process that named a temporary no longer exists. A live writer (this process
 // included) may be about to rename its file, so only a writer known to be gone lets it be removed.
 bool writerIsGone(long pid) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page is one thread whose every write is made, renamed or removed within the call
+    // that began it, so no temporary is ever being written when this looks. And every page has
+    // the same pid (42), so the pid cannot tell an earlier page's temporary, loaded back from the
+    // browser's storage, from one of ours: whatever is there was left by a page that is gone.
+    static_cast<void>(pid);
+    return true;
+#else
     return pid != static_cast<long>(::getpid()) && static_cast<long>(static_cast<pid_t>(pid)) == pid &&
            ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+#endif
+}
+
+// The one write observer; the lock also keeps its calls one at a time.
+std::mutex gObserverLock;
+AtomicFile::WriteObserver gObserver;
+
+void tellWritten(const std::string& path) {
+    const std::lock_guard<std::mutex> hold(gObserverLock);
+    if (gObserver) {
+        gObserver(path);
+    }
 }
 
 } // namespace
@@ -357,7 +378,10 @@ bool AtomicFile::replace(const std::string& path, const std::string& bytes, std:
         ::unlink(temporary.c_str());
         return false;
     }
-    return folderSync == FolderSync::No || syncFolder(folder, error);
+    // The new bytes are whole at the name now, whatever the folder sync says.
+    const bool synced = folderSync == FolderSync::No || syncFolder(folder, error);
+    tellWritten(path);
+    return synced;
 }
 
 std::string AtomicFile::copyAsNewFile(const std::string& source, const std::string& folder,
@@ -409,6 +433,7 @@ std::string AtomicFile::copyAsNewFile(const std::string& source, const std::stri
                 // The file is whole under its name; only a power cut could still take the name.
                 error = syncError;
             }
+            tellWritten(target);
             return target;
         }
         // Another name is tried only when this one is taken: any other failure would fail the
@@ -467,7 +492,15 @@ bool AtomicFile::appendLine(const std::string& path, const std::string& line, st
         error = "cannot close " + path + ": " + errnoText(errno);
         ok = false;
     }
+    if (ok) {
+        tellWritten(path);
+    }
     return ok;
+}
+
+void AtomicFile::setWriteObserver(WriteObserver observer) {
+    const std::lock_guard<std::mutex> hold(gObserverLock);
+    gObserver = std::move(observer);
 }
 
 void AtomicFile::removeStaleTemporaries(const std::string& path) {

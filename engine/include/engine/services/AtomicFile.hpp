@@ -79,6 +79,17 @@ public:
 
     /// The prefix of the temporaries of `path` within its folder ("settings.xml.tmp-").
     static std::string temporaryPrefix(const std::string& path);
+
+    /// Hears the final path of every file written whole: a replacement in place (its bytes at the
+    /// name, even when only the folder sync failed), a copy under its new name, an appended line.
+    /// A write that failed or was refused is not heard of, nor are the temporaries. A host that
+    /// keeps the written files somewhere else too (a browser page copies its memory's data folder
+    /// into the browser's storage) learns here when a copy is due.
+    using WriteObserver = std::function<void(const std::string& path)>;
+    /// Sets the one observer (an empty one: none). It is called on the thread that wrote, after
+    /// the write, one call at a time (a lock is held around it): it must neither write through
+    /// AtomicFile nor set the observer.
+    static void setWriteObserver(WriteObserver observer);
 };
 
 } // namespace engine
