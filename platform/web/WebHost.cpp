@@ -1,6 +1,8 @@
 #include "WebHost.hpp"
 
 #include "SdlImageCodec.hpp"
+#include "WebPage.hpp"
+#include "WebPlatform.hpp"
 #include "WebStorage.hpp"
 #include "app/Backdrop.hpp"
 #include "app/DesignSize.hpp"
@@ -127,8 +129,13 @@ bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatfo
     }
 
     engine::EngineServices services;
-    // Opening an address outside the game is not wired to the page yet: it is logged.
-    services.platform = std::make_unique<engine::HeadlessPlatform>(options_.assetDir, options_.dataDir);
+    // An address outside the game is opened by the page (a link card), or only logged without one.
+    if (options_.page != nullptr) {
+        services.platform =
+            std::make_unique<WebPlatform>(options_.assetDir, options_.dataDir, *options_.page);
+    } else {
+        services.platform = std::make_unique<engine::HeadlessPlatform>(options_.assetDir, options_.dataDir);
+    }
     if (wrapPlatform) {
         services.platform = wrapPlatform(std::move(services.platform));
     }
@@ -168,8 +175,30 @@ void WebHost::visibilityChanged(bool hidden) {
     if (hidden == hidden_ || !app_) {
         return;
     }
+    const bool wasAway = hidden_ || left_;
     hidden_ = hidden;
-    if (hidden) {
+    followAway(wasAway);
+}
+
+void WebHost::leave() {
+    leaving_ = true;
+}
+
+void WebHost::comeBack() {
+    if (!left_ || !app_) {
+        return;
+    }
+    const bool wasAway = hidden_ || left_;
+    left_ = false;
+    followAway(wasAway);
+}
+
+void WebHost::followAway(bool wasAway) {
+    const bool away = hidden_ || left_;
+    if (away == wasAway) {
+        return;
+    }
+    if (away) {
         enterBackground();
     } else {
         enterForeground();
@@ -223,6 +252,16 @@ void WebHost::runStep() {
     engine::Director* director = engine::Director::getInstance();
     player_.beforeFrame(director->getInputQueue());
     director->mainLoop(kStep);
+    if (leaving_) {
+        // Not inside the step that asked: the music stops and the loop stands still between steps.
+        leaving_ = false;
+        const bool wasAway = hidden_ || left_;
+        left_ = true;
+        followAway(wasAway);
+        if (options_.page != nullptr) {
+            options_.page->showStartCard();
+        }
+    }
     if (player_.afterFrame()) {
         answer("ok");
     }

@@ -29,6 +29,7 @@ class CompositorRenderer;
 namespace engine::sdl {
 class SdlWindow;
 } // namespace engine::sdl
+class WebPage;
 
 namespace web {
 
@@ -46,6 +47,9 @@ public:
         /// so a scripted run goes through the same frames every time. Otherwise it plays in real time.
         bool scriptDriven = false;
         std::uint64_t seed = 1;
+        /// The page around the canvas: it opens the addresses the game opens (behind the gate)
+        /// and shows the start card the game leaves to. None: addresses are only logged.
+        WebPage* page = nullptr;
     };
     using AnswerSink = std::function<void(const std::string& line)>;
     /// What the game adds to the state dump and the application it starts; the host knows neither.
@@ -70,6 +74,11 @@ public:
 
     /// The page was hidden (true) or shown again: the game goes to the background or comes back.
     void visibilityChanged(bool hidden);
+    /// The exit dialog's quit (asked during a step, carried out right after it): a page cannot
+    /// close itself, so the game goes to the background behind the page's start card.
+    void leave();
+    /// The start card was tapped after leave(): the game comes back (unless the page is hidden).
+    void comeBack();
 
     /// A slower device plays slower rather than jumping ahead: time beyond this many steps in one
     /// animation frame is let go.
@@ -92,6 +101,8 @@ private:
     /// size has held for a moment.
     void followCanvasSize();
     void present();
+    /// Goes to the background or comes back when being away (hidden or left) has changed.
+    void followAway(bool wasAway);
 
     Options options_;
     AnswerSink answers_;
@@ -110,6 +121,8 @@ private:
     double seenSinceMs_ = 0.0;
     bool shownFirstFrame_ = false;
     bool hidden_ = false;
+    bool leaving_ = false;
+    bool left_ = false;
     /// Has the page copy the data folder into the browser's storage after each whole write.
     std::unique_ptr<WebStorage> storage_;
 };

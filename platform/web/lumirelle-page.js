@@ -8,10 +8,19 @@
 //
 // Add ?script to the address to have the commands drive the clock from the first frame (the game
 // holds still between them), as a scripted desktop run does; otherwise the game plays in real time
-// and commands run alongside.
+// and commands run alongside. ?ads=house turns the game's own house ads on (--ads house); they are
+// off otherwise.
+//
+// The start card also stands in for closing the game: a page cannot close itself, so the exit
+// dialog's quit sends the game to the background behind the card, and a tap brings it back.
 (function () {
     'use strict';
-    const scripted = new URLSearchParams(window.location.search).has('script');
+    const query = new URLSearchParams(window.location.search);
+    const scripted = query.has('script');
+    const programArguments = scripted ? ['--script'] : [];
+    if (query.has('ads')) {
+        programArguments.push('--ads', query.get('ads'));
+    }
     const canvas = document.getElementById('canvas');
     const loading = document.getElementById('loading');
     const loadingFill = document.getElementById('loading-fill');
@@ -42,13 +51,26 @@
         return sdl && sdl.audioContext ? sdl.audioContext : null;
     }
 
+    // Why the start card is up: 'sound' (the loop waits for a gesture before the first frame),
+    // 'left' (the game was quit and waits in the background), or null.
+    let startCardFor = null;
+
     function playAfterGesture() {
+        if (startCardFor === null) {
+            return;
+        }
+        const why = startCardFor;
+        startCardFor = null;
         startCard.hidden = true;
         const context = audioContext();
         if (context && context.state !== 'running') {
             context.resume();
         }
-        window.Module.resumeMainLoop();
+        if (why === 'sound') {
+            window.Module.resumeMainLoop();
+        } else {
+            window.Module.ccall('lumi_resume', null, [], []);
+        }
         canvas.focus();
     }
 
@@ -74,15 +96,18 @@
         const context = audioContext();
         if (!scripted && context && context.state !== 'running') {
             window.Module.pauseMainLoop();
+            startCardFor = 'sound';
             startCard.hidden = false;
         }
+        // For the page's other scripts (lumirelle-host.js): the game takes calls from now on.
+        window.dispatchEvent(new Event('lumirelle-ready'));
     }
 
     startCard.addEventListener('pointerup', playAfterGesture);
 
     window.Module = {
         canvas,
-        arguments: scripted ? ['--script'] : [],
+        arguments: programArguments,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
         // The file packager reports "Downloading data... (done/total)".
@@ -96,6 +121,13 @@
         // main has given way, so the page looks after that.
         lumirelleReady() {
             setTimeout(ready, 0);
+        },
+        // The exit dialog's quit: the game is in the background until the card is tapped.
+        lumirelleShowStartCard() {
+            if (startCardFor === null) {
+                startCardFor = 'left';
+                startCard.hidden = false;
+            }
         },
         lumirelleFirstFrame() {
             if (timings.firstFrame === null) {

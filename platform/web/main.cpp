@@ -1,10 +1,19 @@
 // lumirelle in a browser page: the game started through the web host, its frames called by the
 // browser (emscripten_set_main_loop), its commands handed in by the page's glue (lumirelle.js).
+//
+// Arguments (the page passes them from its address): --script (the commands drive the clock),
+// --ads off|house (the game's own house ads; off unless asked, as on the desktop).
+#include "BrowserPage.hpp"
+#include "StartWebGame.hpp"
+#include "WebGameHost.hpp"
 #include "WebHost.hpp"
 #include "app/ScreenLayer.hpp"
+#include "engine/input/KeyCode.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/services/Log.hpp"
 #include "platform/host/GameHostOptions.hpp"
 #include "platform/host/GameStateJson.hpp"
-#include "platform/desktop/host/StartLumirelle.hpp"
+#include "platform/host/ParentalGatePlatform.hpp"
 #include "platform/host/TextSprite.hpp"
 
 #include <cstdio>
@@ -17,6 +26,7 @@ namespace {
 
 // The host lives as long as the page: the browser calls its frames after main has returned.
 web::WebHost* gHost = nullptr;
+GameHostOptions gHostOptions;
 
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): Emscripten's way into the page's JavaScript
 EM_JS(void, lumiAnswerToPage, (const char* text, int length),
@@ -40,7 +50,7 @@ std::unique_ptr<engine::Application> makeGame(runner::StateDump& dump) {
             out["text"] = words->text();
         }
     });
-    return startLumirelle(GameHostOptions{});
+    return startWebGame(gHostOptions, BrowserPage::instance());
 }
 
 } // namespace
@@ -52,13 +62,49 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumi_command(const char* line) {
     }
 }
 
+/// The browser's back (the page's own history entry was left): the game's back key, pressed and
+/// released, delivered at the start of the next step as a real key is.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumi_back() {
+    if (engine::Director* director = engine::Director::peekInstance()) {
+        director->getInputQueue().pushKey(engine::KeyCode::Back, true);
+        director->getInputQueue().pushKey(engine::KeyCode::Back, false);
+    }
+}
+
+/// The start card tapped after the exit dialog's quit: the game comes back.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumi_resume() {
+    if (gHost != nullptr) {
+        gHost->comeBack();
+    }
+}
+
+/// The page's share card closed (a WebPage::ShareEnd number); the share ends on the next step.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumi_share_finished(int end) {
+    if (WebGameHost* host = runningWebGameHost()) {
+        host->activity().pageFinishedShare(WebPage::shareEndFromPage(end));
+    }
+}
+
 int main(int argc, char** argv) {
     web::WebHost::Options options;
+    options.page = &BrowserPage::instance();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--script") == 0) {
             options.scriptDriven = true;
+        } else if (std::strcmp(argv[i], "--ads") == 0 && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (const auto ads = GameHostOptions::parseAds(value)) {
+                gHostOptions.ads = *ads;
+            } else {
+                std::fprintf(stderr, "lumirelle: --ads %s: not off or house; ads stay off\n", value.c_str());
+            }
         }
     }
+    // Quitting leaves the game in the background behind the start card: a page cannot close itself.
+    gHostOptions.requestQuit = [] {
+        engine::log("host: quit: back to the start card");
+        gHost->leave();
+    };
     gHost = new web::WebHost(options, [](const std::string& text) {
         lumiAnswerToPage(text.data(), static_cast<int>(text.size()));
     });

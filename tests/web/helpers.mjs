@@ -138,3 +138,30 @@ export function middleOf(node) {
     const [x, y, width, height] = node.box;
     return `${x + width / 2} ${y + height / 2}`;
 }
+
+/**
+ * The digits the parental gate's words ask for ("TAP SEVEN, THEN TWO, THEN FIVE" gives [7, 2, 5]),
+ * read from a state dump as a grown-up reads them; [] when no gate is up.
+ */
+export function gateDigits(dump) {
+    const words = ['ZERO', 'ONE', 'TWO', 'THREE', 'FOUR', 'FIVE', 'SIX', 'SEVEN', 'EIGHT', 'NINE'];
+    const instruction = findNode(dump.scene, 'gateInstruction');
+    if (!instruction || typeof instruction.text !== 'string') {
+        return [];
+    }
+    return instruction.text.replace(/,/g, ' ').split(/\s+/)
+        .filter((word) => word && word !== 'TAP' && word !== 'THEN')
+        .map((word) => words.indexOf(word));
+}
+
+/** Passes the parental gate that is up: taps the keys its words ask for, in order. */
+export async function passGate(game) {
+    const dump = await game.dump();
+    const digits = gateDigits(dump);
+    assert.equal(digits.length, 3, 'the parental gate is up and asks for three digits');
+    for (const digit of digits) {
+        const key = findNode(dump.scene, `gateKey${digit}`);
+        assert.ok(key, `the gate has a key ${digit}`);
+        assert.equal(await game.command(`tap ${middleOf(key)}`), 'ok');
+    }
+}

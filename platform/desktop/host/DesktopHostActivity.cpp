@@ -2,18 +2,11 @@
 
 #include "app/GameState.hpp"
 #include "bridge/SaveShareCallback.hpp"
-#include "engine/scene/Sprite.hpp"
 #include "engine/services/AtomicFile.hpp"
 #include "engine/services/HostMethods.hpp"
 #include "engine/services/Log.hpp"
-#include "engine/ui/Menu.hpp"
-#include "engine/ui/MenuItemSprite.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"
 #include "platform/host/HostClock.hpp"
-#include "platform/host/OverlayKit.hpp"
-#include "platform/host/OverlayLayer.hpp"
-#include "platform/host/OverlayPictures.hpp"
-#include "platform/host/OverlayStage.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -29,9 +22,9 @@ constexpr int kMaxNameAttempts = 1000;
 
 DesktopHostActivity::DesktopHostActivity(OverlayStage& stage, HostClock& clock, std::string picturesFolder,
                                          std::function<void()> requestQuit)
-    : stage_(stage), clock_(clock), picturesFolder_(std::move(picturesFolder)),
-      requestQuit_(std::move(requestQuit)) {
-    clock_.everyFrame([this] { onFrame(); });
+    : picturesFolder_(std::move(picturesFolder)), exitDialog_(stage, std::move(requestQuit)),
+      loadingBar_(stage, clock, [this] { return running_.load() > 0; }) {
+    clock.everyFrame([this] { onFrame(); });
     // A copy cut off by a crash leaves its hidden temporary behind; after a minute no copy of the
     // game is still writing it (a younger one may be another running copy's).
     engine::AtomicFile::removeAbandonedHiddenTemporaries(picturesFolder_, PicturesFolder::kNamePrefix,
@@ -40,8 +33,6 @@ DesktopHostActivity::DesktopHostActivity(OverlayStage& stage, HostClock& clock, 
 
 DesktopHostActivity::~DesktopHostActivity() {
     finishShares();
-    closeExitDialog();
-    hideLoadingBar();
 }
 
 void DesktopHostActivity::registerMethods(engine::HostMethods& methods) {
@@ -63,95 +54,18 @@ void DesktopHostActivity::unregisterMethods(engine::HostMethods& methods) {
     methods.unregisterStaticMethod(AppActivityClassName, "sharePhoto", kTextArgument);
 }
 
-// --- exit dialog -----------------------------------------------------------------------------
+// --- exit dialog and loading bar -------------------------------------------------------------
 
 void DesktopHostActivity::showExitPop() {
-    if (exitDialog_) {
-        // Already asking; a second back press does not stack a second dialog.
-        return;
-    }
-    OverlayLayer* dialog = OverlayLayer::create("exitDialog", OverlayLayer::Input::Everything);
-    if (dialog == nullptr) {
-        return;
-    }
-    dialog->setBackHandler([this] {
-        engine::log("host: exit dialog: stay (back)");
-        closeExitDialog();
-    });
-    OverlayKit::addVeil(dialog);
-    OverlayKit::addPanel(dialog, 600.0f, 480.0f, "LEAVE THE GAME?", "");
-    auto* stay = OverlayKit::button("exitStay", OverlayPictures::Icon::Tick, "STAY", 0x3CB371, [this] {
-        engine::log("host: exit dialog: stay");
-        closeExitDialog();
-    });
-    stay->setPosition(384.0f, 530.0f);
-    auto* quit = OverlayKit::button("exitQuit", OverlayPictures::Icon::Door, "QUIT", 0xD9465A, [this] {
-        engine::log("host: exit dialog: quit");
-        closeExitDialog();
-        if (requestQuit_) {
-            requestQuit_();
-        }
-    });
-    quit->setPosition(384.0f, 370.0f);
-    engine::Menu* menu = engine::Menu::create({stay, quit});
-    menu->setPosition(0.0f, 0.0f);
-    dialog->addChild(menu);
-    exitDialog_ = dialog;
-    stage_.show(dialog);
+    exitDialog_.show();
 }
-
-void DesktopHostActivity::closeExitDialog() {
-    if (exitDialog_) {
-        const engine::RefPtr<OverlayLayer> dialog = exitDialog_;
-        exitDialog_.reset();
-        stage_.dismiss(dialog.get());
-    }
-}
-
-// --- loading bar -----------------------------------------------------------------------------
 
 void DesktopHostActivity::showLoadingBar() {
-    if (loadingBar_) {
-        return;
-    }
-    OverlayLayer* bar = OverlayLayer::create("loadingBar", OverlayLayer::Input::Nothing);
-    if (bar == nullptr) {
-        return;
-    }
-    engine::Sprite* spinner = engine::Sprite::createWithTexture(OverlayPictures::spinner(140.0f));
-    spinner->setName("loadingSpinner");
-    spinner->setPosition(384.0f, 512.0f);
-    bar->addChild(spinner);
-    bar->setFrameHandler([spinner](float dt) {
-        // One turn a second.
-        float angle = spinner->getRotation() + 360.0f * dt;
-        if (angle >= 360.0f) {
-            angle -= 360.0f;
-        }
-        spinner->setRotation(angle);
-    });
-    loadingBar_ = bar;
-    stage_.show(bar);
-    // If no share follows (the capture failed), the spinner must not turn for ever.
-    loadingTimeout_ = clock_.after(kLoadingBarTimeout, [this] {
-        loadingTimeout_ = 0;
-        if (running_.load() == 0) {
-            engine::log("host: loading bar: no share came; hidden");
-            hideLoadingBar();
-        }
-    });
+    loadingBar_.show();
 }
 
 void DesktopHostActivity::hideLoadingBar() {
-    if (loadingTimeout_ != 0) {
-        clock_.cancel(loadingTimeout_);
-        loadingTimeout_ = 0;
-    }
-    if (loadingBar_) {
-        const engine::RefPtr<OverlayLayer> bar = loadingBar_;
-        loadingBar_.reset();
-        stage_.dismiss(bar.get());
-    }
+    loadingBar_.hide();
 }
 
 // --- sharing ---------------------------------------------------------------------------------

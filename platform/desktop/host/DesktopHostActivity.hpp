@@ -11,7 +11,8 @@
 //    or why it could not, then calls `saveShareCallback` from that worker thread, as a phone's
 //    share sheet would. Making the activity clears the folder of copies a crash cut off.
 
-#include "engine/scene/Ref.hpp"
+#include "platform/host/ExitDialog.hpp"
+#include "platform/host/LoadingBar.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -25,14 +26,10 @@ namespace engine {
 class HostMethods;
 }
 class HostClock;
-class OverlayLayer;
 class OverlayStage;
 
 class DesktopHostActivity {
 public:
-    /// A loading bar no share follows goes away after this long.
-    static constexpr double kLoadingBarTimeout = 10.0;
-
     /// `picturesFolder` is where shared pictures go; `requestQuit` ends the program.
     DesktopHostActivity(OverlayStage& stage, HostClock& clock, std::string picturesFolder,
                         std::function<void()> requestQuit);
@@ -48,8 +45,8 @@ public:
     void hideLoadingBar();
     void sharePhoto(const std::string& path);
 
-    bool isExitDialogShowing() const { return exitDialog_ != nullptr; }
-    bool isLoadingBarShowing() const { return loadingBar_ != nullptr; }
+    bool isExitDialogShowing() const { return exitDialog_.isShowing(); }
+    bool isLoadingBarShowing() const { return loadingBar_.isShowing(); }
     /// Shares whose copy has not finished.
     int sharesRunning() const { return running_.load(); }
     /// Waits for every share worker (tests and shutdown); their completion is seen next frame.
@@ -66,17 +63,12 @@ public:
                                       std::string& error);
 
 private:
-    void closeExitDialog();
     void onFrame();
 
-    OverlayStage& stage_;
-    HostClock& clock_;
     std::string picturesFolder_;
-    std::function<void()> requestQuit_;
-    engine::RefPtr<OverlayLayer> exitDialog_;
-    engine::RefPtr<OverlayLayer> loadingBar_;
-    std::uint64_t loadingTimeout_ = 0;
     std::vector<std::thread> workers_;
     std::atomic<int> running_{0};
     std::atomic<int> finished_{0};
+    ExitDialog exitDialog_;
+    LoadingBar loadingBar_;
 };

@@ -1,0 +1,139 @@
+#include "WebHostActivity.hpp"
+
+#include "app/GameState.hpp"
+#include "bridge/SaveShareCallback.hpp"
+#include "engine/services/HostMethods.hpp"
+#include "engine/services/Log.hpp"
+#include "platform/host/HostClock.hpp"
+#include "platform/host/ParentalGate.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr char kNoArgument[] = "()V";
+constexpr char kTextArgument[] = "(Ljava/lang/String;)V";
+
+long long secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+WebHostActivity::WebHostActivity(OverlayStage& stage, HostClock& clock, ParentalGate& gate, WebPage& page,
+                                 std::function<void()> requestQuit, WallClock wallClock)
+    : gate_(gate), page_(page), wallClock_(wallClock ? std::move(wallClock) : WallClock(secondsNow)),
+      exitDialog_(stage, std::move(requestQuit)),
+      loadingBar_(stage, clock, [this] { return sharesRunning_ > 0; }) {
+    clock.everyFrame([this] { onFrame(); });
+}
+
+WebHostActivity::~WebHostActivity() = default;
+
+void WebHostActivity::registerMethods(engine::HostMethods& methods) {
+    methods.registerStaticMethod(AppActivityClassName, "showExitPop", kNoArgument,
+                                 [this](const std::optional<std::string>&) { showExitPop(); });
+    methods.registerStaticMethod(AppActivityClassName, "showLoadingBar", kNoArgument,
+                                 [this](const std::optional<std::string>&) { showLoadingBar(); });
+    methods.registerStaticMethod(AppActivityClassName, "hideLoadingBar", kNoArgument,
+                                 [this](const std::optional<std::string>&) { hideLoadingBar(); });
+    methods.registerStaticMethod(
+        AppActivityClassName, "sharePhoto", kTextArgument,
+        [this](const std::optional<std::string>& path) { sharePhoto(path.value_or("")); });
+}
+
+void WebHostActivity::unregisterMethods(engine::HostMethods& methods) {
+    methods.unregisterStaticMethod(AppActivityClassName, "showExitPop", kNoArgument);
+    methods.unregisterStaticMethod(AppActivityClassName, "showLoadingBar", kNoArgument);
+    methods.unregisterStaticMethod(AppActivityClassName, "hideLoadingBar", kNoArgument);
+    methods.unregisterStaticMethod(AppActivityClassName, "sharePhoto", kTextArgument);
+}
+
+void WebHostActivity::showExitPop() {
+    exitDialog_.show();
+}
+
+void WebHostActivity::showLoadingBar() {
+    loadingBar_.show();
+}
+
+void WebHostActivity::hideLoadingBar() {
+    loadingBar_.hide();
+}
+
+std::string WebHostActivity::downloadName(const std::tm& localTime) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Lumirelle_%04d%02d%02d_%02d%02d%02d.png", localTime.tm_year + 1900,
+                  localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min,
+                  localTime.tm_sec);
+    return text;
+}
+
+std::string WebHostActivity::downloadNameAt(long long secondsSinceEpoch) {
+    const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) {
+        local = std::tm{};
+        local.tm_year = 70;
+        local.tm_mday = 1;
+    }
+    return downloadName(local);
+}
+
+void WebHostActivity::sharePhoto(const std::string& path) {
+    if (sharesRunning_ > 0) {
+        // The game shares one picture at a time (its flag is one for both); the end of the share
+        // under way is the end it hears.
+        engine::log("host: share: %s refused: a share is already under way", path.c_str());
+        return;
+    }
+    ++sharesRunning_;
+    // The picture leaves the game only through a grown-up's hands.
+    const bool asked = gate_.ask(path, [this, path](ParentalGate::Outcome outcome) {
+        afterGate(path, outcome == ParentalGate::Outcome::Passed);
+    });
+    if (!asked) {
+        endShare("no grown-up check could be put up");
+    }
+}
+
+void WebHostActivity::afterGate(const std::string& path, bool passed) {
+    if (!passed) {
+        endShare("the grown-up check was not passed");
+        return;
+    }
+    const std::string name = downloadNameAt(wallClock_());
+    engine::log("host: share: card for %s (as %s)", path.c_str(), name.c_str());
+    offered_ = true;
+    page_.offerShare(path, name);
+}
+
+void WebHostActivity::pageFinishedShare(WebPage::ShareEnd end) {
+    if (!offered_) {
+        engine::log("host: share: the page reported a share (%s) none was offered for",
+                    WebPage::describe(end));
+        return;
+    }
+    reported_ = end;
+}
+
+void WebHostActivity::onFrame() {
+    if (!reported_) {
+        return;
+    }
+    const WebPage::ShareEnd end = *reported_;
+    reported_.reset();
+    offered_ = false;
+    endShare(WebPage::describe(end));
+}
+
+void WebHostActivity::endShare(const char* how) {
+    engine::log("host: share: over (%s)", how);
+    sharesRunning_ = 0;
+    hideLoadingBar();
+    // The game only needs to know the share is over, however it ended.
+    saveShareCallback(nullptr, nullptr);
+}
