@@ -84,12 +84,31 @@ inline bool allOpaque(v128_t src) {
     return !wasm_v128_any_true(wasm_v128_andnot(alpha, src));
 }
 
-/// With `skipClearAndOpaque`, four clear source pixels leave dst as it is and four opaque ones
-/// replace it, without the arithmetic: the result is the same, only sooner where pictures have
-/// large clear or solid parts.
+/// Eight pixels a step, then four, then one. With `skipClearAndOpaque`, eight (or four) clear
+/// source pixels leave dst as it is and eight (or four) opaque ones replace it, without the
+/// arithmetic: the result is the same, only sooner where pictures have large clear or solid parts.
+/// Eight at once because under node one test for two vectors makes a screen of the game's pictures
+/// 1.4 to 1.7 times as fast as a test a vector (bench/web/bench_web_kernels.cpp), and costs a
+/// picture soft throughout less.
 template <bool skipClearAndOpaque>
 void over(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
     std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const v128_t s0 = load(src + i);
+        const v128_t s1 = load(src + i + 4);
+        if constexpr (skipClearAndOpaque) {
+            if (allClear(wasm_v128_or(s0, s1))) {
+                continue;
+            }
+            if (allOpaque(wasm_v128_and(s0, s1))) {
+                store(dst + i, s0);
+                store(dst + i + 4, s1);
+                continue;
+            }
+        }
+        store(dst + i, over4(load(dst + i), s0));
+        store(dst + i + 4, over4(load(dst + i + 4), s1));
+    }
     for (; i + 4 <= count; i += 4) {
         const v128_t s = load(src + i);
         if constexpr (skipClearAndOpaque) {
@@ -116,6 +135,22 @@ void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
     // An opaque pixel stays opaque only when the multiplier keeps alpha whole.
     const bool keepsOpaque = alphaOf(multiplier) == 255;
     std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const v128_t s0 = load(src + i);
+        const v128_t s1 = load(src + i + 4);
+        if constexpr (skipClearAndOpaque) {
+            if (allClear(wasm_v128_or(s0, s1))) {
+                continue;
+            }
+            if (keepsOpaque && allOpaque(wasm_v128_and(s0, s1))) {
+                store(dst + i, scaled4(s0, evenFactors, oddFactors));
+                store(dst + i + 4, scaled4(s1, evenFactors, oddFactors));
+                continue;
+            }
+        }
+        store(dst + i, overScaled4(load(dst + i), s0, evenFactors, oddFactors));
+        store(dst + i + 4, overScaled4(load(dst + i + 4), s1, evenFactors, oddFactors));
+    }
     for (; i + 4 <= count; i += 4) {
         const v128_t s = load(src + i);
         if constexpr (skipClearAndOpaque) {
