@@ -35,11 +35,12 @@ export async function requireSite(root = site) {
 }
 
 /**
- * Starts the project's server on a free port (or `port`) and resolves with { child, url, stop() }
- * once it prints that it listens.
+ * Starts the project's server on a free port (or `port`), with `extraArgs` (as ['--no-gzip']), and
+ * resolves with { child, url, stop() } once it prints that it listens.
  */
-export async function startServer({ root = site, port = 0 } = {}) {
-    const child = spawn('python3', [path.join(repo, 'platform', 'web', 'serve.py'), '--root', root, '--port', String(port)],
+export async function startServer({ root = site, port = 0, extraArgs = [] } = {}) {
+    const child = spawn('python3',
+        [path.join(repo, 'platform', 'web', 'serve.py'), '--root', root, '--port', String(port), ...extraArgs],
         { stdio: ['ignore', 'pipe', 'inherit'] });
     let output = '';
     const listening = new Promise((resolve, reject) => {

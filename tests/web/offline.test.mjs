@@ -2,16 +2,20 @@
 // worker controls the page, and with the server stopped a reload still plays; a page drawn at
 // density 1 never downloads the density-2 package, one drawn at density 2 does and reads its
 // pictures; the loading bar runs from 0 to 100% over both packages; the web app manifest has
-// what a home screen needs and its icons load.
+// what a home screen needs and its icons load; a new build's worker takes over once the old
+// build's page is closed and deletes the old build's cache.
 //
 //   cd tests/web && LUMI_WEB_SITE=../../build/web/site node --test offline.test.mjs
 //
 // Each case has a browser profile of its own, so no worker or cache of another case is there.
 // Every wait is for the awaited event itself, bounded by a generous wall-clock limit.
 import assert from 'node:assert/strict';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
 import { test, before } from 'node:test';
 import {
-    findNode, gameOn, launchChromium, middleOf, openGame, requireSite, screenNames, seconds, startServer, tablet,
+    findNode, gameOn, launchChromium, middleOf, openGame, requireSite, screenNames, seconds, site, startServer, tablet,
 } from './helpers.mjs';
 
 const designHeight = 1024;
@@ -211,4 +215,57 @@ test('the web app manifest has what a home screen needs, and its icons load', as
         assert.deepEqual(sizes.map((icon) => `${icon.sizes} ${icon.purpose}`).sort(),
             ['192x192 any', '512x512 any', '512x512 maskable']);
     });
+});
+
+test('a new build\'s worker takes over once the old page is closed, and deletes the old cache', async () => {
+    // The site in a folder of a server's root, so a page of the same origin outside the worker's
+    // scope can watch the worker without being one of its pages.
+    const root = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-site-'));
+    try {
+        await cp(site, path.join(root, 'game'), { recursive: true });
+        const server = await startServer({ root });
+        const chromium = await launchChromium();
+        try {
+            const browser = chromium.browser;
+            const game = `${server.url}game/`;
+            const page = await browser.newPage();
+            await openGame(page, game);
+            assert.equal(await page.evaluate(() => window.lumirelleOffline), true);
+            const oldCaches = await page.evaluate(() => caches.keys());
+            assert.equal(oldCaches.length, 1);
+            assert.match(oldCaches[0], /^lumirelle-[0-9a-f]{16}$/);
+
+            // A rebuild changes a file the worker serves, so its cache gets another name.
+            const workerFile = path.join(root, 'game', 'sw.js');
+            const worker = await readFile(workerFile, 'utf8');
+            assert.ok(worker.includes(oldCaches[0]));
+            await writeFile(workerFile, worker.replace(oldCaches[0], 'lumirelle-0123456789abcdef'));
+            await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+            await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
+                { timeout: 120 * seconds, polling: 100 });
+            // Installed and waiting: the open page keeps the old build.
+            assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [oldCaches[0], 'lumirelle-0123456789abcdef'].sort());
+            await page.close();
+
+            const watcher = await browser.newPage();
+            await watcher.goto(server.url, { waitUntil: 'load', timeout: 60 * seconds });
+            await watcher.waitForFunction(async (scope) => {
+                const registration = await navigator.serviceWorker.getRegistration(scope);
+                const names = await caches.keys();
+                return registration.waiting === null && registration.active !== null &&
+                    names.length === 1 && names[0] === 'lumirelle-0123456789abcdef';
+            }, { timeout: 120 * seconds, polling: 100 }, game);
+
+            const again = await browser.newPage();
+            await openGame(again, game);
+            assert.equal(await again.evaluate(() => navigator.serviceWorker.controller !== null), true);
+            assert.equal(await gameOn(again).command('wait 8'), 'ok');
+            assert.deepEqual(screenNames(await gameOn(again).dump()), ['Main_Screen']);
+        } finally {
+            await chromium.close();
+            await server.stop();
+        }
+    } finally {
+        await rm(root, { recursive: true, force: true });
+    }
 });
