@@ -75,6 +75,23 @@ async function toCarousel(game) {
     assert.equal(screenOf(await game.dump()), 'Level_Screen');
 }
 
+/** From the start to the spa with its settings panel's row out. */
+async function toSpaPanel(game) {
+    await toHome(game);
+    await toCarousel(game);
+    // The spa (a 1 s fade), then the settings panel's row (out in 0.3 s, taps 0.5 s on).
+    await tapNamed(game, 'levelCard[1]');
+    assert.equal(await game.command('wait 2.5'), 'ok');
+    await tapNamed(game, 'settingItem[0]');
+    assert.equal(await game.command('wait 0.6'), 'ok');
+}
+
+async function tapShare(game) {
+    await tapNamed(game, 'settingItem[3]');
+    // The capture is taken after the frame that follows the tap and reported on the next.
+    assert.equal(await game.command('wait 0.1'), 'ok');
+}
+
 /** Whether an element of the page is there and shown. */
 function shown(page, selector) {
     return page.evaluate((which) => {
@@ -125,17 +142,8 @@ test('a shared picture is offered after the gate and saved as a whole PNG downlo
             const began = new Promise((resolve) => session.on('Browser.downloadWillBegin', resolve));
 
             const game = await openGame(page, server.url);
-            await toHome(game);
-            await toCarousel(game);
-            // The spa (a 1 s fade), then the settings panel's row (out in 0.3 s, taps 0.5 s on).
-            await tapNamed(game, 'levelCard[1]');
-            assert.equal(await game.command('wait 2'), 'ok');
-            assert.equal(await game.command('wait 0.5'), 'ok');
-            await tapNamed(game, 'settingItem[0]');
-            assert.equal(await game.command('wait 0.6'), 'ok');
-            await tapNamed(game, 'settingItem[3]');
-            // The capture is taken after the frame that follows the tap and reported on the next.
-            assert.equal(await game.command('wait 0.1'), 'ok');
+            await toSpaPanel(game);
+            await tapShare(game);
 
             const asking = await game.dump();
             assert.equal(asking.game.host.gateUrl, '/data/Saved_Image.png', 'the gate is up for the picture');
@@ -185,6 +193,38 @@ test('a shared picture is offered after the gate and saved as a whole PNG downlo
             await session.detach();
         } finally {
             await rm(downloads, { recursive: true, force: true });
+        }
+    });
+});
+
+test('Cancel, Escape and the browser\'s back each close the share card, and only the card', async () => {
+    await inOwnContext(async (page) => {
+        const game = await openGame(page, server.url);
+        await toSpaPanel(game);
+        const ways = {
+            'Cancel': () => page.click('#share-cancel'),
+            'Escape': () => page.keyboard.press('Escape'),
+            'history.back()': () => page.evaluate(() => new Promise((resolve) => {
+                window.addEventListener('popstate', () => resolve(), { once: true });
+                history.back();
+            })),
+        };
+        let cancels = 0;
+        for (const [way, close] of Object.entries(ways)) {
+            await tapShare(game);
+            await passGate(game);
+            assert.equal(await game.command('wait 0.1'), 'ok');
+            await page.waitForSelector('#share-card', { visible: true, timeout: 30 * seconds });
+            await close();
+            await page.waitForFunction(() => document.querySelector('#share-card') === null, { timeout: 30 * seconds });
+            assert.equal(await game.command('wait 1'), 'ok');
+            const after = await game.dump();
+            cancels += after.log.filter((line) => line.includes('host: share: over (cancelled)')).length;
+            assert.equal(cancels, Object.keys(ways).indexOf(way) + 1, `${way} cancels the share, once`);
+            assert.equal(after.game.isShareRunning, false);
+            // The spa's back key would have gone to the carousel: the key stayed with the card.
+            assert.equal(screenOf(after), 'spa_View', `${way} reaches the card, not the game`);
+            assert.ok(findNode(after.scene, 'SettingPanel'), 'the panel is back after the share');
         }
     });
 });
@@ -293,7 +333,7 @@ test('Escape, the browser\'s back and the script\'s back each bring up the exit 
 });
 
 test('the exit dialog\'s quit goes back to the start card, and a tap on it brings the game back', async () => {
-    await inOwnContext(async (page) => {
+    await inOwnContext(async (page, context) => {
         const game = await openGame(page, server.url);
         await toHome(game);
         assert.equal(await shown(page, '#start'), false);
@@ -306,9 +346,19 @@ test('the exit dialog\'s quit goes back to the start card, and a tap on it bring
         const away = await game.dump();
         assert.equal(away.audio.musicPaused, true, 'the music stops');
         assert.match(away.log.join('\n'), /host: exit dialog: quit[^]*lifecycle: entered background/);
-        // Behind the card the game stands still, and answers.
+        // Behind the card the game stands still, and answers; a page hidden and shown again meanwhile
+        // does not bring it back (only the card does).
+        const other = await context.newPage();
+        await other.bringToFront();
+        await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 60 * seconds, polling: 100 });
+        await page.bringToFront();
+        await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 60 * seconds, polling: 100 });
+        await other.close();
         assert.equal(await game.command('wait 1'), 'ok');
-        assert.equal((await game.dump()).audio.musicPaused, true);
+        const still = await game.dump();
+        assert.equal(still.audio.musicPaused, true);
+        assert.doesNotMatch(still.log.join('\n'), /lifecycle: will enter foreground/);
+        assert.equal(await shown(page, '#start'), true);
 
         await page.click('#start button');
         await page.waitForFunction(() => document.getElementById('start').hidden, { timeout: 30 * seconds });
