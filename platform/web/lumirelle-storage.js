@@ -124,18 +124,26 @@
             gaveUp = true;
             finishLoad(new Error('no answer within ' + loadLimitMs / 1000 + ' s'));
         }, loadLimitMs);
-        try {
-            FS.syncfs(true, (error) => {
-                if (gaveUp) {
-                    return;
-                }
-                clearTimeout(timer);
-                finishLoad(error);
-            });
-        } catch (error) {
+        const answer = (error) => {
+            if (gaveUp) {
+                return;
+            }
             clearTimeout(timer);
             finishLoad(error);
-        }
+        };
+        // The database is opened first, on its own: IDBFS keeps it for the load and the copies,
+        // and a refusal is told as one (IDBFS passes an open's error event on as no error).
+        IDBFS.getDB(folder, (error, db) => {
+            if (error || !db) {
+                answer(new Error('the database cannot be opened' + (error ? ': ' + describe(error) : '')));
+                return;
+            }
+            try {
+                FS.syncfs(true, answer);
+            } catch (thrown) {
+                answer(thrown);
+            }
+        });
     }
 
     function finishLoadWithoutStore(reason) {
