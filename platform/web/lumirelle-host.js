@@ -204,6 +204,25 @@
 
     window.addEventListener('lumirelle-ready', () => {
         guardHistory();
+        // Chromium's back button skips an entry a page added before anyone touched it; one added
+        // inside a tap is kept. So the first tap or key press adds the entry again (one more is
+        // harmless: every back from it puts it back).
+        const activation = navigator.userActivation;
+        if (activation && !activation.isActive) {
+            const kinds = ['pointerdown', 'pointerup', 'touchend', 'keydown', 'click'];
+            const again = (event) => {
+                if (!event.isTrusted || !activation.isActive) {
+                    return;
+                }
+                for (const kind of kinds) {
+                    window.removeEventListener(kind, again, true);
+                }
+                guardHistory();
+            };
+            for (const kind of kinds) {
+                window.addEventListener(kind, again, true);
+            }
+        }
         window.addEventListener('popstate', () => {
             if (open) {
                 open.cancel();
