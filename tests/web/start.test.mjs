@@ -1,0 +1,88 @@
+// The page's start: where the browser keeps sound off until a gesture (most phones and tablets),
+// a "Tap to play" card waits in front of a game that has not started its clock, and the tap starts
+// the sound and the game together, so the child hears the splash's music from its first note;
+// where sound may play at once, no card stands in the way.
+import assert from 'node:assert/strict';
+import { test, before, after } from 'node:test';
+import { launchChromium, openGame, requireSite, seconds, startServer } from './helpers.mjs';
+
+let server;
+
+before(async () => {
+    await requireSite();
+    server = await startServer();
+});
+
+after(async () => {
+    await server?.stop();
+});
+
+/** Resolves after `count` of the page's animation frames: time for a running loop to show. */
+function animationFrames(page, count) {
+    return page.evaluate((frames) => new Promise((resolve) => {
+        let left = frames;
+        const tick = () => (--left > 0 ? requestAnimationFrame(tick) : resolve());
+        requestAnimationFrame(tick);
+    }), count);
+}
+
+const pageState = (page) => page.evaluate(() => ({
+    card: !document.getElementById('start').hidden,
+    audio: window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : 'none',
+}));
+
+const frameOf = async (command) => JSON.parse(await command('dump -')).frame;
+
+// Headless Chromium lets every page play sound at once, whatever --autoplay-policy says; a phone's
+// browser hands the page a suspended audio context until a gesture. The page is given one such.
+async function suspendSoundUntilAGesture(page) {
+    await page.evaluateOnNewDocument(() => {
+        const Real = window.AudioContext;
+        window.AudioContext = class extends Real {
+            constructor(...options) {
+                super(...options);
+                this.suspend();
+            }
+        };
+        window.webkitAudioContext = window.AudioContext;
+    });
+}
+
+test('a browser that wants a gesture for sound shows the start card, and its tap starts sound and game', async () => {
+    const chromium = await launchChromium();
+    try {
+        const page = await chromium.browser.newPage();
+        await suspendSoundUntilAGesture(page);
+        const { command } = await openGame(page, server.url, { query: '' });
+        assert.deepEqual(await pageState(page), { card: true, audio: 'suspended' });
+        // The game's loop waits behind the card (commands wait with it): not one frame is drawn.
+        await animationFrames(page, 30);
+        assert.equal(await page.evaluate(() => window.lumirelle.timings.firstFrame), null);
+
+        await page.touchscreen.tap(384, 512);
+        await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running',
+            { timeout: 30 * seconds, polling: 50 });
+        assert.equal((await pageState(page)).card, false);
+        const first = await frameOf(command);
+        await page.waitForFunction(async (from) => JSON.parse(await window.lumirelle.command('dump -')).frame > from + 30,
+            { timeout: 60 * seconds, polling: 100 }, first);
+        await page.close();
+    } finally {
+        await chromium.close();
+    }
+});
+
+test('a browser that lets sound play at once starts the game with no card', async () => {
+    const chromium = await launchChromium();
+    try {
+        const page = await chromium.browser.newPage();
+        const { command } = await openGame(page, server.url, { query: '' });
+        const first = await frameOf(command);
+        assert.equal((await pageState(page)).card, false);
+        await page.waitForFunction(async (from) => JSON.parse(await window.lumirelle.command('dump -')).frame > from + 30,
+            { timeout: 60 * seconds, polling: 100 }, first);
+        await page.close();
+    } finally {
+        await chromium.close();
+    }
+});
