@@ -37,6 +37,9 @@ constexpr double kStep = engine::kStepSeconds;
 // rotation or a window drag reads them once, at the end.
 constexpr double kSettleMilliseconds = 300.0;
 constexpr const char* kCanvas = "#canvas";
+// How long a scripted page steps its game in one animation frame: most of a 60 Hz frame, the rest
+// left for drawing and presenting.
+constexpr double kScriptedStepsMilliseconds = 10.0;
 
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): Emscripten's way into the page's JavaScript
 EM_JS(void, lumiFirstFrameToPage, (), {
@@ -220,23 +223,29 @@ void WebHost::frame() {
     const double elapsed = std::max(0.0, (now - lastFrameMs_) / 1000.0);
     lastFrameMs_ = now;
     feedCommands();
-    const auto clockRuns = [this] { return !options_.scriptDriven || player_.busy(); };
-    if (clockRuns()) {
-        owedSeconds_ += elapsed;
-    } else {
+    if (options_.scriptDriven) {
+        // A scripted page is automation, like a headless desktop run: its steps go as fast as the
+        // page takes them, within a share of the animation frame so that it still draws and
+        // answers, not at the wall clock's pace. The same steps make the same frames either way.
+        while (player_.busy() && emscripten_get_now() - now < kScriptedStepsMilliseconds) {
+            runStep();
+            feedCommands();
+        }
         owedSeconds_ = 0.0;
+    } else {
+        owedSeconds_ += elapsed;
+        // Whole steps only: a 120 Hz display runs a step every other frame, not one every frame.
+        int steps = 0;
+        while (owedSeconds_ >= kStep && steps < kMaxStepsPerFrame) {
+            runStep();
+            owedSeconds_ -= kStep;
+            ++steps;
+            feedCommands();
+        }
+        // What is still owed beyond the last step allowed is let go, so a stall never turns into
+        // a burst of catching up.
+        owedSeconds_ = std::min(owedSeconds_, kStep);
     }
-    // Whole steps only: a 120 Hz display runs a step every other frame, not one every frame.
-    int steps = 0;
-    while (owedSeconds_ >= kStep && steps < kMaxStepsPerFrame && clockRuns()) {
-        runStep();
-        owedSeconds_ -= kStep;
-        ++steps;
-        feedCommands();
-    }
-    // What is still owed beyond the last step allowed is let go, so a stall never turns into a
-    // burst of catching up.
-    owedSeconds_ = std::min(owedSeconds_, kStep);
     present();
     for (const std::string& text : heldAnswers_) {
         answers_(text);

@@ -375,17 +375,20 @@ test('a browser killed in the middle of settings writes finds a whole settings f
                 settings: new TextDecoder().decode(window.Module.FS.readFile('/data/settings.xml')),
             }));
             written.add((await look()).settings);
-            // Taps of the switch, each once its lock is over, sent without waiting for anything.
-            const toggles = 4 + Math.floor(random() * 6);
-            await page.evaluate((tap, count) => {
-                for (let i = 0; i < count; ++i) {
-                    window.lumirelle.command(tap);
-                    window.lumirelle.command('wait 0.85');
-                }
-            }, tapSound, toggles);
-            // The kill comes at a seeded moment of the taps, at the first look after it that finds
-            // a copy in flight (or, failing that within a second, at the moment itself).
-            const moment = Date.now() + random() * toggles * 150;
+            // Taps of the switch, each once its lock is over; the last one is sent without waiting,
+            // and the kill comes at a seeded moment of its write and copy: the first look after the
+            // moment that finds a copy in flight (or, failing that within a second, the moment
+            // itself). A scripted page steps as fast as it can, so each wait is its answer.
+            const toggles = 1 + Math.floor(random() * 6);
+            for (let i = 0; i < toggles - 1; ++i) {
+                assert.equal(await game.command(tapSound), 'ok');
+                assert.equal(await game.command('wait 0.85'), 'ok');
+                written.add((await look()).settings);
+            }
+            await page.evaluate((tap) => {
+                window.lumirelle.command(tap);
+            }, tapSound);
+            const moment = Date.now() + random() * 60;
             let seen = await look();
             while (Date.now() < moment || (!seen.syncing && Date.now() < moment + 1000)) {
                 seen = await look();
