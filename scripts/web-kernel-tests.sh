@@ -7,6 +7,8 @@
 #
 #   scripts/web-kernel-tests.sh            # configure if needed, build, test
 #   scripts/web-kernel-tests.sh --bench    # also build and run bench_web_kernels (a figure, slow)
+#   scripts/web-kernel-tests.sh --build-only   # configure and build, run nothing (the test command
+#                                              # runs ctest there itself)
 #
 # LUMI_WEB_TESTS_DIR overrides the tree (default build/web-tests); JOBS the parallel jobs
 # (default: the processors this process may use, at most 6).
@@ -20,11 +22,13 @@ die() {
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bench=0
+build_only=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --bench) bench=1 ;;
+    --build-only) build_only=1 ;;
     -h | --help)
-        sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *) die "unknown option $1 (try --help)" ;;
@@ -39,16 +43,7 @@ if [ "$jobs" -gt 6 ]; then
 fi
 
 # GoogleTest's sources, compiled here with Emscripten (a native libgtest cannot link into wasm).
-if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
-    fi
-    say "installing googletest (its sources)"
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends googletest
-fi
+"$repo/scripts/install-missing.sh" googletest
 
 prefix=$("$repo/scripts/web-deps.sh" | tail -n 1)
 toolchain="$prefix/lumirelle-web-toolchain.cmake"
@@ -76,6 +71,9 @@ if [ "$bench" = 1 ]; then
     targets+=(bench_web_kernels)
 fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}" >&2
+if [ "$build_only" = 1 ]; then
+    exit 0
+fi
 # Node runs the program (the toolchain's CMAKE_CROSSCOMPILING_EMULATOR); its own bound is in
 # tests/webwasm/CMakeLists.txt.
 ctest --test-dir "$build" --output-on-failure -L web/
