@@ -1,5 +1,6 @@
 #include "WebHost.hpp"
 
+#include "CanvasPresenter.hpp"
 #include "SdlImageCodec.hpp"
 #include "WebPage.hpp"
 #include "WebPlatform.hpp"
@@ -24,9 +25,11 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <filesystem>
+#include <span>
 
 namespace web {
 
@@ -115,10 +118,10 @@ bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatfo
         return false;
     }
     renderer_ = renderer.get();
-    // SDL's window image in the browser is B, G, R, X in memory (its JavaScript turns it into the
-    // canvas's R, G, B, A as it puts it on the page): drawn in that order the frame goes into it
-    // by a plain copy, with no second swizzle in between.
-    renderer_->setByteOrder(engine::compositor::CompositorRenderer::ByteOrder::Bgra);
+    // The canvas's ImageData is R, G, B, A: drawn in that order the frame goes onto the canvas
+    // straight from the program's memory (CanvasPresenter), with no conversion on the way.
+    renderer_->setByteOrder(engine::compositor::CompositorRenderer::ByteOrder::Rgba);
+    presenter_ = std::make_unique<CanvasPresenter>(kBackdropColour);
     // Up to kMaxStepsPerFrame steps run between two pictures: only the last one is drawn.
     renderer_->setDrawOnDemand(true);
     drawnForHeight_ = seenHeight_ = static_cast<int>(window_->pictureRect().size.height);
@@ -341,11 +344,23 @@ void WebHost::followCanvasSize() {
 
 void WebHost::present() {
     if (!renderer_->hasFrame()) {
-        window_->present(nullptr);
+        presenter_->presentBackdrop();
         return;
     }
-    window_->present(renderer_->pixels().data(), renderer_->pixelWidth(), renderer_->pixelHeight(),
-                     renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra);
+    const std::span<const std::uint8_t> pixels = renderer_->pixels();
+    const int width = renderer_->pixelWidth();
+    const int height = renderer_->pixelHeight();
+    // The frame is drawn at the picture's pixels, give or take a side's rounding: put there at its
+    // own size. One of another size (the canvas resized since it was drawn) is SDL's to stretch.
+    const engine::Rect picture = window_->pictureRect();
+    const bool ownSize = std::abs(width - static_cast<int>(picture.size.width)) <= 1 &&
+                         std::abs(height - static_cast<int>(picture.size.height)) <= 1;
+    if (!ownSize || !presenter_->present(pixels.data(), width, height, static_cast<int>(picture.origin.x),
+                                         static_cast<int>(picture.origin.y))) {
+        window_->present(pixels.data(), width, height,
+                         renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra);
+        presenter_->forgetBars();
+    }
     if (!shownFirstFrame_) {
         shownFirstFrame_ = true;
         lumiFirstFrameToPage();

@@ -33,6 +33,7 @@ class WebPage;
 
 namespace web {
 
+class CanvasPresenter;
 class WebStorage;
 
 class WebHost final : private runner::ScriptHost {
@@ -107,6 +108,8 @@ private:
     Options options_;
     AnswerSink answers_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
+    /// Puts the frame on the canvas straight from the compositor's pixels.
+    std::unique_ptr<CanvasPresenter> presenter_;
     engine::compositor::CompositorRenderer* renderer_ = nullptr; // owned by the director
     std::unique_ptr<engine::Application> app_;
     runner::StateDump dump_;
