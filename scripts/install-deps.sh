@@ -15,6 +15,7 @@ packages=(
     libxtst6  # real clicks in the window tests (XTEST)
     locales  # the number-text tests build a comma-decimal locale from its sources
     dpkg-dev file    # cpack -G DEB: dpkg-shlibdeps and file work out the package's Depends line
+    python3  # scripts/tidy.py and the browser build's server
 )
 
 exec "$(dirname "${BASH_SOURCE[0]}")/install-missing.sh" "${packages[@]}"

@@ -127,41 +127,26 @@ fi
 configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
 run_ctest build/release "release" || status=1
 
-# The repository's .clang-tidy over every source of the engine, the game and the desktop host (the
-# tests, the asset generator, the benchmarks and the fuzzers are left out), read through the release
+# The repository's .clang-tidy over every source of the engine, the game and the hosts (the tests,
+# the asset generator, the benchmarks and the fuzzers are left out), read through the release
 # build's compile commands. The checks and their reasons are in .clang-tidy; like the formatter, only
-# Debian's clang-tidy 14 is asked, as another version finds other things.
+# Debian's clang-tidy 14 is asked, as another version finds other things. scripts/tidy.py remembers,
+# outside the clone, which sources it found clean (keyed by everything clang-tidy reads of them),
+# so only what changed is read again.
 check_tidy() {
     heading "clang-tidy"
-    local tidy runner
+    local tidy
     tidy="$(command -v clang-tidy-14 || true)"
-    runner="$(command -v run-clang-tidy-14 || true)"
-    if [ -z "$tidy" ] || [ -z "$runner" ] || ! "$tidy" --version | grep -q 'version 14\.'; then
+    if [ -z "$tidy" ] || ! "$tidy" --version | grep -q 'version 14\.'; then
         echo "clang-tidy 14 is not installed (scripts/install-deps.sh installs it)"
         return 1
     fi
-    local quoted_root files out result
+    local quoted_root
     quoted_root="$(printf '%s' "$root" | sed 's/[][\\.*^$+?(){}|]/\\&/g')"
-    files="^$quoted_root/(engine|app|bridge|screens|panel|activities|platform)/"
-    set +e
-    out="$("$runner" -clang-tidy-binary "$tidy" -p build/release -j "$jobs" -quiet "$files" 2>&1)"
-    result=$?
-    set -e
-    out="$(echo "$out" | sed -E 's/\x1b\[[0-9;]*m//g')"
-    # The runner prints the command line of each file it reads.
-    local count
-    count="$(echo "$out" | grep -c "^$tidy " || true)"
-    if [ $result -ne 0 ]; then
-        # The findings, without those command lines and clang's counts of what it left out.
-        echo "$out" | grep -v -E "^$tidy |^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.\$" | tail -n 400
-        echo "clang-tidy found something in the $count files (.clang-tidy says how to mark a right line)"
-        return 1
-    fi
-    if [ "$count" -eq 0 ]; then
-        echo "no file of build/release/compile_commands.json matches $files"
-        return 1
-    fi
-    echo "no findings in $count files"
+    python3 "$root/scripts/tidy.py" --tidy "$tidy" --clang "$(command -v clang++-14 || command -v clang++)" \
+        --build build/release --config "$root/.clang-tidy" -j "$jobs" \
+        --files "^$quoted_root/(engine|app|bridge|screens|panel|activities|platform)/" | tail -n 400
+    return "${PIPESTATUS[0]}"
 }
 if check_tidy; then
     echo "1 0 0" >>"$summary"
