@@ -2,9 +2,9 @@
 #include "Runner.hpp"
 #include "TestSceneApp.hpp"
 #include "app/ScreenLayer.hpp"
+#include "platform/desktop/host/StartLumirelle.hpp"
 #include "platform/host/GameHostOptions.hpp"
 #include "platform/host/GameStateJson.hpp"
-#include "platform/desktop/host/StartLumirelle.hpp"
 #include "platform/host/TextSprite.hpp"
 
 #include <memory>

@@ -4,9 +4,9 @@
 #include "app/GameApp.hpp"
 #include "app/SettingsKeys.hpp"
 #include "engine/services/SettingsStore.hpp"
+#include "platform/desktop/host/StartLumirelle.hpp"
 #include "platform/host/GameStateJson.hpp"
 #include "platform/host/PixelCanvas.hpp"
-#include "platform/desktop/host/StartLumirelle.hpp"
 
 namespace {
 

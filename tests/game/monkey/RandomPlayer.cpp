@@ -8,9 +8,9 @@
 #include "fakes/ScreenRig.hpp"
 #include "fakes/WholePng.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
+#include "platform/desktop/host/StartLumirelle.hpp"
 #include "platform/host/GameHostOptions.hpp"
 #include "platform/host/OverlayLayer.hpp"
-#include "platform/desktop/host/StartLumirelle.hpp"
 
 #include <algorithm>
 #include <filesystem>
