@@ -6,10 +6,14 @@
 //    by round, and its median and spread printed;
 //  - the tab's memory after the demo visited every screen (the renderer process's proportional set
 //    size, and the WebAssembly memory);
-//  - the frame rate of the busiest screen at density 2 playing in real time: animation frames and
-//    game steps a second over 5 s of the spa mid-wash, and the frames that came late.
+//  - the frame rate of the busiest screen playing in real time, at density 2 and 1: animation
+//    frames and game steps a second over 5 s of the spa mid-wash, the frames that came late, and
+//    how long the game's frame callback and its putImageData took, in interleaved rounds with the
+//    baseline of a bare page that only puts a whole canvas's ImageData every animation frame
+//    (what the browser itself manages at that size), and with an earlier build when
+//    LUMI_WEB_SITE_BEFORE names its site.
 //
-//   node tests/web/measure-frames.mjs [rounds, default 5]
+//   node tests/web/measure-frames.mjs [rounds, default 5] [--real-time: only the real-time part]
 //
 // LUMI_WEB_SITE, LUMI_RUNNER and LUMI_NATIVE_ASSETS as for the tests (build/web/site,
 // build/release/platform/lumirelle, build/release/resources).
@@ -18,9 +22,11 @@ import { once } from 'node:events';
 import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { launchChromium, openGame, repo, requireSite, seconds, startServer } from './helpers.mjs';
+import { launchChromium, openGame, repo, requireSite, seconds, startServer, tablet } from './helpers.mjs';
 
-const rounds = Math.max(5, Number(process.argv[2] || 5));
+const numbers = process.argv.slice(2).filter((word) => /^\d+$/.test(word));
+const rounds = Math.max(5, Number(numbers[0] || 5));
+const realTimeOnly = process.argv.includes('--real-time');
 const runner = process.env.LUMI_RUNNER || path.join(repo, 'build', 'release', 'platform', 'lumirelle');
 const nativeAssets = process.env.LUMI_NATIVE_ASSETS || path.join(repo, 'build', 'release', 'resources');
 const draws = 30;
@@ -125,77 +131,255 @@ async function rendererMemory(browserPid) {
     return total;
 }
 
-await requireSite();
-const { lines, names } = await demoLines();
-const folder = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-measure-'));
-const server = await startServer();
-const chromium = await launchChromium();
-try {
-    for (const density of [1, 2]) {
-        const native = names.map(() => []);
-        const web = names.map(() => []);
-        const ratios = names.map(() => []);
-        for (let round = 0; round < rounds; ++round) {
-            const nativeTimes = await nativeRound(lines, density, folder);
-            const { page, times } = await browserRound(chromium.browser, server.url, lines, density);
-            if (round === rounds - 1 && density === 1) {
-                const wasm = await page.evaluate(() => window.Module.HEAPU8.length / 1048576);
-                console.log(`tab memory after every screen at density 1: renderer ${
-                    (await rendererMemory(chromium.browser.process().pid)).toFixed(0)} MiB (proportional set size), ` +
-                    `of it WebAssembly memory ${wasm.toFixed(0)} MiB`);
-            }
-            await page.close();
-            names.forEach((_, i) => {
-                native[i].push(nativeTimes[i]);
-                web[i].push(times[i]);
-                ratios[i].push(times[i] / nativeTimes[i]);
-            });
-        }
-        console.log(`density ${density}, ${rounds} interleaved rounds, median of ${draws} draws each (ms, min-max of the rounds):`);
-        names.forEach((name, i) => {
-            console.log(`  ${name.padEnd(10)} browser ${median(web[i]).toFixed(2)} (${spread(web[i])})  ` +
-                `native ${median(native[i]).toFixed(2)} (${spread(native[i])})  ratio ${median(ratios[i]).toFixed(2)}x (${spread(ratios[i])})`);
-        });
-    }
 
-    // The spa mid-wash at density 2, playing in real time: the demo's lines up to its shot.
-    const page = await chromium.browser.newPage();
-    const { command } = await openGame(page, server.url, { query: '' });
+const sampleSeconds = 5;
+
+/**
+ * Put into a page before its scripts run: every animation frame callback and every putImageData
+ * is timed, so a sample tells how long the game's frame took in JavaScript and WebAssembly and how
+ * much of it went into putting pixels on the canvas. The sampler's own callbacks go around it.
+ */
+function timeFrames() {
+    const realRequest = window.requestAnimationFrame.bind(window);
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    const times = { frameMs: 0, frames: 0, putMs: 0, puts: 0 };
+    window.lumirelleFrameTimes = times;
+    window.lumirelleRealAnimationFrame = realRequest;
+    window.requestAnimationFrame = (callback) => realRequest((now) => {
+        const start = performance.now();
+        try {
+            callback(now);
+        } finally {
+            times.frameMs += performance.now() - start;
+            ++times.frames;
+        }
+    });
+    CanvasRenderingContext2D.prototype.putImageData = function putTimed(...args) {
+        const start = performance.now();
+        try {
+            return put.apply(this, args);
+        } finally {
+            times.putMs += performance.now() - start;
+            ++times.puts;
+        }
+    };
+}
+
+/**
+ * In the page: counts animation frames for `milliseconds` (and the game's steps through `dump -`
+ * when the game is there), the frames that came more than 1.5 frames after the last, and the
+ * mean time a frame callback and a putImageData took meanwhile.
+ */
+async function sampleFrames(milliseconds) {
+    const game = window.lumirelle;
+    const frameOf = async () => (game ? JSON.parse(await game.command('dump -')).frame : 0);
+    const request = window.lumirelleRealAnimationFrame || window.requestAnimationFrame.bind(window);
+    const times = window.lumirelleFrameTimes;
+    const startFrame = await frameOf();
+    Object.assign(times, { frameMs: 0, frames: 0, putMs: 0, puts: 0 });
+    const intervals = [];
+    let last = performance.now();
+    const start = last;
+    await new Promise((resolve) => {
+        const tick = (now) => {
+            intervals.push(now - last);
+            last = now;
+            if (now - start < milliseconds) {
+                request(tick);
+            } else {
+                resolve();
+            }
+        };
+        request(tick);
+    });
+    const elapsed = (performance.now() - start) / 1000;
+    const sample = { elapsed, animationFrames: intervals.length,
+        late: intervals.filter((interval) => interval > 1000 / 60 * 1.5).length,
+        frameMs: times.frameMs / Math.max(1, times.frames), putMs: times.putMs / Math.max(1, times.puts) };
+    if (game) {
+        sample.steps = (await frameOf()) - startFrame;
+    }
+    return sample;
+}
+
+/** What a page with nothing but a canvas the size of the game's gets, with these context attributes. */
+const bareVariants = [
+    { name: 'no drawing', attributes: null },
+    { name: 'putImageData', attributes: {} },
+    { name: 'putImageData, alpha false', attributes: { alpha: false } },
+    { name: 'putImageData, alpha false, desynchronized', attributes: { alpha: false, desynchronized: true } },
+    // What SDL's window image adds in JavaScript before its putImageData: the copy out of the
+    // program's memory and a pass setting every alpha.
+    { name: 'SDL\'s copy and alpha pass, putImageData', attributes: {}, sdlCopy: true },
+];
+
+/**
+ * The browser's own cost of a canvas the page's size: a page that only puts a whole ImageData
+ * (a new stripe in it each time, so no two frames are the same) on every animation frame.
+ */
+async function barePage(browser, density, { attributes, sdlCopy = false }) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(timeFrames);
+    await page.setViewport({ ...tablet, deviceScaleFactor: density });
+    await page.setContent('<!doctype html><body style="margin:0"><canvas id="c" style="display:block;width:100vw;height:100vh"></canvas></body>');
+    await page.evaluate((contextAttributes, copyAsSdl) => {
+        const canvas = document.getElementById('c');
+        canvas.width = Math.round(innerWidth * devicePixelRatio);
+        canvas.height = Math.round(innerHeight * devicePixelRatio);
+        if (!contextAttributes) {
+            return;
+        }
+        const context = canvas.getContext('2d', contextAttributes);
+        const image = new ImageData(canvas.width, canvas.height);
+        const words = new Uint32Array(image.data.buffer);
+        words.fill(0xfff8dcf2);
+        const memory = new Int32Array(words.length);
+        const shown = copyAsSdl ? new ImageData(canvas.width, canvas.height) : image;
+        const shown32 = new Int32Array(shown.data.buffer);
+        const shown8 = new Uint8Array(shown.data.buffer);
+        let row = 0;
+        const draw = () => {
+            words.fill(0xff000000 | (row * 2654435761 >>> 8), row * canvas.width, (row + 8) * canvas.width);
+            row = (row + 8) % canvas.height;
+            if (copyAsSdl) {
+                memory.set(words);
+                shown32.set(memory);
+                for (let i = 3; i < shown8.length; i += 4) {
+                    shown8[i] = 0xff;
+                }
+            }
+            context.putImageData(shown, 0, 0);
+            requestAnimationFrame(draw);
+        };
+        requestAnimationFrame(draw);
+    }, attributes, sdlCopy);
+    const sample = await page.evaluate(sampleFrames, sampleSeconds * seconds);
+    await page.close();
+    return sample;
+}
+
+/**
+ * The game playing in real time to the spa mid-wash (the demo's lines up to its shot), then
+ * sampled at each density of `order` in turn (the viewport's device pixels changed in between,
+ * and given a second for the canvas and the pictures to follow). Returns [density, sample] pairs.
+ */
+async function spaInRealTime(browser, url, lines, names, order) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(timeFrames);
+    const { command } = await openGame(page, url, { query: '', viewport: { ...tablet, deviceScaleFactor: order[0] } });
     const measures = lines.flatMap((line, i) => (line.startsWith('measure') ? [i] : []));
     const spaAt = measures[names.indexOf('spa')];
     for (const line of lines.slice(0, spaAt)) {
         if (!line.startsWith('measure')) {
-            await command(line);
+            const answer = await command(line);
+            if (answer !== 'ok') {
+                throw new Error(`${line}: ${answer}`);
+            }
         }
     }
-    const sample = await page.evaluate(async (milliseconds) => {
-        const frameOf = async () => JSON.parse(await window.lumirelle.command('dump -')).frame;
-        const startFrame = await frameOf();
-        const intervals = [];
-        let last = performance.now();
-        const start = last;
-        await new Promise((resolve) => {
-            const tick = (now) => {
-                intervals.push(now - last);
-                last = now;
-                if (now - start < milliseconds) {
-                    requestAnimationFrame(tick);
-                } else {
-                    resolve();
-                }
-            };
-            requestAnimationFrame(tick);
-        });
-        const elapsed = (performance.now() - start) / 1000;
-        return { elapsed, animationFrames: intervals.length, steps: (await frameOf()) - startFrame,
-            late: intervals.filter((interval) => interval > 1000 / 60 * 1.5).length };
-    }, 5 * seconds);
-    console.log(`spa mid-wash at density 2 in real time: ${(sample.animationFrames / sample.elapsed).toFixed(1)} animation frames ` +
-        `and ${(sample.steps / sample.elapsed).toFixed(1)} game steps a second over ${sample.elapsed.toFixed(1)} s; ` +
-        `${sample.late} frames came more than 1.5 frames after the last`);
+    // Which way the frame reached the canvas: this presenter's own state, or SDL's.
+    const presenter = await page.evaluate(() => (window.Module.lumirellePresenter ? 'canvas presenter' : '') +
+        (window.Module.SDL2 && window.Module.SDL2.ctx ? ' SDL window image' : ''));
+    const samples = [];
+    for (const density of order) {
+        if (density !== order[0]) {
+            await page.setViewport({ ...tablet, deviceScaleFactor: density });
+            await command('wait 1');
+        }
+        const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+        if (canvas[0] !== 768 * density || canvas[1] !== 1024 * density) {
+            throw new Error(`the canvas is ${canvas.join(' x ')} at density ${density}`);
+        }
+        samples.push([density, { ...await page.evaluate(sampleFrames, sampleSeconds * seconds), presenter }]);
+    }
     await page.close();
+    return samples;
+}
+
+await requireSite();
+if (process.env.LUMI_WEB_SITE_BEFORE) {
+    await requireSite(process.env.LUMI_WEB_SITE_BEFORE);
+}
+const { lines, names } = await demoLines();
+const folder = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-measure-'));
+const server = await startServer();
+const beforeServer = process.env.LUMI_WEB_SITE_BEFORE ? await startServer({ root: process.env.LUMI_WEB_SITE_BEFORE }) : null;
+const chromium = await launchChromium();
+try {
+    if (!realTimeOnly) {
+        for (const density of [1, 2]) {
+            const native = names.map(() => []);
+            const web = names.map(() => []);
+            const ratios = names.map(() => []);
+            for (let round = 0; round < rounds; ++round) {
+                const nativeTimes = await nativeRound(lines, density, folder);
+                const { page, times } = await browserRound(chromium.browser, server.url, lines, density);
+                if (round === rounds - 1 && density === 1) {
+                    const wasm = await page.evaluate(() => window.Module.HEAPU8.length / 1048576);
+                    console.log(`tab memory after every screen at density 1: renderer ${
+                        (await rendererMemory(chromium.browser.process().pid)).toFixed(0)} MiB (proportional set size), ` +
+                        `of it WebAssembly memory ${wasm.toFixed(0)} MiB`);
+                }
+                await page.close();
+                names.forEach((_, i) => {
+                    native[i].push(nativeTimes[i]);
+                    web[i].push(times[i]);
+                    ratios[i].push(times[i] / nativeTimes[i]);
+                });
+            }
+            console.log(`density ${density}, ${rounds} interleaved rounds, median of ${draws} draws each (ms, min-max of the rounds):`);
+            names.forEach((name, i) => {
+                console.log(`  ${name.padEnd(10)} browser ${median(web[i]).toFixed(2)} (${spread(web[i])})  ` +
+                    `native ${median(native[i]).toFixed(2)} (${spread(native[i])})  ratio ${median(ratios[i]).toFixed(2)}x (${spread(ratios[i])})`);
+            });
+        }
+
+    }
+
+    // The spa mid-wash playing in real time, in interleaved rounds: the bare page's baseline, then
+    // each build (the one measured before this one first, when there is one).
+    const builds = [...(beforeServer ? [{ name: 'before', url: beforeServer.url }] : []), { name: 'this build', url: server.url }];
+    const figures = new Map();
+    const keep = (key, sample) => {
+        if (!figures.has(key)) {
+            figures.set(key, []);
+        }
+        figures.get(key).push(sample);
+    };
+    for (let round = 0; round < rounds; ++round) {
+        for (const density of [2, 1]) {
+            for (const variant of bareVariants) {
+                keep(`bare page, ${variant.name}, density ${density}`, await barePage(chromium.browser, density, variant));
+            }
+        }
+        for (const build of builds) {
+            // Each page measures both densities, in turn first every other round.
+            const order = round % 2 ? [1, 2] : [2, 1];
+            for (const [density, sample] of await spaInRealTime(chromium.browser, build.url, lines, names, order)) {
+                keep(`${build.name}, spa, density ${density}`, sample);
+            }
+        }
+    }
+    console.log(`real time, ${rounds} interleaved rounds of ${sampleSeconds} s each: median (min-max)`);
+    for (const [key, samples] of figures) {
+        const figure = (pick, digits = 1) => {
+            const values = samples.map(pick);
+            return `${median(values).toFixed(digits)} (${Math.min(...values).toFixed(digits)}-${Math.max(...values).toFixed(digits)})`;
+        };
+        let text = `  ${key}: ${figure((s) => s.animationFrames / s.elapsed)} animation frames a second, ` +
+            `${figure((s) => s.late, 0)} late`;
+        if (samples[0].steps !== undefined) {
+            text += `, ${figure((s) => s.steps / s.elapsed)} game steps a second, the game's frame ` +
+                `${figure((s) => s.frameMs, 2)} ms, of it putImageData ${figure((s) => s.putMs, 2)} ms ` +
+                `(through ${[...new Set(samples.map((s) => s.presenter.trim()))].join(', ')})`;
+        } else {
+            text += `, the frame callback ${figure((s) => s.frameMs, 2)} ms, of it putImageData ${figure((s) => s.putMs, 2)} ms`;
+        }
+        console.log(text);
+    }
 } finally {
     await chromium.close();
     await server.stop();
+    await beforeServer?.stop();
     await rm(folder, { recursive: true, force: true });
 }
