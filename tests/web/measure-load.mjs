@@ -1,6 +1,7 @@
-// Measures the browser build's start in headless Chromium: from the page's first script to
-// window.lumirelle (program and assets loaded, the game started) and to the first frame on the
-// canvas, over several fresh page loads (no cache between them), interleaved with nothing else.
+// Measures the browser build's start in headless Chromium: from the navigation's start to
+// window.lumirelle (program and assets loaded, the game started), to the first frame on the canvas
+// and to the home screen taking touches, over several first visits (each in a browser context of
+// its own: no cache, no service worker, no stored settings).
 // Prints the median and the spread of each.
 //
 //   node tests/web/measure-load.mjs [repetitions, default 7]
@@ -42,20 +43,35 @@ const chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: '
 const browser = await puppeteer.launch({ executablePath: chromium, headless: false, args });
 const ready = [];
 const firstFrame = [];
+const home = [];
 const startCard = [];
 try {
     for (let i = 0; i < repetitions; ++i) {
-        const page = await browser.newPage();
-        await page.setCacheEnabled(false);
+        // A context of its own each time: no cache, no service worker, no stored settings, as a
+        // first visit.
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
         await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
         await page.goto(`${baseUrl}index.html`, { waitUntil: 'load', timeout: 120000 });
         await page.waitForFunction(() => window.lumirelle && window.lumirelle.timings.firstFrame !== null,
             { timeout: 120000, polling: 20 });
+        // The home screen takes touches once it is the running screen and no fade is under way.
+        const homeAt = await page.evaluate(async () => {
+            for (;;) {
+                const state = JSON.parse(await window.lumirelle.command('dump -'));
+                if (state.transition === null && (state.scene.children || []).some((child) => child.name === 'Main_Screen')) {
+                    return performance.now();
+                }
+                await new Promise((resolve) => setTimeout(resolve, 20));
+            }
+        });
         const timings = await page.evaluate(() => window.lumirelle.timings);
         startCard.push(await page.evaluate(() => !document.getElementById('start').hidden));
-        ready.push(timings.ready - timings.start);
-        firstFrame.push(timings.firstFrame - timings.start);
-        await page.close();
+        // performance.now() counts from the navigation's start.
+        ready.push(timings.ready);
+        firstFrame.push(timings.firstFrame);
+        home.push(homeAt);
+        await context.close();
     }
 } finally {
     await browser.close();
@@ -68,6 +84,7 @@ const summary = (values) => {
     return `median ${median.toFixed(0)} ms (min ${sorted[0].toFixed(0)}, max ${sorted[sorted.length - 1].toFixed(0)})`;
 };
 console.log(`${repetitions} loads of ${baseUrl}index.html at 768 x 1024, 2 device pixels a CSS pixel`);
-console.log(`to window.lumirelle: ${summary(ready)}`);
-console.log(`to the first frame:  ${summary(firstFrame)}`);
+console.log(`from navigation to window.lumirelle: ${summary(ready)}`);
+console.log(`from navigation to the first frame:  ${summary(firstFrame)}`);
+console.log(`from navigation to the home screen taking touches (after the splash): ${summary(home)}`);
 console.log(`start card shown: ${startCard.filter(Boolean).length} of ${repetitions}`);
