@@ -31,3 +31,14 @@ add_library(lumirelle_desktop_host STATIC ${LUMI_DESKTOP_HOST_SOURCES})
 lumi_include_root(lumirelle_desktop_host PUBLIC platform/desktop/host)
 target_link_libraries(lumirelle_desktop_host PUBLIC lumirelle_host)
 lumi_target_defaults(lumirelle_desktop_host)
+
+# The browser's host around the game (its activity, its platform, the page behind a small
+# interface, its start): no browser call in it, so it builds natively too, where its tests run;
+# the browser build adds the page's side (platform/web/CMakeLists.txt).
+set(LUMI_WEB_HOST_SOURCES StartWebGame WebGameHost WebHostActivity WebPage WebPlatform)
+list(TRANSFORM LUMI_WEB_HOST_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/platform/web/)
+list(TRANSFORM LUMI_WEB_HOST_SOURCES APPEND .cpp)
+add_library(lumirelle_web_host STATIC ${LUMI_WEB_HOST_SOURCES})
+lumi_include_root(lumirelle_web_host PUBLIC platform/web)
+target_link_libraries(lumirelle_web_host PUBLIC lumirelle_host engine_null)
+lumi_target_defaults(lumirelle_web_host)

@@ -3,9 +3,6 @@
 // activity, parental gate in front of the page's platform) and a page that records what the host
 // asks of it. The gate is answered as a grown-up does: by reading its words.
 
-#include "../../../platform/web/WebGameHost.hpp"
-#include "../../../platform/web/WebPage.hpp"
-#include "../../../platform/web/WebPlatform.hpp"
 #include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
 #include "bridge/CommanBridge.hpp"
@@ -17,6 +14,9 @@
 #include "game/desktop/DesktopFixture.hpp"
 #include "platform/host/ParentalGatePlatform.hpp"
 #include "platform/host/TextSprite.hpp"
+#include "platform/web/WebGameHost.hpp"
+#include "platform/web/WebPage.hpp"
+#include "platform/web/WebPlatform.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
