@@ -10,6 +10,9 @@
 #include <emmintrin.h>
 #define LUMI_SSE2 __attribute__((target("sse2")))
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace engine::compositor {
 
@@ -148,6 +151,41 @@ LUMI_SSE2 void sampleRowSse2(const TexelSource& source, std::int64_t u, std::int
 }
 #endif
 
+#if defined(__wasm_simd128__)
+/// (256 - w) in the low four 16-bit lanes, w in the high four: a splat, a subtraction and an
+/// absolute value, cheaper in a browser than building the vector lane by lane.
+inline v128_t pairOfWeights(std::uint32_t weight) {
+    return wasm_i16x8_abs(wasm_i16x8_sub(wasm_i16x8_const(256, 256, 256, 256, 0, 0, 0, 0),
+                                         wasm_i16x8_splat(static_cast<std::int16_t>(weight))));
+}
+
+// The SSE2 weighing's shape: the four texels widened to 16-bit lanes, the horizontal weighting in
+// 16 bits (each pair sums below 2^16), the vertical one widened to 32 bits by WebAssembly's own
+// extending multiplies.
+inline std::uint32_t weighWasmSimd(std::uint32_t p00, std::uint32_t p01, std::uint32_t p10, std::uint32_t p11,
+                                   std::uint32_t rightWeight, std::uint32_t lowerWeight) {
+    const v128_t texels = wasm_u32x4_make(p00, p01, p10, p11);
+    const v128_t horizontal = pairOfWeights(rightWeight);
+    const v128_t upperWeighted = wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(texels), horizontal);
+    const v128_t lowerWeighted = wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(texels), horizontal);
+    // Left and right texels summed: the top row's four channels in the low half, the bottom
+    // row's in the high half (whole 64-bit halves moved, which every engine does in one step).
+    const v128_t rows = wasm_i16x8_add(wasm_i64x2_shuffle(upperWeighted, lowerWeighted, 0, 2),
+                                       wasm_i64x2_shuffle(upperWeighted, lowerWeighted, 1, 3));
+    const v128_t vertical = pairOfWeights(lowerWeight);
+    const v128_t sum = wasm_i32x4_add(wasm_u32x4_extmul_low_u16x8(rows, vertical),
+                                      wasm_u32x4_extmul_high_u16x8(rows, vertical));
+    const v128_t rounded = wasm_u32x4_shr(wasm_i32x4_add(sum, wasm_i32x4_const_splat(32768)), 16);
+    const v128_t narrow = wasm_i16x8_narrow_i32x4(rounded, rounded);
+    return wasm_u32x4_extract_lane(wasm_u8x16_narrow_i16x8(narrow, narrow), 0);
+}
+
+void sampleRowWasmSimd(const TexelSource& source, std::int64_t u, std::int64_t v, std::int64_t du,
+                       std::int64_t dv, std::uint32_t* out, std::size_t count) {
+    walkRow(source, u, v, du, dv, out, count, weighWasmSimd);
+}
+#endif
+
 std::vector<BilinearSampler::Path> runnablePaths() {
     std::vector<BilinearSampler::Path> paths{{"scalar", sampleRowScalar}};
 #if defined(LUMI_COMPOSITOR_X86)
@@ -155,6 +193,10 @@ std::vector<BilinearSampler::Path> runnablePaths() {
     if (__builtin_cpu_supports("sse2")) {
         paths.push_back({"sse2", sampleRowSse2});
     }
+#endif
+#if defined(__wasm_simd128__)
+    // A module with SIMD in it loads only where the browser runs SIMD: nothing to ask.
+    paths.push_back({"wasm-simd", sampleRowWasmSimd});
 #endif
     return paths;
 }
