@@ -174,6 +174,8 @@ std::string written(const ScriptCommand& c) {
         return "shot " + c.file;
     case Kind::Dump:
         return "dump " + c.file;
+    case Kind::Measure:
+        return "measure " + std::to_string(c.draws);
     case Kind::Quit:
         return "quit";
     }
@@ -182,7 +184,7 @@ std::string written(const ScriptCommand& c) {
 
 bool sameCommand(const ScriptCommand& a, const ScriptCommand& b) {
     return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
-           a.seconds == b.seconds && a.file == b.file;
+           a.seconds == b.seconds && a.file == b.file && a.draws == b.draws;
 }
 
 void checkCommand(const ScriptCommand& c) {
@@ -191,6 +193,8 @@ void checkCommand(const ScriptCommand& c) {
     if (c.kind == Kind::Shot || c.kind == Kind::Dump) {
         check(!c.file.empty() && c.file.find_first_of(" \t\r\n#") == std::string::npos);
     }
+    // A measure draws a whole number of times, at least once and at most kMaxDraws; nothing else draws.
+    check(c.kind == Kind::Measure ? c.draws >= 1 && c.draws <= ScriptCommand::kMaxDraws : c.draws == 0);
     if (c.kind == Kind::Shot) {
         check(c.file.size() >= 5 && c.file.compare(c.file.size() - 4, 4, ".png") == 0);
     }
