@@ -162,7 +162,7 @@ run_browser_tests() {
     heading "browser (headless chromium)"
     local out result
     set +e
-    out="$("$root/scripts/web.sh" --test --assets build/release/resources 2>&1)"
+    out="$(LUMI_WEB_SKIP_KERNEL_TESTS=1 "$root/scripts/web.sh" --test --assets build/release/resources 2>&1)"
     result=$?
     set -e
     local pass fail skip
@@ -191,14 +191,10 @@ run_browser_tests() {
 
 if [ -z "${LUMI_QUICK:-}" ]; then
     run_browser_tests || status=1
-    # The compositor's kernel sets and frames as the page runs them: WebAssembly (SIMD), under node.
-    heading "build build/web-tests (the compositor for WebAssembly)"
-    if "$root/scripts/web-kernel-tests.sh" --build-only >build/web-tests.log 2>&1; then
-        run_ctest build/web-tests "compositor in WebAssembly (node)" -L web/ || status=1
-    else
-        tail -n 60 build/web-tests.log
-        echo "0 1 0" >>"$summary"
-        status=1
+    # The compositor's kernel sets and frames as the page runs them: WebAssembly (SIMD), under node,
+    # built in the browser build's tree beside the page.
+    if [ -f build/web/build.ninja ]; then
+        run_ctest build/web "compositor in WebAssembly (node)" -L web/ || status=1
     fi
 
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=address,undefined -DLUMI_BENCH=OFF ||

@@ -5,7 +5,8 @@
 #
 #   scripts/web.sh                 # build, then serve until Ctrl+C
 #   scripts/web.sh --build-only    # build, do not serve
-#   scripts/web.sh --test          # build, then play it in headless Chromium (tests/web)
+#   scripts/web.sh --test          # build, then play it in headless Chromium (tests/web) and run
+#                                  # the compositor's tests built for WebAssembly under node
 #   scripts/web.sh --port 8080     # serve on another port
 #   scripts/web.sh --assets DIR    # package a native build's resources folder (the test command
 #                                  # hands it build/release/resources) instead of build/web-native
@@ -38,7 +39,7 @@ while [ $# -gt 0 ]; do
         shift
         ;;
     -h | --help)
-        sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *) die "unknown option $1 (try --help)" ;;
@@ -85,8 +86,15 @@ if [ -n "$configured_with" ] && [ "$configured_with" != "$toolchain" ]; then
     say "the libraries changed; configuring $build anew"
     rm -rf "$build"
 fi
+# Testing, the same tree also builds the compositor's tests for WebAssembly (tests/webwasm), on the
+# engine objects the page is built from: the site is the same either way.
+web_tests=OFF
+if [ "$mode" = test ]; then
+    "$repo/scripts/install-missing.sh" googletest
+    web_tests=ON
+fi
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_WERROR=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLUMI_WEB_ASSETS="$assets" >&2
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLUMI_WEB_ASSETS="$assets" -DLUMI_WEB_TESTS="$web_tests" >&2
 cmake --build "$build" >&2
 site="$build/site"
 say "built $site: $(du -h "$site/lumirelle.wasm" | cut -f1) program, $(du -h "$site/lumirelle-base.data" | cut -f1) assets at density 1 and $(du -h "$site/lumirelle-2x.data" | cut -f1) more at density 2"
@@ -98,6 +106,11 @@ test)
     # puppeteer-core brings no browser: the test drives Debian's chromium.
     npm ci --prefer-offline --no-audit --no-fund >&2
     LUMI_WEB_SITE="$site" node --test
+    # The compositor's kernels and frames as the page runs them, under node (the test command runs
+    # these itself, to count them).
+    if [ -z "${LUMI_WEB_SKIP_KERNEL_TESTS:-}" ]; then
+        ctest --test-dir "$build" --output-on-failure -L web/
+    fi
     ;;
 serve)
     say "serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
