@@ -144,7 +144,7 @@ check_tidy() {
     local quoted_root
     quoted_root="$(printf '%s' "$root" | sed 's/[][\\.*^$+?(){}|]/\\&/g')"
     python3 "$root/scripts/tidy.py" --tidy "$tidy" --clang "$(command -v clang++-14 || command -v clang++)" \
-        --build build/release --config "$root/.clang-tidy" -j "$jobs" \
+        --build build/release --config "$root/.clang-tidy" --root "$root" -j "$jobs" \
         --files "^$quoted_root/(engine|app|bridge|screens|panel|activities|platform)/" | tail -n 400
     return "${PIPESTATUS[0]}"
 }

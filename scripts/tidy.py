@@ -6,7 +6,8 @@ at a time, remembering the ones it found clean so an unchanged source is not rea
 
 A source counts as unchanged when everything clang-tidy would read of it is: its translation unit
 preprocessed by clang with comments kept (so every header it includes, and every NOLINT, is in
-it), the compile command's flags, the .clang-tidy next to the build and clang-tidy's version. The
+it), the compile command's flags, the .clang-tidy and clang-tidy's version (the clone's own folder,
+--root, left out, so another clone of the same sources finds them). The
 hash of those names a file in the cache folder (LUMI_TIDY_CACHE, default
 ~/.cache/lumirelle/tidy) that says "clean"; a finding is never remembered, so a source with one
 is read again every time. A source that cannot be preprocessed is simply read.
@@ -48,15 +49,18 @@ def preprocess_command(entry, clang):
     return out + ["-Wno-unknown-warning-option", "-E", "-C", entry["file"], "-o", "-"], args
 
 
-def key_of(entry, clang, shared):
+def key_of(entry, clang, shared, root):
     command, args = preprocess_command(entry, clang)
     result = subprocess.run(command, cwd=entry["directory"], capture_output=True)
     if result.returncode != 0:
         return None
+    # The same sources in another clone are the same sources: the clone's folder is left out.
+    def placed(data):
+        return data.replace(root, b"<root>") if root else data
     digest = hashlib.sha256(shared)
-    digest.update("\0".join(args[1:]).encode())
+    digest.update(placed("\0".join(args[1:]).encode()))
     digest.update(b"\0")
-    digest.update(result.stdout)
+    digest.update(placed(result.stdout))
     return digest.hexdigest()
 
 
@@ -67,6 +71,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--files", required=True, help="a regular expression the source paths match")
     parser.add_argument("--config", default=".clang-tidy")
+    parser.add_argument("--root", default="", help="the clone's folder, left out of the cache's keys")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--cache", default=os.environ.get("LUMI_TIDY_CACHE",
                                                           os.path.expanduser("~/.cache/lumirelle/tidy")))
@@ -85,7 +90,7 @@ def main():
     os.makedirs(options.cache, exist_ok=True)
 
     def check(entry):
-        key = key_of(entry, options.clang, shared)
+        key = key_of(entry, options.clang, shared, os.path.abspath(options.root).encode() if options.root else b"")
         marker = os.path.join(options.cache, key) if key else None
         if marker and os.path.exists(marker):
             return entry["file"], True, 0, ""
