@@ -118,9 +118,11 @@
             }
         },
         // Called from main just before it hands its frames to the browser: the loop exists once
-        // main has given way, so the page looks after that.
+        // main has given way, so the page looks after that, in a microtask: it runs as soon as main
+        // has unwound and always before the loop's first animation frame, so a start card pauses
+        // the game before it has drawn or stepped at all (a timeout could come after that frame).
         lumirelleReady() {
-            setTimeout(ready, 0);
+            queueMicrotask(ready);
         },
         // The exit dialog's quit: the game is in the background until the card is tapped.
         lumirelleShowStartCard() {
