@@ -1,8 +1,6 @@
 #include "WebHostActivity.hpp"
 
-#include "app/GameState.hpp"
 #include "bridge/SaveShareCallback.hpp"
-#include "engine/services/HostMethods.hpp"
 #include "engine/services/Log.hpp"
 #include "platform/host/HostClock.hpp"
 #include "platform/host/ParentalGate.hpp"
@@ -11,9 +9,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr char kNoArgument[] = "()V";
-constexpr char kTextArgument[] = "(Ljava/lang/String;)V";
 
 long long secondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -25,44 +20,12 @@ long long secondsNow() {
 
 WebHostActivity::WebHostActivity(OverlayStage& stage, HostClock& clock, ParentalGate& gate, WebPage& page,
                                  std::function<void()> requestQuit, WallClock wallClock)
-    : gate_(gate), page_(page), wallClock_(wallClock ? std::move(wallClock) : WallClock(secondsNow)),
-      exitDialog_(stage, std::move(requestQuit)),
-      loadingBar_(stage, clock, [this] { return sharesRunning_ > 0; }) {
+    : HostActivity(stage, clock, std::move(requestQuit)), gate_(gate), page_(page),
+      wallClock_(wallClock ? std::move(wallClock) : WallClock(secondsNow)) {
     clock.everyFrame([this] { onFrame(); });
 }
 
 WebHostActivity::~WebHostActivity() = default;
-
-void WebHostActivity::registerMethods(engine::HostMethods& methods) {
-    methods.registerStaticMethod(AppActivityClassName, "showExitPop", kNoArgument,
-                                 [this](const std::optional<std::string>&) { showExitPop(); });
-    methods.registerStaticMethod(AppActivityClassName, "showLoadingBar", kNoArgument,
-                                 [this](const std::optional<std::string>&) { showLoadingBar(); });
-    methods.registerStaticMethod(AppActivityClassName, "hideLoadingBar", kNoArgument,
-                                 [this](const std::optional<std::string>&) { hideLoadingBar(); });
-    methods.registerStaticMethod(
-        AppActivityClassName, "sharePhoto", kTextArgument,
-        [this](const std::optional<std::string>& path) { sharePhoto(path.value_or("")); });
-}
-
-void WebHostActivity::unregisterMethods(engine::HostMethods& methods) {
-    methods.unregisterStaticMethod(AppActivityClassName, "showExitPop", kNoArgument);
-    methods.unregisterStaticMethod(AppActivityClassName, "showLoadingBar", kNoArgument);
-    methods.unregisterStaticMethod(AppActivityClassName, "hideLoadingBar", kNoArgument);
-    methods.unregisterStaticMethod(AppActivityClassName, "sharePhoto", kTextArgument);
-}
-
-void WebHostActivity::showExitPop() {
-    exitDialog_.show();
-}
-
-void WebHostActivity::showLoadingBar() {
-    loadingBar_.show();
-}
-
-void WebHostActivity::hideLoadingBar() {
-    loadingBar_.hide();
-}
 
 std::string WebHostActivity::downloadName(const std::tm& localTime) {
     char text[64];

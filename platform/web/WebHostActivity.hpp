@@ -1,6 +1,6 @@
 #pragma once
-// The host activity of the game in a browser page: the static methods the bridge calls, registered
-// under the class path `AppActivityClassName` as on the desktop.
+// The host activity of the game in a browser page (the methods the bridge calls are
+// HostActivity's, as on the desktop):
 //  - "showExitPop" ()V: the shared exit dialog; its QUIT runs `requestQuit` (the page cannot close
 //    itself: the host sends the game to the background behind the page's start card).
 //  - "showLoadingBar" ()V / "hideLoadingBar" ()V: the shared spinner, which stays while a share
@@ -12,48 +12,36 @@
 //    not passed.
 
 #include "WebPage.hpp"
-#include "platform/host/ExitDialog.hpp"
-#include "platform/host/LoadingBar.hpp"
+#include "platform/host/HostActivity.hpp"
 
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 
-namespace engine {
-class HostMethods;
-}
 class HostClock;
 class OverlayStage;
 class ParentalGate;
 
-class WebHostActivity {
+class WebHostActivity final : public HostActivity {
 public:
     /// The wall clock a share's download is named after (seconds since the epoch).
     using WallClock = std::function<long long()>;
 
     WebHostActivity(OverlayStage& stage, HostClock& clock, ParentalGate& gate, WebPage& page,
                     std::function<void()> requestQuit, WallClock wallClock = {});
-    ~WebHostActivity();
+    ~WebHostActivity() override;
     WebHostActivity(const WebHostActivity&) = delete;
     WebHostActivity& operator=(const WebHostActivity&) = delete;
 
-    void registerMethods(engine::HostMethods& methods);
-    void unregisterMethods(engine::HostMethods& methods);
-
-    void showExitPop();
-    void showLoadingBar();
-    void hideLoadingBar();
-    void sharePhoto(const std::string& path);
+    void sharePhoto(const std::string& path) override;
 
     /// The page's report that its share card is closed (called between frames; the share ends at
     /// the start of the next frame, on the main loop). A report with no share offered is ignored.
     void pageFinishedShare(WebPage::ShareEnd end);
 
-    bool isExitDialogShowing() const { return exitDialog_.isShowing(); }
-    bool isLoadingBarShowing() const { return loadingBar_.isShowing(); }
     /// Shares begun and not over yet (0 or 1: the game shares one picture at a time).
-    int sharesRunning() const { return sharesRunning_; }
+    int sharesRunning() const override { return sharesRunning_; }
     /// Whether the page's share card is up, waiting for the grown-up.
     bool isShareOffered() const { return offered_; }
 
@@ -73,6 +61,4 @@ private:
     int sharesRunning_ = 0;
     bool offered_ = false;
     std::optional<WebPage::ShareEnd> reported_;
-    ExitDialog exitDialog_;
-    LoadingBar loadingBar_;
 };

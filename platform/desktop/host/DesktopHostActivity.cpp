@@ -1,9 +1,7 @@
 #include "platform/desktop/host/DesktopHostActivity.hpp"
 
-#include "app/GameState.hpp"
 #include "bridge/SaveShareCallback.hpp"
 #include "engine/services/AtomicFile.hpp"
-#include "engine/services/HostMethods.hpp"
 #include "engine/services/Log.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"
 #include "platform/host/HostClock.hpp"
@@ -14,16 +12,13 @@
 
 namespace {
 
-constexpr char kNoArgument[] = "()V";
-constexpr char kTextArgument[] = "(Ljava/lang/String;)V";
 constexpr int kMaxNameAttempts = 1000;
 
 } // namespace
 
 DesktopHostActivity::DesktopHostActivity(OverlayStage& stage, HostClock& clock, std::string picturesFolder,
                                          std::function<void()> requestQuit)
-    : picturesFolder_(std::move(picturesFolder)), exitDialog_(stage, std::move(requestQuit)),
-      loadingBar_(stage, clock, [this] { return running_.load() > 0; }) {
+    : HostActivity(stage, clock, std::move(requestQuit)), picturesFolder_(std::move(picturesFolder)) {
     clock.everyFrame([this] { onFrame(); });
     // A copy cut off by a crash leaves its hidden temporary behind; after a minute no copy of the
     // game is still writing it (a younger one may be another running copy's).
@@ -34,41 +29,6 @@ DesktopHostActivity::DesktopHostActivity(OverlayStage& stage, HostClock& clock, 
 DesktopHostActivity::~DesktopHostActivity() {
     finishShares();
 }
-
-void DesktopHostActivity::registerMethods(engine::HostMethods& methods) {
-    methods.registerStaticMethod(AppActivityClassName, "showExitPop", kNoArgument,
-                                 [this](const std::optional<std::string>&) { showExitPop(); });
-    methods.registerStaticMethod(AppActivityClassName, "showLoadingBar", kNoArgument,
-                                 [this](const std::optional<std::string>&) { showLoadingBar(); });
-    methods.registerStaticMethod(AppActivityClassName, "hideLoadingBar", kNoArgument,
-                                 [this](const std::optional<std::string>&) { hideLoadingBar(); });
-    methods.registerStaticMethod(
-        AppActivityClassName, "sharePhoto", kTextArgument,
-        [this](const std::optional<std::string>& path) { sharePhoto(path.value_or("")); });
-}
-
-void DesktopHostActivity::unregisterMethods(engine::HostMethods& methods) {
-    methods.unregisterStaticMethod(AppActivityClassName, "showExitPop", kNoArgument);
-    methods.unregisterStaticMethod(AppActivityClassName, "showLoadingBar", kNoArgument);
-    methods.unregisterStaticMethod(AppActivityClassName, "hideLoadingBar", kNoArgument);
-    methods.unregisterStaticMethod(AppActivityClassName, "sharePhoto", kTextArgument);
-}
-
-// --- exit dialog and loading bar -------------------------------------------------------------
-
-void DesktopHostActivity::showExitPop() {
-    exitDialog_.show();
-}
-
-void DesktopHostActivity::showLoadingBar() {
-    loadingBar_.show();
-}
-
-void DesktopHostActivity::hideLoadingBar() {
-    loadingBar_.hide();
-}
-
-// --- sharing ---------------------------------------------------------------------------------
 
 std::string DesktopHostActivity::copyIntoFolder(const std::string& source, const std::string& folder,
                                                 long long now, std::string& error) {

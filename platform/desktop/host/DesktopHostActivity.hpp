@@ -1,8 +1,7 @@
 #pragma once
-// The host activity of the desktop app: the static methods the bridge calls, registered under
-// the class path `AppActivityClassName`.
+// The host activity of the desktop app (the methods the bridge calls are HostActivity's):
 //  - "showExitPop" ()V: the exit dialog "exitDialog" (buttons "exitQuit" and "exitStay"; back
-//    stays in the game).
+//    stays in the game); QUIT ends the program.
 //  - "showLoadingBar" ()V: the spinner "loadingBar", until the share finishes (or, when no share
 //    starts, a few seconds later).
 //  - "hideLoadingBar" ()V: takes the spinner down (a share that never reached the share sheet).
@@ -11,8 +10,7 @@
 //    or why it could not, then calls `saveShareCallback` from that worker thread, as a phone's
 //    share sheet would. Making the activity clears the folder of copies a crash cut off.
 
-#include "platform/host/ExitDialog.hpp"
-#include "platform/host/LoadingBar.hpp"
+#include "platform/host/HostActivity.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -22,33 +20,22 @@
 #include <thread>
 #include <vector>
 
-namespace engine {
-class HostMethods;
-}
 class HostClock;
 class OverlayStage;
 
-class DesktopHostActivity {
+class DesktopHostActivity final : public HostActivity {
 public:
     /// `picturesFolder` is where shared pictures go; `requestQuit` ends the program.
     DesktopHostActivity(OverlayStage& stage, HostClock& clock, std::string picturesFolder,
                         std::function<void()> requestQuit);
-    ~DesktopHostActivity();
+    ~DesktopHostActivity() override;
     DesktopHostActivity(const DesktopHostActivity&) = delete;
     DesktopHostActivity& operator=(const DesktopHostActivity&) = delete;
 
-    void registerMethods(engine::HostMethods& methods);
-    void unregisterMethods(engine::HostMethods& methods);
+    void sharePhoto(const std::string& path) override;
 
-    void showExitPop();
-    void showLoadingBar();
-    void hideLoadingBar();
-    void sharePhoto(const std::string& path);
-
-    bool isExitDialogShowing() const { return exitDialog_.isShowing(); }
-    bool isLoadingBarShowing() const { return loadingBar_.isShowing(); }
     /// Shares whose copy has not finished.
-    int sharesRunning() const { return running_.load(); }
+    int sharesRunning() const override { return running_.load(); }
     /// Waits for every share worker (tests and shutdown); their completion is seen next frame.
     void finishShares();
     const std::string& picturesFolder() const { return picturesFolder_; }
@@ -69,6 +56,4 @@ private:
     std::vector<std::thread> workers_;
     std::atomic<int> running_{0};
     std::atomic<int> finished_{0};
-    ExitDialog exitDialog_;
-    LoadingBar loadingBar_;
 };
