@@ -27,9 +27,7 @@ WebGameHost::WebGameHost(const GameHostOptions& options, WebPage& page, WebHostA
     : stage_(clock_), gate_(stage_), ads_(stage_, clock_, adMode(options.ads)),
       rating_(stage_, options.storeUrl), analytics_(joinPath(dataFolder(), JsonLinesAnalytics::kFileName)),
       activity_(stage_, clock_, gate_, page, options.requestQuit, std::move(wallClock)) {
-    AdPlugin::install(&ads_);
-    RatingPromptPlugin::install(&rating_);
-    AnalyticsPlugin::install(&analytics_);
+    installPlugins(ads_, rating_, analytics_);
     activity_.registerMethods(engine::Director::getInstance()->getHostMethods());
     engine::log("host: web host ready (ads %s, analytics in %s, nothing sent)",
                 options.ads == GameHostOptions::Ads::House ? "house" : "off", analytics_.filePath().c_str());
@@ -41,15 +39,7 @@ WebGameHost::~WebGameHost() {
     if (engine::Director* director = engine::Director::peekInstance()) {
         activity_.unregisterMethods(director->getHostMethods());
     }
-    if (AdPlugin::installed() == &ads_) {
-        AdPlugin::install(nullptr);
-    }
-    if (RatingPromptPlugin::installed() == &rating_) {
-        RatingPromptPlugin::install(nullptr);
-    }
-    if (AnalyticsPlugin::installed() == &analytics_) {
-        AnalyticsPlugin::install(nullptr);
-    }
+    uninstallPlugins();
 }
 
 WebGameHost* WebGameHost::current() {

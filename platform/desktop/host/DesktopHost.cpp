@@ -43,9 +43,7 @@ DesktopHost::DesktopHost(const GameHostOptions& options)
                 options.picturesFolder.empty() ? PicturesFolder::locate(dataFolder())
                                                : options.picturesFolder,
                 quitHook(options)) {
-    AdPlugin::install(&ads_);
-    RatingPromptPlugin::install(&rating_);
-    AnalyticsPlugin::install(&analytics_);
+    installPlugins(ads_, rating_, analytics_);
     activity_.registerMethods(engine::Director::getInstance()->getHostMethods());
     engine::log("host: desktop host ready (ads %s, shared pictures go to %s)",
                 options.ads == GameHostOptions::Ads::House ? "house" : "off",
@@ -58,15 +56,7 @@ DesktopHost::~DesktopHost() {
     if (engine::Director* director = engine::Director::peekInstance()) {
         activity_.unregisterMethods(director->getHostMethods());
     }
-    if (AdPlugin::installed() == &ads_) {
-        AdPlugin::install(nullptr);
-    }
-    if (RatingPromptPlugin::installed() == &rating_) {
-        RatingPromptPlugin::install(nullptr);
-    }
-    if (AnalyticsPlugin::installed() == &analytics_) {
-        AnalyticsPlugin::install(nullptr);
-    }
+    uninstallPlugins();
 }
 
 DesktopHost* DesktopHost::current() {
