@@ -2,16 +2,14 @@
 // it hears every file written whole, by its final name, once the bytes are there, and never a
 // write that failed or was refused, nor a temporary.
 
+#include "TempFolderFixture.hpp"
 #include "engine/services/AtomicFile.hpp"
 #include "engine/services/SettingsStore.hpp"
 #include "engine/testing/SmallDisk.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <random>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,27 +22,6 @@ using engine::AtomicFile;
 using engine::SettingsStore;
 using engine::SmallDisk;
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-/// Bytes that do not compress, so that a file of them takes its size on any disk.
-std::string noise(std::size_t size) {
-    std::mt19937 random(11);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(random() & 0xff);
-    }
-    return bytes;
-}
-
 /// One call the observer heard: the path and what the file held at that moment.
 struct Heard {
     std::string path;
@@ -56,26 +33,19 @@ void PrintTo(const Heard& heard, std::ostream* os) {
     *os << heard.path << " holding " << heard.bytes.size() << " bytes";
 }
 
-class AtomicFileObserver : public ::testing::Test {
+class AtomicFileObserver : public TempFolderFixture {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("lumirelle-observer-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        TempFolderFixture::SetUp();
         AtomicFile::setWriteObserver([this](const std::string& path) {
             heard.push_back({path, bytesOf(path)});
         });
     }
     void TearDown() override {
         AtomicFile::setWriteObserver({});
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        TempFolderFixture::TearDown();
     }
-    std::string at(const std::string& name) const { return (folder / name).string(); }
 
-    fs::path folder;
     std::vector<Heard> heard;
 };
 

@@ -2,6 +2,7 @@
 // never replace a file, appends of whole lines, and the clearing of what a killed writer left,
 // tried on a disk that fills up (engine::SmallDisk) and on names that are taken.
 
+#include "TempFolderFixture.hpp"
 #include "engine/services/AtomicFile.hpp"
 #include "engine/testing/SmallDisk.hpp"
 
@@ -10,9 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -26,17 +25,6 @@ namespace fs = std::filesystem;
 using engine::AtomicFile;
 using engine::SmallDisk;
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ignored;
@@ -45,16 +33,6 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-/// Bytes that do not compress, so that a file of them takes its size on any disk.
-std::string noise(std::size_t size) {
-    std::mt19937 random(7);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(random() & 0xff);
-    }
-    return bytes;
 }
 
 /// What a write that does not fit on `disk` fails with.
@@ -76,22 +54,9 @@ void backdate(const fs::path& file, std::chrono::seconds age) {
     fs::last_write_time(file, fs::file_time_type::clock::now() - age);
 }
 
-class AtomicFileWrites : public ::testing::Test {
+class AtomicFileWrites : public TempFolderFixture {
 protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("lumirelle-atomic-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
     static std::string named(int attempt) { return "pic_" + std::to_string(attempt) + ".png"; }
-
-    fs::path folder;
 };
 
 TEST_F(AtomicFileWrites, ACopyTakesTheFirstFreeNameAndNeverReplacesAFile) {
