@@ -241,7 +241,11 @@ int main(int argc, char** argv) {
                             stats.cleared ? ", the canvas cleared first" : "");
             }
             cases.push_back({std::string(screen.name) + "/" + kinds[k].kind,
-                             [renderer, drawn] { renderer->render(*drawn); },
+                             [renderer, drawn] {
+                                 // The same list every time: without this it would be drawn once.
+                                 renderer->redrawWholeNextFrame();
+                                 renderer->render(*drawn);
+                             },
                              {}});
         }
         // The baseline must draw the same picture, or its time says nothing.

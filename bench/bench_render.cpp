@@ -130,7 +130,12 @@ struct EngineSide {
         director->mainLoop(kFrame); // uploads the texture
     }
     ~EngineSide() { engine::Director::destroyInstance(); }
-    void frame() { director->mainLoop(kFrame); }
+    void frame() {
+        // Drawn whole, as the plain loop draws: a thousand moving sprites change nearly every
+        // tile anyway, and the comparison must not hinge on the ones they leave.
+        director->getRenderer().redrawWholeNextFrame();
+        director->mainLoop(kFrame);
+    }
 
     engine::Director* director = nullptr;
 };

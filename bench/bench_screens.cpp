@@ -263,6 +263,9 @@ void BM_FrameGame(benchmark::State& state, const Screen& screen, float density) 
             screen.settle(*driver);
             state.ResumeTiming();
         }
+        // The busiest frame drawn whole, as a screen's first frame is (the compositor otherwise
+        // draws again only the tiles that change).
+        driver->director().getRenderer().redrawWholeNextFrame();
         screen.frame(*driver, frame++);
     }
     const auto& stats =

@@ -120,6 +120,7 @@ void BM_SpaWashDrawOnly(benchmark::State& state) {
     }
     engine::Director& director = spa.driver().director();
     for (auto _ : state) {
+        director.getRenderer().redrawWholeNextFrame();
         director.getRenderer().render(director.buildDrawList());
     }
 }

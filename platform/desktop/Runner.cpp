@@ -496,8 +496,16 @@ void Runner::present() {
         window_->present(nullptr);
         return;
     }
-    window_->present(renderer_->pixels().data(), renderer_->pixelWidth(), renderer_->pixelHeight(),
-                     renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra);
+    // Only what the frames since the last one shown changed goes to the window: at rest, a few
+    // tiles a frame instead of a copy of the whole window.
+    const std::span<const std::uint8_t> pixels = renderer_->pixels();
+    std::vector<SDL_Rect> changed;
+    for (const engine::compositor::PixelRect& rect : renderer_->takeChangedRegion()) {
+        changed.push_back({rect.left, rect.top, rect.width(), rect.height()});
+    }
+    window_->presentChanged(pixels.data(), renderer_->pixelWidth(), renderer_->pixelHeight(),
+                            renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra,
+                            changed);
 }
 
 void Runner::enterBackground() {

@@ -16,6 +16,8 @@ std::string DrawTiming::measure(engine::Renderer& renderer, int draws) {
     milliseconds.reserve(static_cast<std::size_t>(std::max(draws, 1)));
     for (int i = 0; i < draws; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        // The same frame each time, drawn whole, not only where it changed (nowhere).
+        renderer.redrawWholeNextFrame();
         renderer.render(director->buildDrawList());
         renderer.finishFrame();
         const auto end = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include "engine/compositor/CompositorRenderer.hpp"
 
 #include "CompositorTestSupport.hpp"
+#include "RandomFrames.hpp"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -359,136 +360,6 @@ TEST(CompositorRenderer, DrawsOnDemandOnlyWhenThePixelsAreAskedFor) {
 
 // --- random frames against the reference ---------------------------------------------------------
 
-struct RandomFrames {
-    std::mt19937 random;
-    std::vector<engine::RefPtr<engine::Texture>> textures;
-
-    explicit RandomFrames(unsigned seed) : random(seed) {
-        for (int i = 0; i < 12; ++i) {
-            textures.push_back(randomTexture());
-        }
-    }
-
-    int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
-    float between(float low, float high) {
-        return low + (high - low) * static_cast<float>(random() % 100001u) / 100000.0f;
-    }
-
-    // Rows of clear, solid and soft stretches, some long enough to be spans of their own.
-    engine::RefPtr<engine::Texture> randomTexture() {
-        const int width = 1 + below(70);
-        const int height = 1 + below(40);
-        std::vector<std::uint32_t> pixels;
-        const bool premultipliedAlready = below(2) == 0;
-        while (pixels.size() < static_cast<std::size_t>(width * height)) {
-            const int run = 1 + below(30);
-            const int kind = below(3);
-            for (int i = 0; i < run; ++i) {
-                std::uint32_t a = kind == 0   ? 0u
-                                  : kind == 1 ? 255u
-                                              : static_cast<std::uint32_t>(1 + below(254));
-                std::uint32_t r = static_cast<std::uint32_t>(below(256)),
-                              g = static_cast<std::uint32_t>(below(256)),
-                              b = static_cast<std::uint32_t>(below(256));
-                if (premultipliedAlready) {
-                    r = r * a / 255;
-                    g = g * a / 255;
-                    b = b * a / 255;
-                }
-                pixels.push_back(packPixel(r, g, b, a));
-            }
-        }
-        pixels.resize(static_cast<std::size_t>(width * height));
-        return textureOf(imageOf(width, height, pixels,
-                                 premultipliedAlready ? engine::PixelFormat::PremultipliedRgba
-                                                      : engine::PixelFormat::StraightRgba),
-                         below(4) == 0 ? 2.0f : 1.0f);
-    }
-
-    DrawQuad randomQuad(Size design) {
-        DrawQuad quad;
-        const bool solid = below(6) == 0;
-        const engine::Texture* texture =
-            solid ? nullptr : textures[static_cast<std::size_t>(below(12))].get();
-        quad.texture = texture;
-        float width = 0.0f, height = 0.0f;
-        if (texture != nullptr) {
-            const auto tw = static_cast<float>(texture->getPixelsWide());
-            const auto th = static_cast<float>(texture->getPixelsHigh());
-            quad.source = {0.0f, 0.0f, tw, th};
-            if (below(4) == 0) {
-                // Part of the picture, sometimes reaching past its edge.
-                const float x = std::floor(between(0.0f, tw - 1.0f));
-                const float y = std::floor(between(0.0f, th - 1.0f));
-                quad.source = {x, y, std::ceil(between(1.0f, tw + 2.0f - x)),
-                               std::ceil(between(1.0f, th + 2.0f - y))};
-            }
-            width = quad.source.size.width / texture->getDensity();
-            height = quad.source.size.height / texture->getDensity();
-        } else {
-            width = std::floor(between(1.0f, 40.0f));
-            height = std::floor(between(1.0f, 40.0f));
-        }
-        if (below(8) == 0) {
-            width = 1.0f; // one pixel wide
-        }
-        quad.size = {width, height};
-        quad.transform.tx = std::floor(between(-20.0f, design.width + 5.0f));
-        quad.transform.ty = std::floor(between(-20.0f, design.height + 5.0f));
-        switch (below(6)) {
-        case 0: // drawn as it is at a whole point
-            break;
-        case 1: // at a fraction of a point
-            quad.transform.tx += between(0.0f, 1.0f);
-            quad.transform.ty += between(0.0f, 1.0f);
-            break;
-        case 2: // stretched, perhaps mirrored
-            quad.transform.a = between(-2.5f, 2.5f);
-            quad.transform.d = between(-2.5f, 2.5f);
-            break;
-        case 3: { // turned and stretched
-            const float angle = between(0.0f, 6.2832f);
-            const float sx = between(0.3f, 2.0f), sy = between(0.3f, 2.0f);
-            quad.transform.a = sx * std::cos(angle);
-            quad.transform.b = sx * std::sin(angle);
-            quad.transform.c = -sy * std::sin(angle);
-            quad.transform.d = sy * std::cos(angle);
-            break;
-        }
-        case 4: // sheared
-            quad.transform.c = between(-1.0f, 1.0f);
-            quad.transform.b = between(-0.5f, 0.5f);
-            break;
-        default: // a quarter turn
-            quad.transform.a = 0.0f;
-            quad.transform.b = 1.0f;
-            quad.transform.c = -1.0f;
-            quad.transform.d = 0.0f;
-            break;
-        }
-        quad.flipX = below(5) == 0;
-        quad.flipY = below(5) == 0;
-        switch (below(4)) {
-        case 0:
-            quad.color = {between(0.0f, 1.0f), between(0.0f, 1.0f), between(0.0f, 1.0f), between(0.0f, 1.0f)};
-            break;
-        case 1:
-            quad.color.a = between(0.0f, 1.0f);
-            break;
-        default:
-            break;
-        }
-        const int blend = below(10);
-        quad.blend = blend == 0 ? BlendMode::Additive : blend == 1 ? BlendMode::None : BlendMode::Alpha;
-        if (below(4) == 0) {
-            quad.clipped = true;
-            quad.clip = {between(-5.0f, design.width), between(-5.0f, design.height),
-                         between(0.0f, design.width), between(0.0f, design.height)};
-        }
-        return quad;
-    }
-};
-
 TEST(CompositorRenderer, DrawsRandomFramesAsThePlainReferenceDoesWithEveryPath) {
     struct Scale {
         float pixelsPerPoint;
@@ -603,6 +474,138 @@ TEST(CompositorRenderer, RandomFramesTakeEveryWayOfDrawing) {
     EXPECT_GT(total.sampled, 100);
     EXPECT_GT(total.filled, 20);
     EXPECT_GT(total.skipped, 5);
+}
+
+// --- drawing only what changed ---------------------------------------------------------------------
+
+namespace changes {
+
+/// One small change to a frame, as a game's frames change from one to the next.
+void change(RandomFrames& maker, FrameDrawList& frame) {
+    auto& quads = frame.quads;
+    const auto at = [&] { return static_cast<std::size_t>(maker.below(static_cast<int>(quads.size()))); };
+    switch (maker.below(9)) {
+    case 0: // a picture moves a little
+        quads[at()].transform.tx += maker.between(-6.0f, 6.0f);
+        break;
+    case 1: // fades or is tinted
+        quads[at()].color = {maker.between(0.0f, 1.0f), 1.0f, maker.between(0.0f, 1.0f),
+                             maker.between(0.0f, 1.0f)};
+        break;
+    case 2: // goes
+        quads.erase(quads.begin() + static_cast<std::ptrdiff_t>(at()));
+        break;
+    case 3: // comes
+        quads.insert(quads.begin() + static_cast<std::ptrdiff_t>(at()), maker.randomQuad(frame.designSize));
+        break;
+    case 4: { // two trade places in the drawing order
+        const std::size_t a = at();
+        const std::size_t b = at();
+        std::swap(quads[a], quads[b]);
+        break;
+    }
+    case 5: // shows another picture in its place
+        quads[at()].texture = maker.textures[static_cast<std::size_t>(maker.below(12))].get();
+        break;
+    case 6: // a list scrolls under its clip
+        quads[at()].clipped = true;
+        quads[at()].clip = {maker.between(0.0f, 100.0f), maker.between(0.0f, 100.0f), 60.0f, 40.0f};
+        break;
+    case 7: // turns
+        quads[at()].transform.b += maker.between(-0.2f, 0.2f);
+        break;
+    default: // nothing at all
+        break;
+    }
+    if (quads.size() < 4) {
+        quads.push_back(maker.randomQuad(frame.designSize));
+    }
+}
+
+} // namespace changes
+
+TEST(CompositorRenderer, DrawsOnlyWhatChangesAndGetsTheFrameDrawnWholeByteForByte) {
+    // A run of frames each a small change from the one before, drawn into one canvas that redraws
+    // only the tiles that change: every frame is the frame a fresh canvas draws whole, and what
+    // the canvas says changed covers every pixel that differs from the frame before.
+    int partial = 0;
+    int atRest = 0;
+    for (const float pixelsPerPoint : {1.0f, 1.5f, 2.0f}) {
+        const Size design{260.0f, 190.0f};
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            RandomFrames maker(seed * 131u + static_cast<unsigned>(pixelsPerPoint * 2.0f));
+            FrameDrawList frame;
+            frame.designSize = design;
+            frame.clearColor = {0.2f, 0.5f, 0.7f, seed % 3 == 0 ? 0.5f : 1.0f};
+            for (int i = 0; i < 30; ++i) {
+                frame.quads.push_back(maker.randomQuad(design));
+            }
+            auto incremental = CompositorRenderer::create(design, pixelsPerPoint);
+            std::vector<std::uint8_t> before;
+            for (int step = 0; step < 40; ++step) {
+                if (step > 0) {
+                    changes::change(maker, frame);
+                }
+                incremental->render(frame);
+                auto whole = CompositorRenderer::create(design, pixelsPerPoint);
+                whole->render(frame);
+                const auto drawn = incremental->pixels();
+                const auto wanted = whole->pixels();
+                ASSERT_EQ(drawn.size(), wanted.size());
+                const double share = incremental->lastFrameStats().redrawnShare;
+                partial += share > 0.0 && share < 1.0 ? 1 : 0;
+                atRest += share == 0.0 ? 1 : 0;
+                ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), wanted.begin()))
+                    << "scale " << pixelsPerPoint << ", seed " << seed << ", frame " << step << ", redrawn "
+                    << share;
+                const int width = incremental->pixelWidth();
+                std::vector<bool> inChanged(drawn.size() / 4, false);
+                for (const PixelRect& rect : incremental->takeChangedRegion()) {
+                    for (int y = rect.top; y < rect.bottom; ++y) {
+                        for (int x = rect.left; x < rect.right; ++x) {
+                            inChanged[static_cast<std::size_t>(y * width + x)] = true;
+                        }
+                    }
+                }
+                for (std::size_t i = 0; step > 0 && i < inChanged.size(); ++i) {
+                    const bool differs = std::memcmp(drawn.data() + i * 4, before.data() + i * 4, 4) != 0;
+                    ASSERT_TRUE(!differs || inChanged[i]) << "pixel " << i % static_cast<std::size_t>(width)
+                                                          << ", " << i / static_cast<std::size_t>(width)
+                                                          << " changed outside the region, frame " << step;
+                }
+                before.assign(drawn.begin(), drawn.end());
+            }
+        }
+    }
+    // The run means something only if most frames were drawn in part and some not at all.
+    EXPECT_GT(partial, 300);
+    EXPECT_GT(atRest, 40);
+}
+
+TEST(CompositorRenderer, DrawsAFrameAtRestNotAtAllUntilToldToDrawItWhole) {
+    RandomFrames maker(5);
+    FrameDrawList frame;
+    frame.designSize = {200.0f, 150.0f};
+    for (int i = 0; i < 20; ++i) {
+        frame.quads.push_back(maker.randomQuad(frame.designSize));
+    }
+    auto renderer = CompositorRenderer::create(frame.designSize);
+    renderer->render(frame);
+    EXPECT_EQ(renderer->takeChangedRegion(), (std::vector<PixelRect>{{0, 0, 200, 150}}));
+    renderer->render(frame);
+    EXPECT_EQ(renderer->lastFrameStats().redrawnShare, 0.0);
+    EXPECT_EQ(renderer->lastFrameStats().pixelsWritten, 0);
+    EXPECT_TRUE(renderer->takeChangedRegion().empty());
+    // Timing a draw times all of it.
+    renderer->redrawWholeNextFrame();
+    renderer->render(frame);
+    EXPECT_EQ(renderer->lastFrameStats().redrawnShare, 1.0);
+    EXPECT_GE(renderer->lastFrameStats().pixelsWritten, 200 * 150);
+    EXPECT_EQ(renderer->takeChangedRegion(), (std::vector<PixelRect>{{0, 0, 200, 150}}));
+    // Another byte order is another canvas.
+    renderer->setByteOrder(CompositorRenderer::ByteOrder::Bgra);
+    renderer->render(frame);
+    EXPECT_EQ(renderer->lastFrameStats().redrawnShare, 1.0);
 }
 
 } // namespace

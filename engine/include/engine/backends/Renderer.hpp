@@ -27,6 +27,9 @@ public:
     /// Turns the last rendered frame into pixels now, for a backend that waits until they are
     /// looked at (timing a draw must time the drawing, not the handing over of quads).
     virtual void finishFrame() {}
+    /// The next frame is drawn over the whole surface, for a backend that otherwise draws only
+    /// what changed (timing a draw must time all of it).
+    virtual void redrawWholeNextFrame() {}
     /// A texture is going away; drop any copy of it.
     virtual void forgetTexture(std::uint64_t /*textureId*/) {}
     /// The pixel format the backend draws textures from; the texture cache decodes pictures into

@@ -14,4 +14,10 @@ void Canvas::fill(std::uint32_t pixel) {
     std::fill(pixels_.begin(), pixels_.end(), pixel);
 }
 
+void Canvas::fill(std::uint32_t pixel, int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        std::fill(row(y) + left, row(y) + right, pixel);
+    }
+}
+
 } // namespace engine::compositor

@@ -68,6 +68,7 @@ void CompositorRenderer::setByteOrder(ByteOrder order) {
         textures_.setSwapRedAndBlue(order == ByteOrder::Bgra);
         // The pixels there are belong to the other order.
         drawn_ = false;
+        damage_.invalidate();
     }
 }
 
@@ -117,21 +118,43 @@ void CompositorRenderer::draw(const FrameDrawList& frame) {
     while (first > 0 && !hidesTheWholeCanvas(frame.quads[first - 1])) {
         --first;
     }
+    const PixelRect whole{0, 0, width, height};
+    damage_.begin(width, height);
+    std::uint32_t clearPixel = 0;
     if (first == 0) {
         const std::uint32_t alpha = toByte(frame.clearColor.a);
         const std::uint32_t red = div255(toByte(frame.clearColor.r) * alpha);
         const std::uint32_t green = div255(toByte(frame.clearColor.g) * alpha);
         const std::uint32_t blue = div255(toByte(frame.clearColor.b) * alpha);
-        canvas_.fill(byteOrder_ == ByteOrder::Bgra ? packPixel(blue, green, red, alpha)
-                                                   : packPixel(red, green, blue, alpha));
+        clearPixel = byteOrder_ == ByteOrder::Bgra ? packPixel(blue, green, red, alpha)
+                                                   : packPixel(red, green, blue, alpha);
         stats_.cleared = true;
-        stats_.pixelsWritten = static_cast<std::int64_t>(canvas_.pixelCount());
+        damage_.add(whole, DamageTracker::mix(0, clearPixel));
     } else {
         --first;
         stats_.skipped = static_cast<int>(first);
     }
+    placedQuads_.clear();
     for (std::size_t i = first; i < frame.quads.size(); ++i) {
-        drawQuad(frame.quads[i]);
+        placeQuad(frame.quads[i]);
+    }
+    for (const PlacedQuad& quad : placedQuads_) {
+        damage_.add(quad.placed.bounds, fingerprintOf(quad));
+    }
+    // Only what changed is drawn again, one rectangle of tiles at a time; every step is cut to
+    // the rectangle, so each pixel inside it goes through the very steps of a whole draw.
+    const std::vector<PixelRect>& areas = damage_.finish();
+    stats_.redrawnShare = damage_.lastDrawnShare();
+    for (const PixelRect& area : areas) {
+        if (stats_.cleared) {
+            canvas_.fill(clearPixel, area.left, area.top, area.right, area.bottom);
+            stats_.pixelsWritten += static_cast<std::int64_t>(area.width()) * area.height();
+        }
+    }
+    for (const PlacedQuad& quad : placedQuads_) {
+        for (const PixelRect& area : areas) {
+            drawPlaced(quad, area);
+        }
     }
     drawn_ = true;
 }
@@ -152,7 +175,7 @@ bool CompositorRenderer::hidesTheWholeCanvas(const DrawQuad& quad) {
            placed.bounds == PixelRect{0, 0, canvas_.width(), canvas_.height()};
 }
 
-void CompositorRenderer::drawQuad(const DrawQuad& quad) {
+void CompositorRenderer::placeQuad(const DrawQuad& quad) {
     const StoredTexture* texture = nullptr;
     if (quad.texture != nullptr) {
         texture = textures_.find(*quad.texture);
@@ -168,7 +191,6 @@ void CompositorRenderer::drawQuad(const DrawQuad& quad) {
         ++stats_.skipped;
         return;
     }
-    stats_.pixelsWritten += static_cast<std::int64_t>(placed.bounds.width()) * placed.bounds.height();
     // Tint and opacity as one premultiplied multiplier, bytes as the SDL renderer rounds them.
     const std::uint32_t red = toByte(quad.color.r);
     const std::uint32_t blue = toByte(quad.color.b);
@@ -176,14 +198,60 @@ void CompositorRenderer::drawQuad(const DrawQuad& quad) {
     const std::uint32_t multiplier =
         tintMultiplier(bgra ? blue : red, toByte(quad.color.g), bgra ? red : blue, toByte(quad.color.a));
     if (texture == nullptr) {
-        drawSolid(placed, quad.blend, multiplier);
         ++stats_.filled;
     } else if (placed.oneToOne) {
-        drawOneToOne(placed, *texture, quad.blend, multiplier);
         ++stats_.oneToOne;
     } else {
-        drawSampled(placed, *texture, quad.blend, multiplier);
         ++stats_.sampled;
+    }
+    placedQuads_.push_back(
+        {placed, texture, texture != nullptr ? quad.texture->id() : 0, quad.blend, multiplier});
+}
+
+std::uint64_t CompositorRenderer::fingerprintOf(const PlacedQuad& quad) {
+    // Everything a quad's pixels are worked out from: which picture (an id is never reused, and
+    // new pixels for a picture come with a new one), where and how it lands, and how it mixes.
+    const PixelPlacement& p = quad.placed;
+    const auto word = [](auto value) { return static_cast<std::uint64_t>(value); };
+    std::uint64_t h = DamageTracker::mix(0, quad.textureId);
+    for (const std::uint64_t value : {word(p.kind),
+                                      word(static_cast<std::uint32_t>(p.bounds.left)),
+                                      word(static_cast<std::uint32_t>(p.bounds.top)),
+                                      word(static_cast<std::uint32_t>(p.bounds.right)),
+                                      word(static_cast<std::uint32_t>(p.bounds.bottom)),
+                                      word(static_cast<std::uint32_t>(p.sourceX)),
+                                      word(static_cast<std::uint32_t>(p.sourceY)),
+                                      word(static_cast<std::uint32_t>(p.sourceWidth)),
+                                      word(static_cast<std::uint32_t>(p.sourceHeight)),
+                                      word(p.u0),
+                                      word(p.uPerX),
+                                      word(p.uPerY),
+                                      word(p.v0),
+                                      word(p.vPerX),
+                                      word(p.vPerY),
+                                      word(p.oneToOne),
+                                      word(static_cast<std::uint32_t>(p.unclippedLeft)),
+                                      word(static_cast<std::uint32_t>(p.unclippedTop)),
+                                      word(quad.blend),
+                                      word(quad.multiplier)}) {
+        h = DamageTracker::mix(h, value);
+    }
+    return h;
+}
+
+void CompositorRenderer::drawPlaced(const PlacedQuad& quad, const PixelRect& area) {
+    PixelPlacement placed = quad.placed;
+    placed.bounds = placed.bounds.intersect(area);
+    if (placed.bounds.empty()) {
+        return;
+    }
+    stats_.pixelsWritten += static_cast<std::int64_t>(placed.bounds.width()) * placed.bounds.height();
+    if (quad.texture == nullptr) {
+        drawSolid(placed, quad.blend, quad.multiplier);
+    } else if (placed.oneToOne) {
+        drawOneToOne(placed, *quad.texture, quad.blend, quad.multiplier);
+    } else {
+        drawSampled(placed, *quad.texture, quad.blend, quad.multiplier);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -450,6 +451,8 @@ SdlWindow::Lifecycle SdlWindow::pumpEvents(InputQueue& input, View* view) {
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window, input, view, happened);
+            // Whatever the window system shows after this, it need not be the last frame.
+            showsFrame_ = showsFrame_ && !happened.repaint;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
@@ -603,6 +606,25 @@ void SdlWindow::present(const std::uint8_t* pixels, int width, int height, bool 
     }
 }
 
+void SdlWindow::presentChanged(const std::uint8_t* pixels, int width, int height, bool blueFirst,
+                               std::span<const SDL_Rect> changed) {
+    if (!onSurface_) {
+        // A GPU scales and shows the whole frame each time anyway.
+        present(pixels, width, height, blueFirst);
+        return;
+    }
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height, 32, width * 4,
+                                           blueFirst ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888);
+    if (frame == nullptr) {
+        return;
+    }
+    if (!presentChangedOnSurface(frame, changed)) {
+        presentOnSurface(frame);
+    }
+    SDL_FreeSurface(frame);
+}
+
 void SdlWindow::presentThroughRenderer(SDL_Surface* frame) {
     if (frame == nullptr) {
         SDL_SetRenderDrawColor(presenter_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
@@ -691,7 +713,28 @@ void swizzleRow(const std::uint32_t* from, std::uint32_t* to, int count) {
 
 } // namespace
 
+void SdlWindow::copyFrameRows(const SDL_Surface* frame, SDL_Surface* surface, const SDL_Rect& from,
+                              const SDL_Rect& where) {
+    const bool sameWords = frame->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int y = 0; y < from.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame->pixels) +
+                                                   static_cast<std::ptrdiff_t>(from.y + y) * frame->pitch) +
+            from.x;
+        auto* into =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                             static_cast<std::ptrdiff_t>(where.y + y) * surface->pitch) +
+            where.x;
+        if (sameWords) {
+            std::memcpy(into, row, static_cast<std::size_t>(from.w) * 4);
+        } else {
+            swizzleRow(row, into, from.w);
+        }
+    }
+}
+
 void SdlWindow::presentOnSurface(SDL_Surface* frame) {
+    showsFrame_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         return;
@@ -726,28 +769,58 @@ void SdlWindow::presentOnSurface(SDL_Surface* frame) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
             return;
         }
-        for (int y = 0; y < frame->h; ++y) {
-            const auto* row =
-                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame->pixels) +
-                                                       static_cast<std::ptrdiff_t>(y) * frame->pitch);
-            auto* into =
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                 static_cast<std::ptrdiff_t>(where.y + y) * surface->pitch) +
-                where.x;
-            if (from == SDL_PIXELFORMAT_ARGB8888) {
-                std::memcpy(into, row, static_cast<std::size_t>(frame->w) * 4);
-            } else {
-                swizzleRow(row, into, frame->w);
-            }
-        }
+        copyFrameRows(frame, surface, {0, 0, frame->w, frame->h}, where);
         if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);
         }
+        // The next frame need only bring what changes in it.
+        showsFrame_ = true;
+        shownSurface_ = surface;
+        shownSurfaceWidth_ = surface->w;
+        shownSurfaceHeight_ = surface->h;
+        shownAt_ = where;
+        shownFormat_ = from;
     } else if (where.w > 0 && where.h > 0) {
         // Any other frame (another size, another format) is SDL's to convert and stretch.
         SDL_BlitScaled(frame, nullptr, surface, &where);
     }
     SDL_UpdateWindowSurface(window_);
+}
+
+bool SdlWindow::presentChangedOnSurface(SDL_Surface* frame, std::span<const SDL_Rect> changed) {
+    if (!showsFrame_) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface != shownSurface_ || surface->w != shownSurfaceWidth_ ||
+        surface->h != shownSurfaceHeight_ || frame->format->format != shownFormat_ ||
+        frame->w != shownAt_.w || frame->h != shownAt_.h) {
+        return false;
+    }
+    if (changed.empty()) {
+        return true;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    std::vector<SDL_Rect> onScreen;
+    onScreen.reserve(changed.size());
+    const SDL_Rect whole{0, 0, frame->w, frame->h};
+    for (const SDL_Rect& rect : changed) {
+        SDL_Rect part{0, 0, 0, 0};
+        if (SDL_IntersectRect(&rect, &whole, &part) == SDL_TRUE) {
+            const SDL_Rect where{shownAt_.x + part.x, shownAt_.y + part.y, part.w, part.h};
+            copyFrameRows(frame, surface, part, where);
+            onScreen.push_back(where);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    if (!onScreen.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, onScreen.data(), static_cast<int>(onScreen.size()));
+    }
+    return true;
 }
 
 } // namespace engine::sdl

@@ -13,6 +13,8 @@ public:
     /// Resizes to `width` x `height` (the pixels' values are unspecified until filled).
     void resize(int width, int height);
     void fill(std::uint32_t pixel);
+    /// Fills the pixels of rows [top, bottom) and columns [left, right), already inside the canvas.
+    void fill(std::uint32_t pixel, int left, int top, int right, int bottom);
 
     int width() const { return width_; }
     int height() const { return height_; }

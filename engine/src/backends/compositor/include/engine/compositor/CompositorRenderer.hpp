@@ -4,6 +4,7 @@
 #include "engine/backends/Renderer.hpp"
 #include "engine/compositor/BilinearSampler.hpp"
 #include "engine/compositor/Canvas.hpp"
+#include "engine/compositor/DamageTracker.hpp"
 #include "engine/compositor/PixelKernels.hpp"
 #include "engine/compositor/PixelPlacement.hpp"
 #include "engine/compositor/TextureStore.hpp"
@@ -19,7 +20,8 @@ namespace engine::compositor {
 /// canvas of the design size times `pixelsPerPoint`. A quad drawn at its picture's own pixel size
 /// goes row by row through the pixel kernels, its clear stretches skipped and its solid ones
 /// copied; any other (scaled, mirrored, turned) is filtered bilinearly. Quads land where the SDL
-/// renderer puts them (see PixelPlacement.hpp).
+/// renderer puts them (see PixelPlacement.hpp). Only the parts of the canvas a frame changes are
+/// drawn again (see DamageTracker.hpp); the pixels are the frame's drawn whole all the same.
 class CompositorRenderer : public Renderer {
 public:
     /// How the last frame's quads were drawn.
@@ -32,6 +34,8 @@ public:
         /// Pixels the quads drawn (and the clear) wrote, one for each time a pixel is written: the
         /// frame's work in canvas pixels (a turned quad counts the box around it).
         std::int64_t pixelsWritten = 0;
+        /// The share of the canvas drawn again, from 0 (nothing changed) to 1 (drawn whole).
+        double redrawnShare = 0.0;
     };
 
     /// The order of a canvas pixel's bytes in memory. Red and blue trade places between them; a
@@ -45,6 +49,7 @@ public:
     /// resizes the canvas.
     void render(const FrameDrawList& frame) override;
     void finishFrame() override { drawPending(); }
+    void redrawWholeNextFrame() override { damage_.invalidate(); }
     /// The last frame, straight RGBA at the canvas's pixel size. False before the first frame.
     bool readPixels(Image& out) override;
     void forgetTexture(std::uint64_t textureId) override;
@@ -73,6 +78,10 @@ public:
     int pixelWidth() const { return canvas_.width(); }
     int pixelHeight() const { return canvas_.height(); }
     const FrameStats& lastFrameStats() const { return stats_; }
+    /// The parts of the canvas drawn again since the last call, in canvas pixels (rectangles that
+    /// do not overlap; the whole canvas when it was drawn whole, none when nothing changed): what a
+    /// window showing the canvas must copy again.
+    std::vector<PixelRect> takeChangedRegion() { return damage_.takeChanged(); }
     std::size_t storedTextureCount() const { return textures_.size(); }
 
     /// Draws with these kernels and this sampling path instead of the fastest ones: for the tests
@@ -80,10 +89,23 @@ public:
     void useKernels(const PixelKernels& kernels, BilinearSampler::SampleRow sampleRow);
 
 private:
+    /// A quad of the frame, placed on the canvas and ready to draw.
+    struct PlacedQuad {
+        PixelPlacement placed;
+        const StoredTexture* texture; ///< nullptr for a solid quad
+        std::uint64_t textureId;
+        BlendMode blend;
+        std::uint32_t multiplier;
+    };
+
     CompositorRenderer(Size designSize, float pixelsPerPoint);
     void draw(const FrameDrawList& frame);
     void drawPending();
-    void drawQuad(const DrawQuad& quad);
+    /// Places `quad` and adds it to the frame's quads, or counts it skipped.
+    void placeQuad(const DrawQuad& quad);
+    /// Draws `quad` inside `area` only.
+    void drawPlaced(const PlacedQuad& quad, const PixelRect& area);
+    static std::uint64_t fingerprintOf(const PlacedQuad& quad);
     /// Whether `quad` leaves nothing of what is under it anywhere on the canvas, so the clear and
     /// the quads before it need not be drawn.
     bool hidesTheWholeCanvas(const DrawQuad& quad);
@@ -107,6 +129,8 @@ private:
     BilinearSampler::SampleRow sampleRow_ = nullptr;
     std::vector<std::uint32_t> scratch_;
     FrameStats stats_;
+    std::vector<PlacedQuad> placedQuads_;
+    DamageTracker damage_;
     bool drawn_ = false;
     FrameOnDemand onDemand_;
 };

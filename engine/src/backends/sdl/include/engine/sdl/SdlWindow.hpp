@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,12 @@ public:
     /// Shows `width` x `height` pixels of 4 bytes, rows packed: B, G, R, A in memory when
     /// `blueFirst` (the window's own words), else R, G, B, A.
     void present(const std::uint8_t* pixels, int width, int height, bool blueFirst);
+    /// The same, for a frame that differs from the one presented last only inside `changed`
+    /// (rectangles of its pixels): only they are copied and sent to the screen, unless the window
+    /// no longer shows that frame as it was (a new size, a repaint asked for, another frame size),
+    /// when all of it is.
+    void presentChanged(const std::uint8_t* pixels, int width, int height, bool blueFirst,
+                        std::span<const SDL_Rect> changed);
     /// The window's client size in pixels.
     Size pixelSize() const;
     /// Where the picture is in the window's client area, in window pixels.
@@ -96,6 +103,12 @@ private:
     bool presentsInSoftware() const;
     void presentThroughRenderer(SDL_Surface* frame);
     void presentOnSurface(SDL_Surface* frame);
+    /// Copies the parts of `frame` in `changed` where the last presentOnSurface put the frame;
+    /// false when the window does not show that frame any more, and nothing was copied.
+    bool presentChangedOnSurface(SDL_Surface* frame, std::span<const SDL_Rect> changed);
+    /// Copies the part `from` of `frame` (its own pixels) into the surface at `where`'s origin.
+    static void copyFrameRows(const SDL_Surface* frame, SDL_Surface* surface, const SDL_Rect& from,
+                              const SDL_Rect& where);
     /// Where `frame` goes for a picture at `picture`: the picture, or the frame at its own size
     /// when it is the picture's give or take a pixel.
     static SDL_Rect placeFrame(const SDL_Surface* frame, const Rect& picture);
@@ -119,6 +132,14 @@ private:
     Uint32 textureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
+    /// What the window's surface shows: the frame copied whole at `shownAt_` into `shownSurface_`,
+    /// until something (a resize, an expose) means it may not.
+    bool showsFrame_ = false;
+    SDL_Surface* shownSurface_ = nullptr;
+    int shownSurfaceWidth_ = 0;
+    int shownSurfaceHeight_ = 0;
+    SDL_Rect shownAt_{0, 0, 0, 0};
+    Uint32 shownFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     Size designSize_;
     Color3B backdrop_;
     /// The window's client size and the picture in it as the last pump saw them.
