@@ -22,7 +22,8 @@
 #                           (--draw-every-frame, the answer to `wait 0.016`; also to its first shot
 #                           on disk); scripts/demo.script without its shots played headless with
 #                           every frame drawn at density 1, at density 2 and at the window's
-#                           density, and in a window of 1002 x 1336 (--scale 1.3047) on a virtual
+#                           density (as fast as it goes, and at a window's pace with --real-time),
+#                           and in a window of 1002 x 1336 (--scale 1.3047) on a virtual
 #                           X screen 1400 pixels tall (Xvfb, started here), in turns, for the peak
 #                           memory (maximum resident set) and the CPU time (user + system) of the
 #                           game's process alone (wait4 of the child, never the X server's); and in
@@ -240,6 +241,9 @@ kinds = {
     "d1": ["--headless", "--draw-every-frame", "--density", "1"],
     "d2": ["--headless", "--draw-every-frame", "--density", "2"],
     "dw": ["--headless", "--draw-every-frame", "--density", window_density],
+    # The same at a window's pace, sixty frames a second of wall time: the window without its
+    # window, so what the window itself costs can be told from what drawing at that pace costs.
+    "dwr": ["--headless", "--draw-every-frame", "--real-time", "--density", window_density],
 }
 visits = {k: [] for k in list(kinds) + ["window"]}
 window_log = ""
@@ -260,6 +264,7 @@ for kind, list_ in visits.items():
 if visits["window"]:
     # Runs i of both kinds ran one after the other: their ratio is taken pair by pair.
     results["visit_ratio"] = spread([w[0] / h[0] for w, h in zip(visits["window"], visits["dw"])])
+    results["visit_ratio_paced"] = spread([w[0] / h[0] for w, h in zip(visits["window"], visits["dwr"])])
     text = open(window_log).read()
     size = re.search(r"window: (\d+) x (\d+)", text)
     results["window_size"] = f"{size.group(1)} x {size.group(2)}" if size else "?"
@@ -429,6 +434,12 @@ if "visit_ratio" in game:
     h = game["visit_dw_cpu"]["median"]
     row(f"every screen visited: CPU in the window / headless with every frame drawn at the window's density "
         f"({w:.1f} s / {h:.1f} s)", text, "≤ 1.3 x", verdict(value, 1.3))
+if "visit_ratio_paced" in game:
+    value, text = game_spread("visit_ratio_paced", "x", 2)
+    w = game["visit_window_cpu"]["median"]
+    h = game["visit_dwr_cpu"]["median"]
+    row(f"the same, against headless at the window's pace, 60 frames a second (--real-time) "
+        f"({w:.1f} s / {h:.1f} s)", text, "—", "—")
 
 # Memory.
 for key, label, aim in [("visit_d1_rss", "headless, every frame drawn, density 1", 150),

@@ -328,11 +328,25 @@ void Runner::runHeadless() {
         }
         return;
     }
-    // As fast as the machine goes: a frame only while a command needs one.
+    // As fast as the machine goes, or with --real-time at a window's pace: a frame only while a
+    // command needs one.
+    auto next = std::chrono::steady_clock::now();
+    bool paced = false;
     while (!quit_ && gStopRequested == 0) {
         feedScript(true);
         if (quit_ || !player_.busy()) {
+            paced = false;
             continue;
+        }
+        if (options_.realTime) {
+            // A command's first frame comes at once, as a window's next turn of its loop would.
+            if (paced) {
+                next += kFramePeriod;
+                std::this_thread::sleep_until(next);
+            } else {
+                next = std::chrono::steady_clock::now();
+                paced = true;
+            }
         }
         runFrame();
     }

@@ -74,6 +74,8 @@ std::string RunnerOptions::usage() {
            "  --density N         pixels a design point the game is drawn at, 1 to 2 (default: 1\n"
            "                      headless; in a window, the window's own, followed as it changes)\n"
            "  --draw-every-frame  headless, draw every frame as a window does (for measuring)\n"
+           "  --real-time         headless, a script's frames at a window's pace, 60 a second (for\n"
+           "                      measuring)\n"
            "  --fullscreen        start fullscreen on the whole desktop (F11 or Alt+Enter toggles)\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --ads off|house     the game's own house ads (default off: no ads at all)\n"
@@ -171,6 +173,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(int argc, const char* const* a
             }
         } else if (arg == "--draw-every-frame") {
             options.drawEveryFrame = true;
+        } else if (arg == "--real-time") {
+            options.realTime = true;
         } else if (arg == "--ads") {
             if (!value(options.ads)) {
                 return std::nullopt;
@@ -193,6 +197,11 @@ std::optional<RunnerOptions> RunnerOptions::parse(int argc, const char* const* a
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
         }
+    }
+    if (options.realTime && !options.headless) {
+        // A window always plays at its own pace.
+        error = "--real-time is for --headless runs";
+        return std::nullopt;
     }
     if (options.dataDir.empty()) {
         options.dataDir = defaultDataDir();

@@ -19,6 +19,9 @@ struct RunnerOptions {
     float density = 0.0f;
     /// Headless, draws every frame as a window does, instead of only when pixels are asked for.
     bool drawEveryFrame = false;
+    /// Headless with a script, the frames come sixty a second of wall time, as a window shows
+    /// them, instead of as fast as they can: a run to set beside a window's (for measuring).
+    bool realTime = false;
     /// Writable folder for settings and captures.
     std::string dataDir;
     /// Folder of pictures, sounds and particle definitions.

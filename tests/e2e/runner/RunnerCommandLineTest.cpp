@@ -54,6 +54,7 @@ TEST_F(RunnerCommandLine, BadOptionsExitWithTwoAndSayWhy) {
         {{"--scale", "zero"}, "--scale needs a number"},
         {{"--scale", "-1"}, "--scale needs a number"},
         {{"--seed", "-3"}, "--seed needs a whole number"},
+        {{"--real-time", "--data-dir", folder_ + "/data"}, "--real-time is for --headless runs"},
         {{"--headless", "--script", "/no/such/script.txt"}, "cannot read script /no/such/script.txt"},
         // A folder opens for reading but has no lines to give.
         {{"--headless", "--script", folder_, "--data-dir", folder_ + "/data"},
@@ -108,6 +109,36 @@ TEST_F(RunnerCommandLine, EndOfStandardInputEndsAHeadlessRun) {
         RunnerProcess::run({"--headless", "--script", "-", "--data-dir", folder_}, "wait 0.1\n");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "ok\n");
+}
+
+TEST_F(RunnerCommandLine, RealTimeHeadlessPlaysAScriptAtAWindowsPace) {
+    // Two seconds of game, then the frame count: with --real-time they take at least two seconds
+    // of wall time (a few hundredths of a second without it), and they are the same 120 frames.
+    for (const bool realTime : {false, true}) {
+        std::vector<std::string> args = {"--headless", "--test-scene", "--script",
+                                         "-",          "--data-dir",   folder_ + "/data"};
+        if (realTime) {
+            args.emplace_back("--real-time");
+        }
+        RunnerProcess runner(args);
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.send("wait 0.1"));
+        ASSERT_EQ(runner.readLine(), "ok");
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(runner.send("wait 2"));
+        ASSERT_EQ(runner.readLine(30000), "ok");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        if (realTime) {
+            EXPECT_GE(seconds, 1.9) << "the frames came faster than a window shows them";
+        }
+        ASSERT_TRUE(runner.send("dump -"));
+        const std::optional<std::string> dump = runner.readLine(30000);
+        ASSERT_TRUE(dump.has_value());
+        EXPECT_NE(dump->find("\"frame\":126"), std::string::npos)
+            << "real time " << realTime << ": " << dump->substr(0, 200);
+        ASSERT_TRUE(runner.send("quit"));
+        EXPECT_EQ(runner.readLine(30000), "ok");
+    }
 }
 
 TEST_F(RunnerCommandLine, DataFolderIsCreated) {
