@@ -30,6 +30,7 @@
 #include <emscripten/html5.h>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 namespace web {
 
@@ -347,7 +348,11 @@ void WebHost::present() {
         presenter_->presentBackdrop();
         return;
     }
+    // The pending frame is drawn first, so the region taken after it includes what it changed.
     const std::span<const std::uint8_t> pixels = renderer_->pixels();
+    // Taken every frame, whichever way it goes to the canvas: only what changed since the last
+    // present is put, so at rest a few tiles instead of the whole picture.
+    const std::vector<engine::compositor::PixelRect> changed = renderer_->takeChangedRegion();
     const int width = renderer_->pixelWidth();
     const int height = renderer_->pixelHeight();
     // The frame is drawn at the picture's pixels, give or take a side's rounding: put there at its
@@ -355,10 +360,12 @@ void WebHost::present() {
     const engine::Rect picture = window_->pictureRect();
     const bool ownSize = std::abs(width - static_cast<int>(picture.size.width)) <= 1 &&
                          std::abs(height - static_cast<int>(picture.size.height)) <= 1;
-    if (!ownSize || !presenter_->present(pixels.data(), width, height, static_cast<int>(picture.origin.x),
-                                         static_cast<int>(picture.origin.y))) {
+    if (!ownSize ||
+        !presenter_->presentChanged(pixels.data(), width, height, static_cast<int>(picture.origin.x),
+                                    static_cast<int>(picture.origin.y), changed)) {
         window_->present(pixels.data(), width, height,
                          renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra);
+        // SDL drew over the whole canvas: the next frame goes on it whole, bars and all.
         presenter_->forgetBars();
     }
     if (!shownFirstFrame_) {

@@ -7,9 +7,10 @@
 //  - the tab's memory after the demo visited every screen (the renderer process's proportional set
 //    size, and the WebAssembly memory);
 //  - the frame rate of the busiest screen playing in real time, at density 2 and 1: animation
-//    frames and game steps a second over 5 s of the spa mid-wash, the frames that came late, and
-//    how long the game's frame callback and its putImageData took, in interleaved rounds with the
-//    baseline of a bare page that only puts a whole canvas's ImageData every animation frame
+//    frames and game steps a second over 5 s of the spa mid-wash (and before it 5 s of the home
+//    screen at rest, at the first density of the round), the frames that came late, and how long
+//    the game's frame callback and its putImageData calls took a frame, in interleaved rounds
+//    with the baseline of a bare page that only puts a whole canvas's ImageData every animation frame
 //    (what the browser itself manages at that size), and with an earlier build when
 //    LUMI_WEB_SITE_BEFORE names its site.
 //
@@ -168,7 +169,8 @@ function timeFrames() {
 /**
  * In the page: counts animation frames for `milliseconds` (and the game's steps through `dump -`
  * when the game is there), the frames that came more than 1.5 frames after the last, and the
- * mean time a frame callback and a putImageData took meanwhile.
+ * mean time a frame callback took meanwhile, with the time and the number of its putImageData
+ * calls (one a frame, or one a changed rectangle).
  */
 async function sampleFrames(milliseconds) {
     const game = window.lumirelle;
@@ -195,7 +197,8 @@ async function sampleFrames(milliseconds) {
     const elapsed = (performance.now() - start) / 1000;
     const sample = { elapsed, animationFrames: intervals.length,
         late: intervals.filter((interval) => interval > 1000 / 60 * 1.5).length,
-        frameMs: times.frameMs / Math.max(1, times.frames), putMs: times.putMs / Math.max(1, times.puts) };
+        frameMs: times.frameMs / Math.max(1, times.frames), putMs: times.putMs / Math.max(1, times.frames),
+        puts: times.puts / Math.max(1, times.frames) };
     if (game) {
         sample.steps = (await frameOf()) - startFrame;
     }
@@ -258,18 +261,33 @@ async function barePage(browser, density, { attributes, sdlCopy = false }) {
     return sample;
 }
 
+/** Which way the frames reach the page's canvas: the presenter's own state, or SDL's. */
+function presenterOf(page) {
+    return page.evaluate(() => (window.Module.lumirellePresenter ? 'canvas presenter' : '') +
+        (window.Module.SDL2 && window.Module.SDL2.ctx ? ' SDL window image' : ''));
+}
+
 /**
- * The game playing in real time to the spa mid-wash (the demo's lines up to its shot), then
- * sampled at each density of `order` in turn (the viewport's device pixels changed in between,
- * and given a second for the canvas and the pictures to follow). Returns [density, sample] pairs.
+ * The game playing in real time through the demo's lines: sampled on the home screen at rest
+ * (where the demo shoots it) at the first density of `order`, then on to the spa mid-wash (the
+ * lines up to its shot) and sampled at each density of `order` in turn (the viewport's device
+ * pixels changed in between, and given a second for the canvas and the pictures to follow).
+ * Returns [screen and density, sample] pairs.
  */
-async function spaInRealTime(browser, url, lines, names, order) {
+async function playInRealTime(browser, url, lines, names, order) {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(timeFrames);
     const { command } = await openGame(page, url, { query: '', viewport: { ...tablet, deviceScaleFactor: order[0] } });
     const measures = lines.flatMap((line, i) => (line.startsWith('measure') ? [i] : []));
+    const homeAt = measures[names.indexOf('home')];
     const spaAt = measures[names.indexOf('spa')];
-    for (const line of lines.slice(0, spaAt)) {
+    const samples = [];
+    for (const [i, line] of lines.slice(0, spaAt).entries()) {
+        if (i === homeAt) {
+            const presenter = await presenterOf(page);
+            samples.push([`home at rest, density ${order[0]}`,
+                { ...await page.evaluate(sampleFrames, sampleSeconds * seconds), presenter }]);
+        }
         if (!line.startsWith('measure')) {
             const answer = await command(line);
             if (answer !== 'ok') {
@@ -277,10 +295,7 @@ async function spaInRealTime(browser, url, lines, names, order) {
             }
         }
     }
-    // Which way the frame reached the canvas: this presenter's own state, or SDL's.
-    const presenter = await page.evaluate(() => (window.Module.lumirellePresenter ? 'canvas presenter' : '') +
-        (window.Module.SDL2 && window.Module.SDL2.ctx ? ' SDL window image' : ''));
-    const samples = [];
+    const presenter = await presenterOf(page);
     for (const density of order) {
         if (density !== order[0]) {
             await page.setViewport({ ...tablet, deviceScaleFactor: density });
@@ -290,7 +305,7 @@ async function spaInRealTime(browser, url, lines, names, order) {
         if (canvas[0] !== 768 * density || canvas[1] !== 1024 * density) {
             throw new Error(`the canvas is ${canvas.join(' x ')} at density ${density}`);
         }
-        samples.push([density, { ...await page.evaluate(sampleFrames, sampleSeconds * seconds), presenter }]);
+        samples.push([`spa, density ${density}`, { ...await page.evaluate(sampleFrames, sampleSeconds * seconds), presenter }]);
     }
     await page.close();
     return samples;
@@ -355,8 +370,8 @@ try {
         for (const build of builds) {
             // Each page measures both densities, in turn first every other round.
             const order = round % 2 ? [1, 2] : [2, 1];
-            for (const [density, sample] of await spaInRealTime(chromium.browser, build.url, lines, names, order)) {
-                keep(`${build.name}, spa, density ${density}`, sample);
+            for (const [key, sample] of await playInRealTime(chromium.browser, build.url, lines, names, order)) {
+                keep(`${build.name}, ${key}`, sample);
             }
         }
     }
@@ -371,7 +386,7 @@ try {
         if (samples[0].steps !== undefined) {
             text += `, ${figure((s) => s.steps / s.elapsed)} game steps a second, the game's frame ` +
                 `${figure((s) => s.frameMs, 2)} ms, of it putImageData ${figure((s) => s.putMs, 2)} ms ` +
-                `(through ${[...new Set(samples.map((s) => s.presenter.trim()))].join(', ')})`;
+                `in ${figure((s) => s.puts, 1)} calls (through ${[...new Set(samples.map((s) => s.presenter.trim()))].join(', ')})`;
         } else {
             text += `, the frame callback ${figure((s) => s.frameMs, 2)} ms, of it putImageData ${figure((s) => s.putMs, 2)} ms`;
         }
