@@ -108,14 +108,6 @@ EM_JS(void, lumiForgetCanvasBars, (), {
 
 namespace web {
 
-bool CanvasPresenter::present(const std::uint8_t* pixels, int width, int height, int x, int y) {
-    if (pixels == nullptr || width <= 0 || height <= 0) {
-        return false;
-    }
-    return lumiPutFrameOnCanvas(pixels, width, height, x, y, nullptr, -1, backdrop_.r, backdrop_.g,
-                                backdrop_.b) != 0;
-}
-
 bool CanvasPresenter::presentChanged(const std::uint8_t* pixels, int width, int height, int x, int y,
                                      std::span<const engine::compositor::PixelRect> changed) {
     if (pixels == nullptr || width <= 0 || height <= 0) {

@@ -30,12 +30,10 @@ public:
     explicit CanvasPresenter(engine::Color3B backdrop) : backdrop_(backdrop) {}
 
     /// Puts `width` x `height` opaque R, G, B, A pixels (rows of width * 4 bytes) with their top
-    /// left corner at canvas pixel (x, y). False, with nothing drawn, when they do not fit inside
-    /// the canvas (a frame of the last size on a canvas just made smaller).
-    bool present(const std::uint8_t* pixels, int width, int height, int x, int y);
-    /// As present(), but when the canvas holds this frame's previous version only the rectangles
-    /// of `changed` (frame pixels) go on it, and nothing when it is empty; otherwise the whole
-    /// frame does.
+    /// left corner at canvas pixel (x, y): when the canvas holds this frame's previous version only
+    /// the rectangles of `changed` (frame pixels) go on it, and nothing when it is empty; otherwise
+    /// the whole frame does. False, with nothing drawn, when they do not fit inside the canvas (a
+    /// frame of the last size on a canvas just made smaller).
     bool presentChanged(const std::uint8_t* pixels, int width, int height, int x, int y,
                         std::span<const engine::compositor::PixelRect> changed);
     /// The backdrop alone, before the first frame.

@@ -370,13 +370,9 @@ TEST(CompositorRenderer, DrawsRandomFramesAsThePlainReferenceDoesWithEveryPath) 
     for (const Scale& scale : scales) {
         for (unsigned seed = 1; seed <= 40; ++seed) {
             RandomFrames maker(seed * 31u + static_cast<unsigned>(scale.pixelsPerPoint * 10.0f));
-            FrameDrawList frame;
-            frame.designSize = scale.design;
-            frame.clearColor = {maker.between(0.0f, 1.0f), maker.between(0.0f, 1.0f),
+            const Color4F clear{maker.between(0.0f, 1.0f), maker.between(0.0f, 1.0f),
                                 maker.between(0.0f, 1.0f), seed % 5 == 0 ? maker.between(0.0f, 1.0f) : 1.0f};
-            for (int i = 0; i < 25; ++i) {
-                frame.quads.push_back(maker.randomQuad(scale.design));
-            }
+            const FrameDrawList frame = maker.randomFrame(scale.design, 25, clear);
             ReferenceCanvas reference;
             reference.width = static_cast<int>(std::lround(scale.design.width * scale.pixelsPerPoint));
             reference.height = static_cast<int>(std::lround(scale.design.height * scale.pixelsPerPoint));
@@ -421,12 +417,7 @@ TEST(CompositorRenderer, DrawsInTheWindowsByteOrderWithRedAndBlueTradedAndReadsB
     const Size design{53.0f, 41.0f};
     for (unsigned seed = 1; seed <= 20; ++seed) {
         RandomFrames maker(seed * 7u);
-        FrameDrawList frame;
-        frame.designSize = design;
-        frame.clearColor = {0.9f, 0.2f, 0.4f, 1.0f};
-        for (int i = 0; i < 25; ++i) {
-            frame.quads.push_back(maker.randomQuad(design));
-        }
+        const FrameDrawList frame = maker.randomFrame(design, 25, {0.9f, 0.2f, 0.4f, 1.0f});
         for (const float pixelsPerPoint : {1.0f, 1.5f}) {
             auto plain = CompositorRenderer::create(design, pixelsPerPoint);
             auto swapped = CompositorRenderer::create(design, pixelsPerPoint);
@@ -458,11 +449,7 @@ TEST(CompositorRenderer, RandomFramesTakeEveryWayOfDrawing) {
     CompositorRenderer::FrameStats total;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         RandomFrames maker(seed * 31u + 10u);
-        FrameDrawList frame;
-        frame.designSize = {97.0f, 83.0f};
-        for (int i = 0; i < 25; ++i) {
-            frame.quads.push_back(maker.randomQuad(frame.designSize));
-        }
+        const FrameDrawList frame = maker.randomFrame({97.0f, 83.0f}, 25);
         auto renderer = CompositorRenderer::create(frame.designSize);
         renderer->render(frame);
         total.oneToOne += renderer->lastFrameStats().oneToOne;
@@ -534,12 +521,8 @@ TEST(CompositorRenderer, DrawsOnlyWhatChangesAndGetsTheFrameDrawnWholeByteForByt
         const Size design{260.0f, 190.0f};
         for (unsigned seed = 1; seed <= 6; ++seed) {
             RandomFrames maker(seed * 131u + static_cast<unsigned>(pixelsPerPoint * 2.0f));
-            FrameDrawList frame;
-            frame.designSize = design;
-            frame.clearColor = {0.2f, 0.5f, 0.7f, seed % 3 == 0 ? 0.5f : 1.0f};
-            for (int i = 0; i < 30; ++i) {
-                frame.quads.push_back(maker.randomQuad(design));
-            }
+            FrameDrawList frame =
+                maker.randomFrame(design, 30, {0.2f, 0.5f, 0.7f, seed % 3 == 0 ? 0.5f : 1.0f});
             auto incremental = CompositorRenderer::create(design, pixelsPerPoint);
             std::vector<std::uint8_t> before;
             for (int step = 0; step < 40; ++step) {
@@ -584,11 +567,7 @@ TEST(CompositorRenderer, DrawsOnlyWhatChangesAndGetsTheFrameDrawnWholeByteForByt
 
 TEST(CompositorRenderer, DrawsAFrameAtRestNotAtAllUntilToldToDrawItWhole) {
     RandomFrames maker(5);
-    FrameDrawList frame;
-    frame.designSize = {200.0f, 150.0f};
-    for (int i = 0; i < 20; ++i) {
-        frame.quads.push_back(maker.randomQuad(frame.designSize));
-    }
+    const FrameDrawList frame = maker.randomFrame({200.0f, 150.0f}, 20);
     auto renderer = CompositorRenderer::create(frame.designSize);
     renderer->render(frame);
     EXPECT_EQ(renderer->takeChangedRegion(), (std::vector<PixelRect>{{0, 0, 200, 150}}));

@@ -57,6 +57,18 @@ struct RandomFrames {
                          below(4) == 0 ? 2.0f : 1.0f);
     }
 
+    /// A frame of `quads` random quads over `clear`.
+    engine::FrameDrawList randomFrame(engine::Size design, int quads,
+                                      engine::Color4F clear = {0.0f, 0.0f, 0.0f, 1.0f}) {
+        engine::FrameDrawList frame;
+        frame.designSize = design;
+        frame.clearColor = clear;
+        for (int i = 0; i < quads; ++i) {
+            frame.quads.push_back(randomQuad(design));
+        }
+        return frame;
+    }
+
     engine::DrawQuad randomQuad(engine::Size design) {
         engine::DrawQuad quad;
         const bool solid = below(6) == 0;

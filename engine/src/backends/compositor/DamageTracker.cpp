@@ -97,16 +97,14 @@ std::vector<PixelRect> DamageTracker::takeChanged() {
     return out;
 }
 
-PixelRect DamageTracker::tileRect(int column, int row) const {
-    return PixelRect{column * kTileSize, row * kTileSize, std::min(width_, (column + 1) * kTileSize),
-                     std::min(height_, (row + 1) * kTileSize)};
-}
-
 void DamageTracker::rectanglesOf(const std::vector<std::uint8_t>& marked, std::vector<PixelRect>& out) const {
     out.clear();
-    // Rectangles that end at the row above, and may grow down into this one.
+    // out[openFrom..] are the rectangles that reach the bottom of the row above, and may grow
+    // down into this one; the ones before them are finished.
     std::size_t openFrom = 0;
     for (int row = 0; row < rows_; ++row) {
+        const int top = row * kTileSize;
+        const int bottom = std::min(height_, top + kTileSize);
         const std::size_t openEnd = out.size();
         const std::uint8_t* tile =
             marked.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
@@ -119,30 +117,25 @@ void DamageTracker::rectanglesOf(const std::vector<std::uint8_t>& marked, std::v
             while (end < columns_ && tile[end] != 0) {
                 ++end;
             }
-            const PixelRect run{tileRect(column, row).left, tileRect(column, row).top,
-                                tileRect(end - 1, row).right, tileRect(column, row).bottom};
-            bool joined = false;
-            for (std::size_t i = openFrom; i < openEnd; ++i) {
-                if (out[i].left == run.left && out[i].right == run.right && out[i].bottom == run.top) {
-                    out[i].bottom = run.bottom;
-                    joined = true;
-                    break;
-                }
-            }
-            if (!joined) {
-                out.push_back(run);
+            const int left = column * kTileSize;
+            const int right = std::min(width_, end * kTileSize);
+            const auto grows =
+                std::find_if(out.begin() + static_cast<std::ptrdiff_t>(openFrom),
+                             out.begin() + static_cast<std::ptrdiff_t>(openEnd), [&](const PixelRect& rect) {
+                                 return rect.left == left && rect.right == right && rect.bottom == top;
+                             });
+            if (grows != out.begin() + static_cast<std::ptrdiff_t>(openEnd)) {
+                grows->bottom = bottom;
+            } else {
+                out.push_back({left, top, right, bottom});
             }
             column = end;
         }
-        // A rectangle stays open while it keeps growing: the ones grown into this row end at its
-        // bottom, and the ones that did not can never grow again. Keep only the open ones at the
-        // back by moving the closed ones before them.
-        std::stable_partition(out.begin() + static_cast<std::ptrdiff_t>(openFrom), out.end(),
-                              [&](const PixelRect& rect) { return rect.bottom != tileRect(0, row).bottom; });
-        openFrom = static_cast<std::size_t>(
-            std::find_if(out.begin() + static_cast<std::ptrdiff_t>(openFrom), out.end(),
-                         [&](const PixelRect& rect) { return rect.bottom == tileRect(0, row).bottom; }) -
-            out.begin());
+        // The ones that did not grow into this row are finished: they go before the open ones.
+        const auto open =
+            std::stable_partition(out.begin() + static_cast<std::ptrdiff_t>(openFrom), out.end(),
+                                  [&](const PixelRect& rect) { return rect.bottom != bottom; });
+        openFrom = static_cast<std::size_t>(open - out.begin());
     }
 }
 

@@ -595,11 +595,19 @@ void SdlWindow::present(SDL_Surface* frame) {
     }
 }
 
+namespace {
+
+/// A surface over the caller's rows of 4-byte pixels, no copy; nullptr when SDL cannot make one.
+SDL_Surface* surfaceOver(const std::uint8_t* pixels, int width, int height, bool blueFirst) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height, 32, width * 4,
+                                              blueFirst ? SDL_PIXELFORMAT_ARGB8888
+                                                        : SDL_PIXELFORMAT_ABGR8888);
+}
+
+} // namespace
+
 void SdlWindow::present(const std::uint8_t* pixels, int width, int height, bool blueFirst) {
-    // A surface over the caller's pixels, no copy.
-    SDL_Surface* frame =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height, 32, width * 4,
-                                           blueFirst ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* frame = surfaceOver(pixels, width, height, blueFirst);
     if (frame != nullptr) {
         present(frame);
         SDL_FreeSurface(frame);
@@ -613,9 +621,7 @@ void SdlWindow::presentChanged(const std::uint8_t* pixels, int width, int height
         present(pixels, width, height, blueFirst);
         return;
     }
-    SDL_Surface* frame =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height, 32, width * 4,
-                                           blueFirst ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* frame = surfaceOver(pixels, width, height, blueFirst);
     if (frame == nullptr) {
         return;
     }

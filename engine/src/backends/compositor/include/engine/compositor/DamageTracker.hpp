@@ -44,7 +44,6 @@ private:
     /// The tiles set in `marked` as rectangles of pixels: each row of tiles in runs, and a run
     /// just below one of the same columns joined to it.
     void rectanglesOf(const std::vector<std::uint8_t>& marked, std::vector<PixelRect>& out) const;
-    PixelRect tileRect(int column, int row) const;
 
     int width_ = 0;
     int height_ = 0;
