@@ -370,6 +370,15 @@ test('a browser killed in the middle of settings writes finds a whole settings f
                 break;
             }
             const { tapSound } = await toHome(game);
+            // Each copy to the store waits a seeded while before it starts, as a slow disk would: a
+            // copy lasts longer than a look takes even on a busy machine, so the kills below find
+            // one in flight instead of depending on how fast the browser answers the looks.
+            await page.evaluate((holdMs) => {
+                const fs = window.Module.FS;
+                const copy = fs.syncfs.bind(fs);
+                fs.syncfs = (populate, done) => (populate ? copy(populate, done) :
+                    setTimeout(() => copy(populate, done), holdMs));
+            }, 300 + Math.floor(random() * 500));
             const look = () => page.evaluate(() => ({
                 syncing: window.lumirelleStorage.syncing,
                 settings: new TextDecoder().decode(window.Module.FS.readFile('/data/settings.xml')),
@@ -377,7 +386,7 @@ test('a browser killed in the middle of settings writes finds a whole settings f
             written.add((await look()).settings);
             // Taps of the switch, each once its lock is over; the last one is sent without waiting,
             // and the kill comes at a seeded moment of its write and copy: the first look after the
-            // moment that finds a copy in flight (or, failing that within a second, the moment
+            // moment that finds a copy in flight (or, failing that within ten seconds, the moment
             // itself). A scripted page steps as fast as it can, so each wait is its answer.
             const toggles = 1 + Math.floor(random() * 6);
             for (let i = 0; i < toggles - 1; ++i) {
@@ -390,7 +399,7 @@ test('a browser killed in the middle of settings writes finds a whole settings f
             }, tapSound);
             const moment = Date.now() + random() * 60;
             let seen = await look();
-            while (Date.now() < moment || (!seen.syncing && Date.now() < moment + 1000)) {
+            while (Date.now() < moment || (!seen.syncing && Date.now() < moment + 10000)) {
                 seen = await look();
                 written.add(seen.settings);
             }

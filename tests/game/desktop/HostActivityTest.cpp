@@ -80,9 +80,13 @@ protected:
 };
 
 TEST_F(Sharing, SharePhotoThreadCopiesThePictureAndReportsTheShareDone) {
-    share();
+    // The spinner is looked for before the copy starts: the worker may finish, and its callback
+    // take the spinner away, before any step the test could take after starting it.
+    isShareRunning.store(true);
+    CommanBridge::getInstance()->showLoadingBar();
     driver.step();
     ASSERT_NE(driver.find("loadingBar"), nullptr);
+    CommanBridge::getInstance()->openShareSheet(picture.c_str());
     host->activity().finishShares();
     EXPECT_FALSE(isShareRunning.load()) << "cleared by the worker's saveShareCallback";
     driver.step();
