@@ -329,8 +329,10 @@ void CompositorRenderer::coveredRun(const PixelPlacement& placed, int y, int& fi
             }
             return;
         }
-        const double a = static_cast<double>(-atLeft) / static_cast<double>(step);
-        const double b = static_cast<double>(limit - atLeft) / static_cast<double>(step);
+        // In doubles: whatever a placement holds, nothing here can overflow.
+        const double a = -static_cast<double>(atLeft) / static_cast<double>(step);
+        const double b =
+            (static_cast<double>(limit) - static_cast<double>(atLeft)) / static_cast<double>(step);
         low = std::max(low, static_cast<double>(box.left) + std::min(a, b) - 1.0);
         high = std::min(high, static_cast<double>(box.left) + std::max(a, b) + 1.0);
     };

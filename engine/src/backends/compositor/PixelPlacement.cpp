@@ -12,23 +12,43 @@ namespace {
 // The SDL renderer's tolerance (QuadPlacement.cpp): shear terms that move a corner by far less than
 // a pixel still count as axis-aligned, so a sprite turned by a whole 360 degrees is copied plainly.
 constexpr float kAxisTolerance = 1e-5f;
-// Far outside any canvas, yet safe to turn into an int and to add a canvas width to.
-constexpr double kFarAway = 1 << 28;
+// Every figure of a placement is held to a range in which nothing it is used for can overflow:
+// pixel positions to within 2^18 of the canvas's corner (four times the largest canvas the
+// renderer makes, 65536 a side), a pixel's step through the picture below 2^24 texels, and a
+// texel position to 2^45 texels. A pixel's texel, u0 + x * uPerX + y * uPerY in 16.16 fixed point,
+// is then at most 2^61 + 2 * 2^18 * 2^40 < 2^62: it can be negated, and have a picture's width
+// (below 2^31 texels, 2^47 in fixed point) added or taken away, as a row's covered run does.
+constexpr double kFarAway = 1 << 18;
+// A quad squeezed so thin that a pixel spans millions of its texels covers no pixel centre worth
+// drawing, and its steps would leave that range.
+constexpr double kMostTexelsPerPixel = 1 << 24;
+// Across bounds of at most 2^19 pixels a side, texel positions change by under
+// 2 * 2^19 * 2^24 = 2^44: a pixel whose texel is 2^45 away shows nothing of any picture, nor does
+// any other pixel of the same bounds.
+constexpr double kFarTexels = static_cast<double>(std::int64_t{1} << 45);
+
+/// `value` held to the pixels within kFarAway of the canvas; NaN, which no finite placement
+/// makes, is taken as the corner.
+double heldToFarAway(double value) {
+    return std::isnan(value) ? 0.0 : std::clamp(value, -kFarAway, kFarAway);
+}
 
 int roundToPixel(double value) {
-    return static_cast<int>(std::lround(std::clamp(value, -kFarAway, kFarAway)));
+    return static_cast<int>(std::lround(heldToFarAway(value)));
 }
 
 int floorToPixel(double value) {
-    return static_cast<int>(std::floor(std::clamp(value, -kFarAway, kFarAway)));
+    return static_cast<int>(std::floor(heldToFarAway(value)));
 }
 
 int ceilToPixel(double value) {
-    return static_cast<int>(std::ceil(std::clamp(value, -kFarAway, kFarAway)));
+    return static_cast<int>(std::ceil(heldToFarAway(value)));
 }
 
+/// A texel position in 16.16 fixed point, held to kFarTexels either way (NaN as nothing).
 std::int64_t toFixed(double texels) {
-    return static_cast<std::int64_t>(std::llround(texels * static_cast<double>(kTexelOne)));
+    const double held = std::isnan(texels) ? 0.0 : std::clamp(texels, -kFarTexels, kFarTexels);
+    return static_cast<std::int64_t>(std::llround(held * static_cast<double>(kTexelOne)));
 }
 
 struct Point {
@@ -123,7 +143,7 @@ void snapToOwnSize(float x0, float x1, float y0, float y1, const PixelPlacement&
     const double middleY = (static_cast<double>(y0) + static_cast<double>(y1)) / 2.0;
     const int left = roundToPixel(middleX - width / 2.0);
     const int top = roundToPixel(middleY - height / 2.0);
-    whole = {left, top, left + placed.sourceWidth, top + placed.sourceHeight};
+    whole = {left, top, roundToPixel(left + width), roundToPixel(top + height)};
 }
 
 // Axis-aligned: the whole pixels between the rounded edges.
@@ -140,6 +160,9 @@ void placeRectangle(const DrawQuad& quad, const CanvasAxes& axes, const PixelRec
     const float x1 = origin.x + ex.x * w;
     const float y0 = origin.y;
     const float y1 = origin.y + ey.y * h;
+    if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) {
+        return; // edges of infinity less infinity: nowhere
+    }
     const bool mirrorX = (ex.x < 0.0f) != quad.flipX;
     const bool mirrorY = (ey.y < 0.0f) != quad.flipY;
     PixelRect whole{roundToPixel(static_cast<double>(std::min(x0, x1))),
@@ -153,9 +176,12 @@ void placeRectangle(const DrawQuad& quad, const CanvasAxes& axes, const PixelRec
     if (whole.empty() || placed.bounds.empty()) {
         return;
     }
-    placed.kind = PixelPlacement::Kind::Rectangle;
     const auto width = static_cast<double>(whole.width());
     const auto height = static_cast<double>(whole.height());
+    if (!(sourceWidth / width < kMostTexelsPerPixel) || !(sourceHeight / height < kMostTexelsPerPixel)) {
+        return;
+    }
+    placed.kind = PixelPlacement::Kind::Rectangle;
     // Each axis walks the source from the rectangle's first pixel, whose centre is half a
     // pixel in: anchoring there keeps the fixed-point steps' error to the rectangle's own span.
     const std::int64_t uStep = toFixed(sourceWidth / width);
@@ -188,6 +214,9 @@ void placeTransformed(const DrawQuad& quad, const CanvasAxes& axes, const PixelR
     const Point corners[4] = {at(0.0f, 0.0f), at(w, 0.0f), at(w, h), at(0.0f, h)};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (const Point& corner : corners) {
+        if (std::isnan(corner.x) || std::isnan(corner.y)) {
+            return; // a corner of infinity less infinity: nowhere
+        }
         minX = std::min(minX, corner.x);
         maxX = std::max(maxX, corner.x);
         minY = std::min(minY, corner.y);
@@ -219,9 +248,6 @@ void placeTransformed(const DrawQuad& quad, const CanvasAxes& axes, const PixelR
     const auto texelV = [&](double px, double py) {
         return vBase + ((px - ox) * vPerPx + (py - oy) * vPerPy) * texelsPerV;
     };
-    // A quad squeezed so thin that a pixel spans millions of its texels covers no pixel centre
-    // worth drawing, and its steps would overflow the fixed point.
-    constexpr double kMostTexelsPerPixel = 1 << 24;
     for (const double step :
          {uPerPx * texelsPerU, uPerPy * texelsPerU, vPerPx * texelsPerV, vPerPy * texelsPerV}) {
         if (!(std::fabs(step) < kMostTexelsPerPixel)) {
@@ -238,8 +264,14 @@ void placeTransformed(const DrawQuad& quad, const CanvasAxes& axes, const PixelR
     const int ay = placed.bounds.top;
     const double cx = static_cast<double>(ax) + 0.5;
     const double cy = static_cast<double>(ay) + 0.5;
-    placed.u0 = toFixed(texelU(cx, cy)) - ax * placed.uPerX - ay * placed.uPerY;
-    placed.v0 = toFixed(texelV(cx, cy)) - ax * placed.vPerX - ay * placed.vPerY;
+    const double u = texelU(cx, cy);
+    const double v = texelV(cx, cy);
+    if (!(std::fabs(u) < kFarTexels) || !(std::fabs(v) < kFarTexels)) {
+        placed.kind = PixelPlacement::Kind::Skip;
+        return;
+    }
+    placed.u0 = toFixed(u) - ax * placed.uPerX - ay * placed.uPerY;
+    placed.v0 = toFixed(v) - ax * placed.vPerX - ay * placed.vPerY;
 }
 
 } // namespace
