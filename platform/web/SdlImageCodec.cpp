@@ -32,7 +32,7 @@ struct StringSink {
 } // namespace
 
 bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, engine::PixelFormat format,
-                           engine::Image& out, std::string& error) const {
+                           const engine::DecodeLimit& limit, engine::Image& out, std::string& error) const {
     if (data == nullptr || size == 0) {
         error = "there are no picture bytes";
         return false;
@@ -45,6 +45,22 @@ bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, engine::P
     }
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "the picture is too large";
+        return false;
+    }
+    // SDL_image sets the surface aside at the size of the first IHDR, which directly follows the
+    // signature and its own length and type; a second IHDR is refused by its decoder.
+    constexpr std::size_t kIhdrEnd = 8 + 4 + 4 + 8;
+    const auto big32 = [data](std::size_t at) {
+        return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+               (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
+    };
+    const engine::DecodeLimit held = limit.within(engine::DecodeLimit::codecs());
+    if (size < kIhdrEnd) {
+        error = "the PNG ends before its header";
+        return false;
+    }
+    if (!held.allows(big32(16), big32(20))) {
+        error = "the PNG claims more pixels than it may be decoded at";
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));

@@ -12,8 +12,9 @@ namespace web {
 class SdlImageCodec : public engine::PictureCodec {
 public:
     std::string name() const override { return "SDL_image"; }
-    bool decode(const std::uint8_t* data, std::size_t size, engine::PixelFormat format, engine::Image& out,
-                std::string& error) const override;
+    using engine::PictureCodec::decode;
+    bool decode(const std::uint8_t* data, std::size_t size, engine::PixelFormat format,
+                const engine::DecodeLimit& limit, engine::Image& out, std::string& error) const override;
     bool encodePng(const engine::Image& image, std::string& bytes, std::string& error) const override;
 };
 

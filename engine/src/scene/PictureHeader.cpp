@@ -1,6 +1,9 @@
 #include "scene/PictureHeader.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace engine {
 
@@ -17,6 +20,24 @@ std::optional<PictureHeader> readPng(const std::uint8_t* data, std::size_t size)
     if (size < kIhdrEnd || std::memcmp(data, kSignature, sizeof kSignature) != 0 ||
         bigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) {
         return std::nullopt;
+    }
+    // A second IHDR before the image data would be a second claim of size: whichever one a
+    // decoder believed, the picture is not what this header says, so the file is not trusted.
+    // Each chunk is its length, type, data and checksum; the walk stops where the bytes do.
+    std::size_t at = 8 + 8 + 13 + 4;
+    while (at <= size && size - at >= 8) {
+        const std::uint64_t length = bigEndian32(data + at);
+        const std::uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            return std::nullopt;
+        }
+        if (length + 12 > size - at) {
+            break;
+        }
+        at += static_cast<std::size_t>(length) + 12;
     }
     PictureHeader header;
     header.width = bigEndian32(data + 16);
@@ -48,22 +69,45 @@ std::optional<PictureHeader> readTiff(const std::uint8_t* data, std::size_t size
     if (entries > (size - directory - 2) / 12) {
         return std::nullopt;
     }
+    // The tags that decide how many pixels there are, how many bytes each takes and where they
+    // are read from. libtiff keeps the first entry of a tag and passes over any repeat, so the
+    // first is the one read here too; a repeat that says something else is a file telling two
+    // readers two sizes, and it is refused.
     constexpr std::uint32_t kImageWidth = 256;
     constexpr std::uint32_t kImageLength = 257;
-    constexpr std::uint32_t kShort = 3;
-    constexpr std::uint32_t kLong = 4;
-    PictureHeader header;
+    constexpr std::uint32_t kSizeTags[] = {kImageWidth, kImageLength, 258, 259, 262, 273, 277, 278,
+                                           279,         284,          322, 323, 324, 325, 530};
+    constexpr std::size_t kNotSeen = SIZE_MAX;
+    std::size_t first[std::size(kSizeTags)];
+    std::fill(std::begin(first), std::end(first), kNotSeen);
     for (std::size_t i = 0; i < entries; ++i) {
         const std::size_t entry = directory + 2 + i * 12;
         const std::uint32_t tag = u16(entry);
-        const std::uint32_t type = u16(entry + 2);
-        if ((tag != kImageWidth && tag != kImageLength) || u32(entry + 4) != 1 ||
-            (type != kShort && type != kLong)) {
+        const auto* known = std::find(std::begin(kSizeTags), std::end(kSizeTags), tag);
+        if (known == std::end(kSizeTags)) {
             continue;
         }
-        (tag == kImageWidth ? header.width : header.height) =
-            type == kShort ? u16(entry + 8) : u32(entry + 8);
+        std::size_t& seen = first[static_cast<std::size_t>(known - std::begin(kSizeTags))];
+        if (seen == kNotSeen) {
+            seen = entry;
+        } else if (std::memcmp(data + seen + 2, data + entry + 2, 10) != 0) {
+            return std::nullopt;
+        }
     }
+    // The width and the length, each one value, as a short or a long (what libtiff is given
+    // otherwise is not worth reading a size from).
+    constexpr std::uint32_t kShort = 3;
+    constexpr std::uint32_t kLong = 4;
+    const auto sideAt = [&](std::size_t entry) -> std::uint32_t {
+        if (entry == kNotSeen || u32(entry + 4) != 1) {
+            return 0;
+        }
+        const std::uint32_t type = u16(entry + 2);
+        return type == kShort ? u16(entry + 8) : type == kLong ? u32(entry + 8) : 0;
+    };
+    PictureHeader header;
+    header.width = sideAt(first[0]);
+    header.height = sideAt(first[1]);
     return header;
 }
 

@@ -12,7 +12,10 @@ namespace engine {
 class PictureHeader {
 public:
     /// The claimed size; nothing for bytes that are neither, or whose header is cut short, names a
-    /// side of 0 or leaves the width or height out.
+    /// side of 0 or leaves the width or height out, and nothing for a header that claims two sizes
+    /// (a PNG with a second IHDR before its image data, a TIFF directory that repeats a tag of its
+    /// size or layout with another value). A TIFF's tags are read as libtiff reads them: the first
+    /// entry of each.
     static std::optional<PictureHeader> read(const std::uint8_t* data, std::size_t size);
 
     std::uint32_t width = 0;

@@ -68,9 +68,4 @@ PictureLimit PictureLimit::current() {
     return forSurface(view->getDesignResolutionSize(), density);
 }
 
-bool PictureLimit::allows(std::uint64_t width, std::uint64_t height) const {
-    // Sides are checked first, so the product below cannot overflow.
-    return width > 0 && height > 0 && width <= maxSide_ && height <= maxSide_ && width * height <= maxArea_;
-}
-
 } // namespace engine

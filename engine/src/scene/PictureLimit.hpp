@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/DecodeLimit.hpp"
 #include "engine/scene/Geometry.hpp"
 
 #include <cstdint>
@@ -28,7 +29,12 @@ public:
     /// is no surface to measure against, so only absolute() holds.
     static PictureLimit current();
 
-    bool allows(std::uint64_t width, std::uint64_t height) const;
+    bool allows(std::uint64_t width, std::uint64_t height) const {
+        return decodeLimit().allows(width, height);
+    }
+    /// The same limit as the decoder is handed it, so that what the decoding library reads of the
+    /// file is held to what the header was.
+    DecodeLimit decodeLimit() const { return {maxSide_, maxArea_}; }
     std::uint64_t maxArea() const { return maxArea_; }
     std::uint64_t maxSide() const { return maxSide_; }
 

@@ -41,12 +41,15 @@ bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_
         error = "not a PNG or TIFF whose size can be read";
         return false;
     }
-    if (!PictureLimit::current().allows(header->width, header->height)) {
+    const PictureLimit limit = PictureLimit::current();
+    if (!limit.allows(header->width, header->height)) {
         error = "the picture claims a size beyond what the screen could show";
         return false;
     }
+    // The decoder is held to the same limit by what its library reads, which a file may make
+    // differ from what the header said.
     Image decoded;
-    if (!codec.decode(data, size, format, decoded, error)) {
+    if (!codec.decode(data, size, format, limit.decodeLimit(), decoded, error)) {
         return false;
     }
     // Whatever the decoder made of the bytes is what the header said, or it is not trusted.
@@ -195,44 +198,86 @@ std::string atDensityName(const std::string& file, int density) {
 
 } // namespace
 
-bool TextureCache::load(const std::string& file, Image& image, Size& pointSize) const {
+bool TextureCache::load(const std::string& file, Image& image, Size& pointSize) {
     if (file.empty() || platform_ == nullptr || codec_ == nullptr) {
         return false;
     }
-    // The files there are, by preference: above one pixel a point, the picture drawn at twice the
-    // density when it exists (the nearest at or above what the screen needs among one and two,
-    // else the largest there is), then the plain one. At one, only the plain one.
-    struct Candidate {
-        std::string name;
-        float density;
+    const auto read = [this](const std::string& name) {
+        return platform_->readFile(platform_->fullPathForAsset(name));
     };
-    std::vector<Candidate> candidates;
-    if (density_ > 1.0f) {
-        candidates.push_back({atDensityName(file, 2), 2.0f});
-    }
-    candidates.push_back({file, 1.0f});
-    for (const Candidate& candidate : candidates) {
-        const auto bytes = platform_->readFile(platform_->fullPathForAsset(candidate.name));
-        if (!bytes) {
-            continue;
-        }
+    const auto decode = [this](const std::optional<std::vector<std::uint8_t>>& bytes, Image& out) {
         std::string error;
-        Image decoded;
-        if (!decodeImage(*codec_, bytes->data(), bytes->size(), format_, decoded, error)) {
-            continue;
+        return bytes && decodeImage(*codec_, bytes->data(), bytes->size(), format_, out, error);
+    };
+    // The files there are, by preference: above one pixel a point, the picture drawn at twice the
+    // density when it exists and is twice the plain one's size (the nearest at or above what the
+    // screen needs among one and two, else the largest there is), then the plain one. At one, only
+    // the plain one.
+    Image decoded;
+    float decodedDensity = 1.0f;
+    bool found = false;
+    std::optional<std::vector<std::uint8_t>> plain;
+    bool plainRead = false;
+    if (density_ > 1.0f) {
+        const std::string twinName = atDensityName(file, 2);
+        const auto twin = read(twinName);
+        if (twin) {
+            plain = read(file);
+            plainRead = true;
+            found = isTwinOf(*twin, twinName, plain, file) && decode(twin, decoded);
+            decodedDensity = 2.0f;
         }
-        pointSize = {static_cast<float>(decoded.width) / candidate.density,
-                     static_cast<float>(decoded.height) / candidate.density};
-        if (candidate.density == density_) {
-            image = std::move(decoded);
-            return true;
+    }
+    if (!found) {
+        if (!plainRead) {
+            plain = read(file);
         }
-        // Scaled once, now, to the screen's own pixels, never again on a frame. A side keeps at
-        // least one pixel however small the screen.
-        const int width = std::max(1, static_cast<int>(std::lround(pointSize.width * density_)));
-        const int height = std::max(1, static_cast<int>(std::lround(pointSize.height * density_)));
-        image = PictureResampler::resized(decoded, width, height);
-        return !image.empty();
+        found = decode(plain, decoded);
+        decodedDensity = 1.0f;
+    }
+    if (!found) {
+        return false;
+    }
+    pointSize = {static_cast<float>(decoded.width) / decodedDensity,
+                 static_cast<float>(decoded.height) / decodedDensity};
+    if (decodedDensity == density_) {
+        image = std::move(decoded);
+        return true;
+    }
+    // Scaled once, now, to the screen's own pixels, never again on a frame. A side keeps at
+    // least one pixel however small the screen.
+    const int width = std::max(1, static_cast<int>(std::lround(pointSize.width * density_)));
+    const int height = std::max(1, static_cast<int>(std::lround(pointSize.height * density_)));
+    image = PictureResampler::resized(decoded, width, height);
+    return !image.empty();
+}
+
+bool TextureCache::isTwinOf(const std::vector<std::uint8_t>& twin, const std::string& twinName,
+                            const std::optional<std::vector<std::uint8_t>>& plain,
+                            const std::string& plainName) {
+    const std::optional<PictureHeader> twinSize = PictureHeader::read(twin.data(), twin.size());
+    const std::optional<PictureHeader> plainSize =
+        plain ? PictureHeader::read(plain->data(), plain->size()) : std::nullopt;
+    if (!twinSize || !plainSize) {
+        // With no plain picture to hold it to, the twin stands alone; one whose own size cannot
+        // be read fails to decode by itself.
+        return true;
+    }
+    // Halving an odd side leaves half a pixel either way: a twin may be one pixel off twice the
+    // plain picture's side, no more, and so keeps its shape too.
+    const auto within = [](std::uint32_t twinSide, std::uint32_t plainSide) {
+        const std::int64_t off =
+            static_cast<std::int64_t>(twinSide) - 2 * static_cast<std::int64_t>(plainSide);
+        return off >= -1 && off <= 1;
+    };
+    if (within(twinSize->width, plainSize->width) && within(twinSize->height, plainSize->height)) {
+        return true;
+    }
+    if (reportedTwins_.insert(twinName).second) {
+        log("picture %s is %u x %u, not twice %s (%u x %u): drawing %s scaled", twinName.c_str(),
+            static_cast<unsigned>(twinSize->width), static_cast<unsigned>(twinSize->height),
+            plainName.c_str(), static_cast<unsigned>(plainSize->width),
+            static_cast<unsigned>(plainSize->height), plainName.c_str());
     }
     return false;
 }

@@ -145,6 +145,11 @@ struct Tiff {
     Compression compression = None;
     bool bigEndian = false;
     std::vector<std::uint8_t> pixels;
+    /// One directory entry: a tag, its type (3 short, 4 long), its count and its value or offset.
+    struct Entry {
+        std::uint16_t tag, type;
+        std::uint32_t count, value;
+    };
 
     void put16(std::string& out, std::uint32_t value) const {
         const char hi = static_cast<char>((value >> 8) & 0xff);
@@ -192,7 +197,12 @@ struct Tiff {
         return raw;
     }
 
-    std::string bytes() const {
+    std::string bytes() const { return bytesWith({}, 4); }
+
+    /// The file with `leading` entries written ahead of the picture's own, as they are (a tag
+    /// given twice is read by libtiff from its first entry), and its own width and length
+    /// entries of `sizeType`.
+    std::string bytesWith(const std::vector<Entry>& leading, std::uint16_t sizeType) const {
         const std::string data = strip();
         std::string out = bigEndian ? "MM" : "II";
         put16(out, 42);
@@ -204,22 +214,19 @@ struct Tiff {
         for (int s = 0; s < 4; ++s) {
             put16(out, 8);
         }
-        struct Entry {
-            std::uint16_t tag, type;
-            std::uint32_t count, value;
-        };
-        std::vector<Entry> entries = {
-            {256, 4, 1, static_cast<std::uint32_t>(width)},
-            {257, 4, 1, static_cast<std::uint32_t>(height)},
-            {258, 3, static_cast<std::uint32_t>(samplesPerPixel), bitsAt},
-            {259, 3, 1, compression},
-            {262, 3, 1, 2},
-            {273, 4, 1, stripAt},
-            {277, 3, 1, static_cast<std::uint32_t>(samplesPerPixel)},
-            {278, 4, 1, static_cast<std::uint32_t>(height)},
-            {279, 4, 1, static_cast<std::uint32_t>(data.size())},
-            {284, 3, 1, 1},
-        };
+        std::vector<Entry> entries = leading;
+        entries.insert(entries.end(), {
+                                          {256, sizeType, 1, static_cast<std::uint32_t>(width)},
+                                          {257, sizeType, 1, static_cast<std::uint32_t>(height)},
+                                          {258, 3, static_cast<std::uint32_t>(samplesPerPixel), bitsAt},
+                                          {259, 3, 1, compression},
+                                          {262, 3, 1, 2},
+                                          {273, 4, 1, stripAt},
+                                          {277, 3, 1, static_cast<std::uint32_t>(samplesPerPixel)},
+                                          {278, 4, 1, static_cast<std::uint32_t>(height)},
+                                          {279, 4, 1, static_cast<std::uint32_t>(data.size())},
+                                          {284, 3, 1, 1},
+                                      });
         if (samplesPerPixel == 4) {
             entries.push_back({338, 3, 1, static_cast<std::uint32_t>(extraSamples)});
         }

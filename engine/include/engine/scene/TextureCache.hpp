@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,11 +41,13 @@ public:
     PixelFormat pixelFormat() const { return format_; }
     /// The screen's pixels a side of one point (1 by default), held between 0.25 and 4. Pictures
     /// are read at the density drawn at or above it when there is one ("name@2x.png" for
-    /// "name.png" above 1), else the largest there is, and where that is not the screen's own
-    /// density each is scaled to it once, as it loads (see PictureResampler), so it is drawn texel
-    /// for pixel. A picture keeps its size in points at every density. Changing it reads the
-    /// pictures in use again at the new density, in place (whatever shows them keeps its size and
-    /// place), and forgets the rest.
+    /// "name.png" above 1, when it is twice the plain picture's size within a pixel a side; a twin
+    /// of another size is logged once, as "picture NAME@2x.png is W x H, not twice NAME.png
+    /// (w x h): drawing NAME.png scaled", and passed over), else the largest there is, and where that is not
+    /// the screen's own density each is scaled to it once, as it loads (see PictureResampler), so it is drawn
+    /// texel for pixel. A picture keeps its size in points at every density. Changing it reads the pictures
+    /// in use again at the new density, in place (whatever shows them keeps its size and place), and forgets
+    /// the rest.
     void setDensity(float density);
     float density() const { return density_; }
 
@@ -53,7 +56,12 @@ public:
 private:
     /// Reads and decodes the picture that stands for `file` at the cache's density; false when
     /// none of its files decodes. `pointSize` is its size in points.
-    bool load(const std::string& file, Image& image, Size& pointSize) const;
+    bool load(const std::string& file, Image& image, Size& pointSize);
+    /// Whether `twin` (the file "name@2x.png") is twice the size of `plain` ("name.png"), within a
+    /// pixel a side; when it is not, that is logged once and the plain picture is drawn instead,
+    /// scaled, as when there is no twin. A twin with no plain picture to hold it to is taken.
+    bool isTwinOf(const std::vector<std::uint8_t>& twin, const std::string& twinName,
+                  const std::optional<std::vector<std::uint8_t>>& plain, const std::string& plainName);
     /// What load() made of `file`, or the placeholder (logged once) when it made nothing.
     Image loadOrPlaceholder(const std::string& file, Size& pointSize, bool& placeholder);
 
@@ -66,12 +74,14 @@ private:
     /// were made from bytes in memory and have no other density).
     std::set<std::string> fromFiles_;
     std::set<std::string> reportedMissing_;
+    std::set<std::string> reportedTwins_;
 };
 
 /// Decodes a PNG or TIFF through `codec` into RGBA of `format`. False (with the reason in `error`)
 /// when it does not decode, and, before any decoding, when the size its header claims is beyond
 /// what the screen could show (four screens of area, four screen heights a side, at the director's
-/// density) or cannot be read from the header.
+/// density) or cannot be read from the header, or claims two sizes; the codec is handed the same
+/// limit and refuses, before it sets memory aside, a picture its library reads as larger.
 bool decodeImage(const PictureCodec& codec, const std::uint8_t* data, std::size_t size, PixelFormat format,
                  Image& out, std::string& error);
 /// The same into straight RGBA, the reason dropped.

@@ -3,7 +3,7 @@
 namespace engine {
 
 bool NullPictureCodec::decode(const std::uint8_t* /*data*/, std::size_t /*size*/, PixelFormat /*format*/,
-                              Image& /*out*/, std::string& error) const {
+                              const DecodeLimit& /*limit*/, Image& /*out*/, std::string& error) const {
     error = "this host decodes no pictures";
     return false;
 }

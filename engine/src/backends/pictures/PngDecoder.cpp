@@ -1,7 +1,6 @@
 #include "PngDecoder.hpp"
 
-#include "PictureSize.hpp"
-
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -97,7 +96,8 @@ bool PngDecoder::recognises(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
-bool PngDecoder::decode(const std::uint8_t* data, std::size_t size, Image& out, std::string& error) {
+bool PngDecoder::decode(const std::uint8_t* data, std::size_t size, const DecodeLimit& limit, Image& out,
+                        std::string& error) {
     PngReadState state{data, size, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
     if (png == nullptr) {
@@ -111,10 +111,15 @@ bool PngDecoder::decode(const std::uint8_t* data, std::size_t size, Image& out, 
         return false;
     }
     png_set_read_fn(png, &state, readFromMemory);
+    // libpng itself then refuses a header beyond the limit's sides, as it reads it; the area is
+    // checked below, still before a row is set aside.
+    const auto side = static_cast<png_uint_32>(std::min<std::uint64_t>(limit.maxSide(), PNG_UINT_31_MAX));
+    png_set_user_limits(png, side, side);
     PngLayout layout{};
     bool ok = readLayout(png, info, &layout);
-    if (ok && !PictureSize::decodable(layout.width, layout.height)) {
-        std::snprintf(state.error, sizeof state.error, "a picture of %u x %u is more than a codec decodes",
+    if (ok && !limit.allows(layout.width, layout.height)) {
+        std::snprintf(state.error, sizeof state.error,
+                      "a picture of %u x %u is more than it may be decoded at",
                       static_cast<unsigned>(layout.width), static_cast<unsigned>(layout.height));
         ok = false;
     }

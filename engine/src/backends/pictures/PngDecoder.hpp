@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/DecodeLimit.hpp"
 #include "engine/scene/Texture.hpp"
 
 #include <cstddef>
@@ -12,8 +13,10 @@ namespace engine {
 class PngDecoder {
 public:
     static bool recognises(const std::uint8_t* data, std::size_t size);
-    /// False with libpng's reason in `error` when the bytes do not decode whole.
-    static bool decode(const std::uint8_t* data, std::size_t size, Image& out, std::string& error);
+    /// False with libpng's reason in `error` when the bytes do not decode whole, or when the size
+    /// libpng reads is beyond `limit` (found before any row is set aside).
+    static bool decode(const std::uint8_t* data, std::size_t size, const DecodeLimit& limit, Image& out,
+                       std::string& error);
 };
 
 } // namespace engine

@@ -9,18 +9,19 @@
 
 namespace engine {
 
-bool PngTiffCodec::decode(const std::uint8_t* data, std::size_t size, PixelFormat format, Image& out,
-                          std::string& error) const {
+bool PngTiffCodec::decode(const std::uint8_t* data, std::size_t size, PixelFormat format,
+                          const DecodeLimit& limit, Image& out, std::string& error) const {
     if (data == nullptr || size == 0) {
         error = "there are no picture bytes";
         return false;
     }
+    const DecodeLimit held = limit.within(DecodeLimit::codecs());
     Image decoded;
     bool ok = false;
     if (PngDecoder::recognises(data, size)) {
-        ok = PngDecoder::decode(data, size, decoded, error);
+        ok = PngDecoder::decode(data, size, held, decoded, error);
     } else if (TiffDecoder::recognises(data, size)) {
-        ok = TiffDecoder::decode(data, size, decoded, error);
+        ok = TiffDecoder::decode(data, size, held, decoded, error);
     } else {
         error = "neither a PNG nor a TIFF";
     }

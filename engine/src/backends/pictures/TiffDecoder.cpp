@@ -1,7 +1,5 @@
 #include "TiffDecoder.hpp"
 
-#include "PictureSize.hpp"
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -99,6 +97,61 @@ void silenceGlobalHandlers() {
 /// could otherwise make libtiff set aside.
 constexpr tmsize_t kMostOneAllocation = tmsize_t{1} << 28;
 
+/// Whether the strips (or tiles) the directory names lie within the file and, stored without
+/// compression, hold at least the bytes of the picture they are said to: a directory claiming a
+/// large picture over a few bytes of pixels fails here, before its raster is set aside, rather
+/// than at the first strip that cannot be read. Compressed strips may be far smaller than what
+/// they unpack to, so only where they lie is checked for them. False with the reason in `why`.
+bool stripsHoldThePicture(TIFF* tiff, std::size_t fileSize, char* why, std::size_t whySize) {
+    const std::uint32_t count = TIFFNumberOfStrips(tiff); // tiles too, for a tiled picture
+    if (count == 0) {
+        std::snprintf(why, whySize, "the TIFF names no strips");
+        return false;
+    }
+    std::uint64_t held = 0;
+    for (std::uint32_t strile = 0; strile < count; ++strile) {
+        int failed = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, strile, &failed);
+        const std::uint64_t length = failed == 0 ? TIFFGetStrileByteCountWithErr(tiff, strile, &failed) : 0;
+        if (failed != 0 || offset > fileSize || length > fileSize - offset) {
+            std::snprintf(why, whySize, "strip %u of the TIFF lies outside its %zu bytes",
+                          static_cast<unsigned>(strile), fileSize);
+            return false;
+        }
+        held += length;
+    }
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_NONE) {
+        return true;
+    }
+    // Tiles are whole; of the strips of each plane (one, or one a sample when the samples are
+    // stored apart), every one but the last is whole, and the last may stop at the last row.
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const std::uint64_t whole = tiled ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    std::uint64_t needed = whole * count;
+    std::uint32_t height = 0;
+    std::uint32_t rowsPerStrip = 0;
+    std::uint16_t planarConfig = PLANARCONFIG_CONTIG;
+    std::uint16_t samples = 1;
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planarConfig);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (!tiled && rowsPerStrip != 0 && height % rowsPerStrip != 0 && rowsPerStrip < height) {
+        const std::uint64_t planes =
+            planarConfig == PLANARCONFIG_SEPARATE ? std::max<std::uint16_t>(samples, 1) : 1;
+        const std::uint64_t shortBy = whole - TIFFVStripSize64(tiff, height % rowsPerStrip);
+        needed -= std::min(needed, planes * shortBy);
+    }
+    if (whole == 0 || held < needed) {
+        std::snprintf(why, whySize, "the TIFF's strips hold %llu bytes of the %llu its pixels need",
+                      static_cast<unsigned long long>(held), static_cast<unsigned long long>(needed));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool TiffDecoder::recognises(const std::uint8_t* data, std::size_t size) {
@@ -106,7 +159,8 @@ bool TiffDecoder::recognises(const std::uint8_t* data, std::size_t size) {
                          std::memcmp(data, "II\x2b\x00", 4) == 0 || std::memcmp(data, "MM\x00\x2b", 4) == 0);
 }
 
-bool TiffDecoder::decode(const std::uint8_t* data, std::size_t size, Image& out, std::string& error) {
+bool TiffDecoder::decode(const std::uint8_t* data, std::size_t size, const DecodeLimit& limit, Image& out,
+                         std::string& error) {
     silenceGlobalHandlers();
     TiffSource source{data, size, 0, {}};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -129,9 +183,14 @@ bool TiffDecoder::decode(const std::uint8_t* data, std::size_t size, Image& out,
     std::uint32_t height = 0;
     bool ok = TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
               TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 1;
-    if (ok && !PictureSize::decodable(width, height)) {
-        std::snprintf(source.error, sizeof source.error, "a picture of %u x %u is more than a codec decodes",
-                      static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // The size libtiff will decode at is what counts, whatever a header reader made of the tags.
+    if (ok && !limit.allows(width, height)) {
+        std::snprintf(source.error, sizeof source.error,
+                      "a picture of %u x %u is more than it may be decoded at", static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+        ok = false;
+    }
+    if (ok && !stripsHoldThePicture(tiff, size, source.error, sizeof source.error)) {
         ok = false;
     }
     char why[1024] = {};

@@ -9,8 +9,9 @@ namespace engine {
 class NullPictureCodec : public PictureCodec {
 public:
     std::string name() const override { return "no pictures"; }
-    bool decode(const std::uint8_t* data, std::size_t size, PixelFormat format, Image& out,
-                std::string& error) const override;
+    using PictureCodec::decode;
+    bool decode(const std::uint8_t* data, std::size_t size, PixelFormat format, const DecodeLimit& limit,
+                Image& out, std::string& error) const override;
     bool encodePng(const Image& image, std::string& bytes, std::string& error) const override;
 };
 

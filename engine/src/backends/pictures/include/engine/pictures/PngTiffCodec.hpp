@@ -12,8 +12,9 @@ namespace engine {
 class PngTiffCodec : public PictureCodec {
 public:
     std::string name() const override { return "libpng and libtiff"; }
-    bool decode(const std::uint8_t* data, std::size_t size, PixelFormat format, Image& out,
-                std::string& error) const override;
+    using PictureCodec::decode;
+    bool decode(const std::uint8_t* data, std::size_t size, PixelFormat format, const DecodeLimit& limit,
+                Image& out, std::string& error) const override;
     bool encodePng(const Image& image, std::string& bytes, std::string& error) const override;
 };
 
