@@ -33,22 +33,28 @@ bool ScriptFiles::writeShot(engine::Renderer& renderer, const std::string& file,
         error = "the frame could not be read back";
         return false;
     }
+    std::string bytes;
     std::string why;
-    if (!engine::writePng(image, file, why)) {
+    if (!engine::encodePng(engine::Director::getInstance()->getPictures(), image, bytes, why)) {
         error = "cannot write " + file + ": " + why;
         return false;
     }
-    return true;
+    return write(file, bytes, error);
 }
 
 bool ScriptFiles::writeDump(StateDump& dump, const std::string& file, std::string& error) {
     if (!folderExists(file, error)) {
         return false;
     }
-    // Nothing needs a dump to outlive a power cut.
+    return write(file, dump.take(*engine::Director::getInstance()).dump() + "\n", error);
+}
+
+bool ScriptFiles::write(const std::string& file, const std::string& bytes, std::string& error) {
+    // Nothing needs a shot or a dump to outlive a power cut. Whoever reads them may read them from
+    // a FIFO or a terminal (`dump /dev/stdout` in a CI script) as well as from a file.
     std::string why;
-    if (!engine::AtomicFile::replace(file, dump.take(*engine::Director::getInstance()).dump() + "\n", why,
-                                     engine::AtomicFile::FolderSync::No)) {
+    if (!engine::AtomicFile::replace(file, bytes, why, engine::AtomicFile::FolderSync::No,
+                                     engine::AtomicFile::Streams::WrittenInto)) {
         error = "cannot write " + file + ": " + why;
         return false;
     }

@@ -7,9 +7,11 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <pthread.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -196,12 +198,46 @@ AtomicFile::ReadStatus AtomicFile::read(const std::string& path, std::string& by
     return ReadStatus::Ok;
 }
 
+AtomicFile::Target AtomicFile::targetAt(const std::string& path, std::string& what) {
+    what.clear();
+    struct stat atName {};
+    if (::lstat(path.c_str(), &atName) != 0) {
+        return Target::Nothing;
+    }
+    if (S_ISREG(atName.st_mode)) {
+        return Target::File;
+    }
+    if (S_ISFIFO(atName.st_mode) || S_ISCHR(atName.st_mode)) {
+        what = kindName(atName.st_mode);
+        return Target::Stream;
+    }
+    if (!S_ISLNK(atName.st_mode)) {
+        what = kindName(atName.st_mode);
+        return Target::Refused;
+    }
+    // A link is followed only to a stream: a write through it changes nothing but the stream.
+    struct stat behind {};
+    if (::stat(path.c_str(), &behind) != 0) {
+        what = errno == ENOENT ? "a symbolic link to nothing"
+                               : "a symbolic link that cannot be followed (" + errnoText(errno) + ")";
+        return Target::Refused;
+    }
+    if (S_ISREG(behind.st_mode)) {
+        what = "a symbolic link to a regular file";
+        return Target::Refused;
+    }
+    what = "a symbolic link to " + kindName(behind.st_mode);
+    return S_ISFIFO(behind.st_mode) || S_ISCHR(behind.st_mode) ? Target::Stream : Target::Refused;
+}
+
 bool AtomicFile::holdsReplaceableFile(const std::string& path, std::string& reason) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+    std::string what;
+    const Target target = targetAt(path, what);
+    if (target == Target::Nothing || target == Target::File) {
         return true;
     }
-    reason = kindName(info.st_mode);
+    struct stat info {};
+    reason = ::lstat(path.c_str(), &info) == 0 ? kindName(info.st_mode) : what;
     return false;
 }
 
@@ -282,6 +318,37 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
 #endif
 }
 
+// Gives the written temporary the name `path`, where targetAt() found `found` before the write.
+// A free name is taken only while it is free; a regular file is renamed over only while it is
+// one. Whatever took the place meanwhile (a FIFO, a folder, another program's link) stays.
+bool giveName(const std::string& temporary, const std::string& path, AtomicFile::Target found,
+              std::string& error) {
+    if (found == AtomicFile::Target::Nothing) {
+        if (renameWithoutReplacing(temporary, path)) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = "cannot name " + temporary + " " + path + ": " + errnoText(errno);
+            return false;
+        }
+    }
+    // The name was taken while the bytes were written (or held a file from the start): only a
+    // regular file may go.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::string what;
+        AtomicFile::targetAt(path, what);
+        error = what.empty() ? "cannot write " + path + ": it changed while it was written"
+                             : "cannot write " + path + ": " + what + " took its place while it was written";
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot rename over " + path + " the file " + temporary + ": " + errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
 // Copies what is left of `source` into `fd`; false (with the reason in `error`) on the first
 // read or write that fails.
 bool copyInto(int source, int fd, const std::string& sourcePath, const std::string& temporary,
@@ -337,6 +404,89 @@ bool writerIsGone(long pid) {
 #endif
 }
 
+// Writes every byte into a pipe without the process being killed when its reader goes away: the
+// SIGPIPE a write into a pipe with no reader raises is held back on this thread and taken away
+// again, so the write fails with EPIPE instead. False with errno set.
+bool writeAllKeepingSigpipe(int fd, const char* bytes, std::size_t size) {
+#if defined(__EMSCRIPTEN__)
+    return writeAll(fd, bytes, size);
+#else
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &before);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+    const bool ok = writeAll(fd, bytes, size);
+    const int saved = errno;
+    if (!ok && saved == EPIPE && !alreadyPending) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeOnly, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = saved;
+    return ok;
+#endif
+}
+
+// Writes `bytes` straight into the FIFO or character device at `path`. The open never waits and
+// never makes anything: O_NONBLOCK makes a FIFO without a reader fail at once (ENXIO) instead of
+// waiting for one for ever, and without O_CREAT a name that went away stays away. Once open, the
+// stream is written blocking, as any program writing into a pipe or a terminal does.
+bool writeStream(const std::string& path, const std::string& bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENXIO ? "nothing reads the FIFO " + path
+                               : "cannot open " + path + ": " + errnoText(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+        error = "cannot write " + path + ": it changed while it was opened";
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = "cannot write " + path + ": " + errnoText(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!writeAllKeepingSigpipe(fd, bytes.data(), bytes.size())) {
+        error = "cannot write " + path + ": " + errnoText(errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = "cannot close " + path + ": " + errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string refusal(const std::string& what) {
+    return what + ", neither a file to replace nor a stream to write into";
+}
+
+// Whether a leftover is a temporary this program could have made: a regular file (not a link, not
+// a folder) of this program's user. Anything else under such a name is someone else's.
+bool isOwnRegularFile(const fs::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+#if defined(__EMSCRIPTEN__)
+    // A page's file system has one user.
+    return true;
+#else
+    return info.st_uid == ::geteuid();
+#endif
+}
+
 // The one write observer; the lock also keeps its calls one at a time.
 std::mutex gObserverLock;
 AtomicFile::WriteObserver gObserver;
@@ -351,7 +501,20 @@ void tellWritten(const std::string& path) {
 } // namespace
 
 bool AtomicFile::replace(const std::string& path, const std::string& bytes, std::string& error,
-                         FolderSync folderSync) {
+                         FolderSync folderSync, Streams streams) {
+    std::string what;
+    const Target target = targetAt(path, what);
+    if (target == Target::Stream) {
+        if (streams == Streams::Refused) {
+            error = what + ", not a regular file";
+            return false;
+        }
+        return writeStream(path, bytes, error);
+    }
+    if (target == Target::Refused) {
+        error = refusal(what);
+        return false;
+    }
     const fs::path folder = folderOf(path);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -373,8 +536,7 @@ bool AtomicFile::replace(const std::string& path, const std::string& bytes, std:
     if (!syncAndClose(fd, temporary, error)) {
         return false;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot rename over " + path + " the file " + temporary + ": " + errnoText(errno);
+    if (!giveName(temporary, path, target, error)) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -451,9 +613,19 @@ std::string AtomicFile::copyAsNewFile(const std::string& source, const std::stri
 }
 
 bool AtomicFile::appendLine(const std::string& path, const std::string& line, std::string& error) {
-    // Read and write, so that the last byte can be looked at; never blocking on a FIFO.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    std::string what;
+    const Target target = targetAt(path, what);
+    if (target == Target::Stream) {
+        return writeStream(path, line + "\n", error);
+    }
+    if (target == Target::Refused) {
+        error = "cannot append to " + path + ": " + refusal(what);
+        return false;
+    }
+    // Read and write, so that the last byte can be looked at; never blocking on a FIFO, and never
+    // following a link that came since the look above (it could make a file where it points).
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0666);
     if (fd < 0) {
         error = "cannot open " + path + ": " + errnoText(errno);
         return false;
@@ -514,7 +686,7 @@ void AtomicFile::removeStaleTemporaries(const std::string& path) {
             !parseTemporarySuffix(std::string_view(name).substr(prefix.size()), pid)) {
             continue;
         }
-        if (!writerIsGone(pid)) {
+        if (!writerIsGone(pid) || !isOwnRegularFile(it->path())) {
             continue;
         }
         std::error_code ignored;
@@ -529,7 +701,7 @@ void AtomicFile::removeStaleTemporariesIn(const std::string& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code ignored;
-        if (!it->is_regular_file(ignored)) {
+        if (!isOwnRegularFile(it->path())) {
             continue;
         }
         // Pictures the capture writer of earlier versions was cut off writing; they tell no writer,
@@ -566,7 +738,7 @@ void AtomicFile::removeAbandonedHiddenTemporaries(const std::string& folder, con
         if (name.compare(0, hidden.size(), hidden) != 0 || marker == std::string::npos ||
             marker < hidden.size() ||
             !parseTemporarySuffix(std::string_view(name).substr(marker + kMarker.size()), pid) ||
-            !it->is_regular_file(ignored)) {
+            !isOwnRegularFile(it->path())) {
             continue;
         }
         // The folder may be shared with another machine, whose processes no pid here tells
