@@ -440,29 +440,28 @@ bool writeAllKeepingSigpipe(int fd, const char* bytes, std::size_t size) {
 bool writeStream(const std::string& path, const std::string& bytes, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = errno == ENXIO ? "nothing reads the FIFO " + path
-                               : "cannot open " + path + ": " + errnoText(errno);
+        error = errno == ENXIO ? "nothing reads the FIFO" : "cannot open it: " + errnoText(errno);
         return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
-        error = "cannot write " + path + ": it changed while it was opened";
+        error = "it changed while it was opened";
         ::close(fd);
         return false;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        error = "cannot write " + path + ": " + errnoText(errno);
+        error = "cannot write into it: " + errnoText(errno);
         ::close(fd);
         return false;
     }
     if (!writeAllKeepingSigpipe(fd, bytes.data(), bytes.size())) {
-        error = "cannot write " + path + ": " + errnoText(errno);
+        error = "cannot write into it: " + errnoText(errno);
         ::close(fd);
         return false;
     }
     if (::close(fd) != 0) {
-        error = "cannot close " + path + ": " + errnoText(errno);
+        error = "cannot close it: " + errnoText(errno);
         return false;
     }
     return true;

@@ -365,7 +365,7 @@ TEST_F(AtomicFileTargets, AFifoWithoutAReaderAnswersAtOnce) {
     // ends it instead.
     EXPECT_FALSE(AtomicFile::replace(at("state.json"), "{}\n", error, AtomicFile::FolderSync::No,
                                      AtomicFile::Streams::WrittenInto));
-    EXPECT_EQ(error, "nothing reads the FIFO " + at("state.json"));
+    EXPECT_EQ(error, "nothing reads the FIFO");
     EXPECT_EQ(standingAt(at("state.json")), "fifo");
 }
 

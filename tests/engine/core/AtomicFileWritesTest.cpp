@@ -208,7 +208,7 @@ TEST_F(AtomicFileWrites, AnAppendToAFifoFailsAtOnceInsteadOfWaitingForAReader) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string error;
     EXPECT_FALSE(AtomicFile::appendLine(fifo.string(), "{}", error));
-    EXPECT_EQ(error, "nothing reads the FIFO " + fifo.string());
+    EXPECT_EQ(error, "nothing reads the FIFO");
 }
 
 struct LeftoverCase {
