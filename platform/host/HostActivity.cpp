@@ -15,7 +15,7 @@ constexpr char kTextArgument[] = "(Ljava/lang/String;)V";
 HostActivity::HostActivity(OverlayStage& stage, HostClock& clock, std::function<void()> requestQuit)
     : exitDialog_(stage, std::move(requestQuit)),
       // Only asked when the bar's time is up, long after the derived activity is whole.
-      loadingBar_(stage, clock, [this] { return sharesRunning() > 0; }) {}
+      loadingBar_(stage, clock, [this] { return sharesRunning() > 0; }), shareFailedNotice_(stage, clock) {}
 
 HostActivity::~HostActivity() = default;
 
@@ -48,4 +48,8 @@ void HostActivity::showLoadingBar() {
 
 void HostActivity::hideLoadingBar() {
     loadingBar_.hide();
+}
+
+void HostActivity::shareFailed() {
+    shareFailedNotice_.show();
 }

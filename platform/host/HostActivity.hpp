@@ -6,10 +6,12 @@
 //    share is running and goes by itself when none follows.
 //  - "sharePhoto" (Ljava/lang/String;)V: where the picture goes is the host's (the desktop's
 //    pictures folder, the page's share card); the host calls `saveShareCallback` when it is over.
-// A host's activity derives from this and says how a share goes and how many are running.
+// A share that could not be finished puts up the grown-up's notice (shareFailedNotice), which goes
+// by itself. A host's activity derives from this and says how a share goes and how many are running.
 
 #include "platform/host/ExitDialog.hpp"
 #include "platform/host/LoadingBar.hpp"
+#include "platform/host/ShareFailedNotice.hpp"
 
 #include <functional>
 #include <string>
@@ -40,12 +42,17 @@ public:
 
     bool isExitDialogShowing() const { return exitDialog_.isShowing(); }
     bool isLoadingBarShowing() const { return loadingBar_.isShowing(); }
+    bool isShareFailedNoticeShowing() const { return shareFailedNotice_.isShowing(); }
 
 protected:
     /// `requestQuit` is what the exit dialog's QUIT does.
     HostActivity(OverlayStage& stage, HostClock& clock, std::function<void()> requestQuit);
 
+    /// A share is over without the picture kept or handed on: tells the grown-up (main thread).
+    void shareFailed();
+
 private:
     ExitDialog exitDialog_;
     LoadingBar loadingBar_;
+    ShareFailedNotice shareFailedNotice_;
 };

@@ -208,6 +208,30 @@ engine::Texture* OverlayPictures::progressDots(int filled, int total, float diam
     return c.toTexture("overlay:dots:" + std::to_string(filled) + "/" + std::to_string(count));
 }
 
+engine::Texture* OverlayPictures::crossedOutFolder(float width, float height) {
+    PixelCanvas c = canvas(width, height);
+    const float w = c.pointSize().width;
+    const float h = c.pointSize().height;
+    // Soft colours and no alarm red: it tells a grown-up, and must not frighten a child.
+    c.fillRoundedRect(0.0f, 0.0f, w, h, h * 0.18f, {255, 200, 230, 230});
+    c.fillRoundedRect(5.0f, 5.0f, w - 10.0f, h - 10.0f, h * 0.15f, {255, 255, 255, 235});
+    const float fw = std::min(w * 0.6f, h * 0.8f);
+    const float fh = fw * 0.72f;
+    const float fx = (w - fw) / 2.0f;
+    const float fy = (h - fh) / 2.0f;
+    const Rgba folder{150, 120, 200, 255};
+    c.fillRoundedRect(fx, fy - fh * 0.12f, fw * 0.42f, fh * 0.3f, fh * 0.08f, folder);
+    c.fillRoundedRect(fx, fy, fw, fh, fh * 0.1f, folder);
+    c.fillRoundedRect(fx, fy + fh * 0.22f, fw, fh * 0.78f, fh * 0.1f, {180, 155, 225, 255});
+    const float reach = fw * 0.62f;
+    const float cx = w / 2.0f;
+    const float cy = fy + fh * 0.45f;
+    c.drawLine(cx - reach, cy + reach * 0.75f, cx + reach, cy - reach * 0.75f, fh * 0.2f, kWhite);
+    c.drawLine(cx - reach, cy + reach * 0.75f, cx + reach, cy - reach * 0.75f, fh * 0.11f,
+               {200, 90, 130, 255});
+    return c.toTexture("overlay:crossedOutFolder");
+}
+
 std::vector<std::string> OverlayPictures::wrapWords(const std::string& text, int scale, float maxWidth) {
     std::vector<std::string> lines;
     std::string line;

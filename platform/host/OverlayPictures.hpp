@@ -39,6 +39,8 @@ public:
     static engine::Texture* keypadKey(float width, float height, unsigned rgb);
     /// `total` dots in a row, the first `filled` of them coloured in (how far an answer has come).
     static engine::Texture* progressDots(int filled, int total, float diameter);
+    /// A small rounded card with a folder struck through: a share that could not be kept.
+    static engine::Texture* crossedOutFolder(float width, float height);
     /// Lines of block text at `scale` points a font pixel, centred, `text` broken at spaces so no line is
     /// wider than `maxWidth` (a single longer word stands on a line of its own).
     static engine::Texture* words(const std::string& text, int scale, float maxWidth, unsigned rgb);

@@ -91,6 +91,9 @@ void WebHostActivity::onFrame() {
     reported_.reset();
     offered_ = false;
     endShare(WebPage::describe(end));
+    if (end == WebPage::ShareEnd::Failed) {
+        shareFailed();
+    }
 }
 
 void WebHostActivity::endShare(const char* how) {

@@ -9,7 +9,8 @@
 //    outside the game), then the page's share card (Share through the Web Share API, or Save as a
 //    download "Lumirelle_YYYYMMDD_HHMMSS.png" of the local time). `saveShareCallback` is called
 //    on the main loop when the share is over, however it ended: shared, saved, cancelled, the gate
-//    not passed.
+//    not passed. When the page could not hand the picture on, the grown-up's notice
+//    (shareFailedNotice) comes up and goes by itself.
 
 #include "WebPage.hpp"
 #include "platform/host/HostActivity.hpp"

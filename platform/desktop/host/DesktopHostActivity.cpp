@@ -59,6 +59,7 @@ void DesktopHostActivity::sharePhoto(const std::string& path) {
         if (saved.empty()) {
             engine::log("host: share: could not copy %s into %s: %s", path.c_str(), folder.c_str(),
                         error.c_str());
+            failed_.fetch_add(1);
         } else if (!error.empty()) {
             engine::log("host: share: picture saved to %s (%s)", saved.c_str(), error.c_str());
         } else {
@@ -82,6 +83,10 @@ void DesktopHostActivity::finishShares() {
 }
 
 void DesktopHostActivity::onFrame() {
+    // Overlays are shown from the main thread only.
+    if (failed_.exchange(0) > 0) {
+        shareFailed();
+    }
     if (finished_.exchange(0) == 0) {
         return;
     }

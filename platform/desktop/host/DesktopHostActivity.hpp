@@ -7,8 +7,9 @@
 //  - "hideLoadingBar" ()V: takes the spinner down (a share that never reached the share sheet).
 //  - "sharePhoto" (Ljava/lang/String;)V: copies the picture into the user's pictures folder under
 //    a new timestamped name (whole or not at all, never over another picture), logs where it went
-//    or why it could not, then calls `saveShareCallback` from that worker thread, as a phone's
-//    share sheet would. Making the activity clears the folder of copies a crash cut off.
+//    or why it could not (and then puts up the grown-up's notice, shareFailedNotice, on the next
+//    frame), then calls `saveShareCallback` from that worker thread, as a phone's share sheet
+//    would. Making the activity clears the folder of copies a crash cut off.
 
 #include "platform/host/HostActivity.hpp"
 
@@ -56,4 +57,5 @@ private:
     std::vector<std::thread> workers_;
     std::atomic<int> running_{0};
     std::atomic<int> finished_{0};
+    std::atomic<int> failed_{0};
 };

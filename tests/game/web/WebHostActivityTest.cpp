@@ -95,6 +95,13 @@ TEST_P(ShareEnds, TheShareIsOverOnlyWhenTheGateOrTheCardSaysSo) {
     EXPECT_TRUE(driver.logContains(std::string("host: share: over (") + GetParam().logged + ")"));
     EXPECT_TRUE(game->touches.empty()) << "the gate's taps never reach the game";
     EXPECT_EQ(game->backPresses, 0);
+    // Only a picture the page could not hand on tells the grown-up; the notice goes by itself.
+    const bool failed = GetParam().card == WebPage::ShareEnd::Failed;
+    EXPECT_EQ(driver.find("shareFailedNotice") != nullptr, failed);
+    driver.advance(3.8);
+    EXPECT_EQ(driver.find("shareFailedNotice") != nullptr, failed);
+    driver.advance(0.3);
+    EXPECT_EQ(driver.find("shareFailedNotice"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
