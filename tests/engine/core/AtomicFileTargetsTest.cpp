@@ -392,8 +392,13 @@ TEST_F(AtomicFileTargets, AReaderThatGoesAwayMidWriteFailsTheWriteWithoutEndingT
     FifoReader reader(at("shot.png"));
     ASSERT_TRUE(reader.ok());
     const std::string bytes = noise(1024 * 1024);
+    // One byte read, so that the writer has surely begun, and the reader is gone with the rest of
+    // the megabyte unwritten.
     std::thread reading([&] {
-        reader.takeAtLeast(1);
+        pollfd ready{reader.fd(), POLLIN, 0};
+        char byte = 0;
+        while (::poll(&ready, 1, 20000) > 0 && ::read(reader.fd(), &byte, 1) < 0 && errno == EAGAIN) {
+        }
         reader.close();
     });
     std::string error;
