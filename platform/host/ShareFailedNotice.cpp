@@ -9,6 +9,7 @@
 #include "platform/host/OverlayStage.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -68,7 +69,7 @@ void ShareFailedNotice::build(const std::string& line) {
     const auto opacityAt = [](double t) {
         const double in = std::clamp(t / kFadeSeconds, 0.0, 1.0);
         const double out = std::clamp((kSeconds - t) / kFadeSeconds, 0.0, 1.0);
-        return static_cast<std::uint8_t>(255.0 * std::min(in, out) + 0.5);
+        return static_cast<std::uint8_t>(std::lround(255.0 * std::min(in, out)));
     };
     for (engine::Sprite* part : parts) {
         part->setOpacity(opacityAt(0.0));

@@ -42,7 +42,7 @@ protected:
     void writePicture(int size) {
         engine::Image image;
         image.width = image.height = size;
-        image.pixels.resize(static_cast<std::size_t>(size * size * 4));
+        image.pixels.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u);
         std::mt19937 random(3);
         for (std::uint8_t& byte : image.pixels) {
             byte = static_cast<std::uint8_t>(random() & 0xff);
