@@ -21,7 +21,7 @@ file(GLOB LUMI_HOST_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/host/*.cpp)
 add_library(lumirelle_host STATIC ${LUMI_HOST_SOURCES})
 lumi_include_root(lumirelle_host PUBLIC platform/plugins platform/host)
-target_link_libraries(lumirelle_host PUBLIC lumirelle_game engine nlohmann_json::nlohmann_json)
+target_link_libraries(lumirelle_host PUBLIC lumirelle_game lumirelle_text engine nlohmann_json::nlohmann_json)
 lumi_target_defaults(lumirelle_host)
 
 # The desktop's host: its activity (exit dialog, loading bar, shares copied into the pictures

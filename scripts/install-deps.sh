@@ -9,6 +9,9 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
     libpugixml-dev nlohmann-json3-dev zlib1g-dev
     libpng-dev libtiff-dev  # the engine's picture codec
+    libfreetype-dev libharfbuzz-dev libfribidi-dev  # the grown-up screens' text: glyphs, shaping, right-to-left order
+    fonts-noto-core fonts-noto-cjk  # the fonts the build cuts down to the catalogues' characters
+    fonttools python3-fonttools gettext  # pyftsubset cuts the fonts; msgfmt checks the catalogues
     libpixman-1-dev  # the yardstick of the compositor's pixel kernels (bench_engine_kernels)
     libcairo2-dev libmp3lame-dev
     xvfb xauth imagemagick openbox

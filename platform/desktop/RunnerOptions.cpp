@@ -1,6 +1,7 @@
 #include "RunnerOptions.hpp"
 
 #include "app/DesignSize.hpp"
+#include "platform/host/text/LocaleChoice.hpp"
 
 #include <SDL.h>
 #include <cerrno>
@@ -79,6 +80,9 @@ std::string RunnerOptions::usage() {
            "  --fullscreen        start fullscreen on the whole desktop (F11 or Alt+Enter toggles)\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --ads off|house     the game's own house ads (default off: no ads at all)\n"
+           "  --lang CODE         the grown-up screens' language (en, fr, pt_BR, ar, ...; qps: accented\n"
+           "                      and longer, for checking the layout); default: as LANGUAGE, LC_ALL,\n"
+           "                      LC_MESSAGES and LANG say\n"
            "  --test-scene        run the engine's test scene instead of the game\n"
            "\n"
            "The window can be resized freely: the game keeps its 3:4 shape at the largest size that\n"
@@ -181,6 +185,19 @@ std::optional<RunnerOptions> RunnerOptions::parse(int argc, const char* const* a
             }
             if (options.ads != "off" && options.ads != "house") {
                 error = "--ads is 'off' or 'house', not '" + options.ads + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--lang") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            options.language = LocaleChoice::fromCommandLine(text, LocaleChoice::shipped());
+            if (options.language.empty()) {
+                std::string known;
+                for (const std::string& language : LocaleChoice::shipped()) {
+                    known += language + ", ";
+                }
+                error = "--lang is one of " + known + "or " + LocaleChoice::kPseudo + ", not '" + text + "'";
                 return std::nullopt;
             }
         } else if (arg == "--test-scene") {

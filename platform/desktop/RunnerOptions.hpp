@@ -33,6 +33,9 @@ struct RunnerOptions {
     std::uint64_t seed = 1;
     /// House ads on ("house") or none at all ("off", the default for a child's game on a desktop).
     std::string ads = "off";
+    /// The grown-up screens' language as asked for with --lang (a catalogue's name, or "qps");
+    /// empty: the one the environment names.
+    std::string language;
     /// Runs the engine's built-in test scene instead of the game (engine checks and demos).
     bool testScene = false;
 

@@ -5,6 +5,10 @@
 #include "platform/desktop/host/StartLumirelle.hpp"
 #include "platform/host/GameHostOptions.hpp"
 #include "platform/host/GameStateJson.hpp"
+#include "platform/host/HostText.hpp"
+#include "platform/host/text/LocaleChoice.hpp"
+
+#include <cstdlib>
 #include "platform/host/TextSprite.hpp"
 
 #include <memory>
@@ -18,6 +22,11 @@ int main(int argc, char** argv) {
         }
         GameHostOptions host;
         host.ads = GameHostOptions::parseAds(options.ads).value_or(GameHostOptions::Ads::Off);
+        // The family's language, as the desktop names it, unless --lang says another.
+        HostText::use(!options.language.empty()
+                          ? options.language
+                          : LocaleChoice::fromEnvironment([](const char* name) { return std::getenv(name); },
+                                                          LocaleChoice::shipped()));
         dump.addSection("game", [] { return gameStateJson(); });
         // Each screen layer adds its own flags and counters to its node; the host's painted words
         // (the parental gate's instruction) show what they say.

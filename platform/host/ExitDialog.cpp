@@ -1,5 +1,6 @@
 #include "platform/host/ExitDialog.hpp"
 
+#include "platform/host/HostText.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
@@ -29,13 +30,15 @@ void ExitDialog::show() {
         close();
     });
     OverlayKit::addVeil(dialog);
-    OverlayKit::addPanel(dialog, 600.0f, 480.0f, "LEAVE THE GAME?", "");
-    auto* stay = OverlayKit::button("exitStay", OverlayPictures::Icon::Tick, "STAY", 0x3CB371, [this] {
+    OverlayKit::addPanel(dialog, HostWords::kExitPanelWidth, 480.0f, HostText::say(HostWords::kExitTitle), "");
+    auto* stay = OverlayKit::button("exitStay", OverlayPictures::Icon::Tick, HostText::say(HostWords::kExitStay),
+                                    0x3CB371, [this] {
         engine::log("host: exit dialog: stay");
         close();
     });
     stay->setPosition(384.0f, 530.0f);
-    auto* quit = OverlayKit::button("exitQuit", OverlayPictures::Icon::Door, "QUIT", 0xD9465A, [this] {
+    auto* quit = OverlayKit::button("exitQuit", OverlayPictures::Icon::Door, HostText::say(HostWords::kExitQuit),
+                                    0xD9465A, [this] {
         engine::log("host: exit dialog: quit");
         close();
         if (onQuit_) {

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "bridge/CommanBridge.hpp"
 #include "platform/host/GameHost.hpp"
+#include "platform/host/HostText.hpp"
 #include "platform/host/ParentalGate.hpp"
 #include "platform/plugins/HouseAdPlugin.hpp"
 
@@ -14,6 +15,7 @@ nlohmann::ordered_json gameStateJson() {
     out["curr_level_no"] = curr_level_no;
     out["isShareRunning"] = isShareRunning.load();
     out["AppActivityClassName"] = AppActivityClassName;
+    out["language"] = HostText::language();
     out["items"] = {
         {"Hair_Count", Hair_Count},         {"Blush_count", Blush_count},
         {"Eyeball_count", Eyeball_count},   {"EyeLash_Count", EyeLash_Count},

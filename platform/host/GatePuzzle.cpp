@@ -1,13 +1,12 @@
 #include "platform/host/GatePuzzle.hpp"
 
+#include "platform/host/HostWords.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 
 namespace {
-
-constexpr const char* kDigitWords[10] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
-                                         "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
 
 /// A uniform draw below `bound` (rejection sampling: no digit is likelier than another).
 int below(engine::RandomSource& random, int bound) {
@@ -53,13 +52,11 @@ GatePuzzle GatePuzzle::draw(engine::RandomSource& random, const GatePuzzle* prev
     return GatePuzzle(keyOrder, answer);
 }
 
-std::string GatePuzzle::instruction() const {
-    std::string words = "TAP ";
-    for (std::size_t i = 0; i < answer_.size(); ++i) {
-        words += i == 0 ? "" : ", THEN ";
-        words += kDigitWords[answer_[i]];
-    }
-    return words;
+std::string GatePuzzle::instruction(const MessageCatalogue& words) const {
+    const auto word = [&words](int digit) { return words.text(HostWords::kDigitContext, HostWords::digitWord(digit)); };
+    const HostMessage& message = HostWords::kGateTapInstruction;
+    return MessageCatalogue::fill(words.text(message.context, message.id),
+                                  {{"first", word(answer_[0])}, {"second", word(answer_[1])}, {"third", word(answer_[2])}});
 }
 
 GatePuzzle::Verdict GatePuzzle::tap(int digit) {

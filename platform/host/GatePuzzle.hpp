@@ -5,6 +5,7 @@
 // digit; the third wrong tap ends the question. Only the three right digits in a row pass.
 
 #include "engine/services/RandomSource.hpp"
+#include "platform/host/text/MessageCatalogue.hpp"
 
 #include <array>
 #include <string>
@@ -35,8 +36,8 @@ public:
     /// The digit on each place of the keypad, places in reading order.
     const KeyOrder& keyOrder() const { return keyOrder_; }
     const Answer& answer() const { return answer_; }
-    /// The question in words: "TAP SEVEN, THEN TWO, THEN FIVE".
-    std::string instruction() const;
+    /// The question in the words of `words`: "TAP SEVEN, THEN TWO, THEN FIVE" in English.
+    std::string instruction(const MessageCatalogue& words = MessageCatalogue()) const;
 
     int rightSoFar() const { return rightSoFar_; }
     int wrongTaps() const { return wrongTaps_; }

@@ -7,8 +7,8 @@
 namespace {
 constexpr float kWidth = kDesignSize.width;
 constexpr float kHeight = kDesignSize.height;
-constexpr float kButtonWidth = 460.0f;
-constexpr float kButtonHeight = 120.0f;
+constexpr float kButtonWidth = HostWords::kButtonWidth;
+constexpr float kButtonHeight = HostWords::kButtonHeight;
 } // namespace
 
 engine::Sprite* OverlayKit::addVeil(engine::Node* overlay) {
@@ -21,9 +21,9 @@ engine::Sprite* OverlayKit::addVeil(engine::Node* overlay) {
 }
 
 engine::Sprite* OverlayKit::addPanel(engine::Node* overlay, float width, float height,
-                                     const std::string& title, const std::string& subtitle) {
-    engine::Sprite* panel =
-        engine::Sprite::createWithTexture(OverlayPictures::dialogPanel(width, height, title, subtitle));
+                                     const std::string& title, const std::string& subtitle, float titleInset) {
+    engine::Sprite* panel = engine::Sprite::createWithTexture(
+        OverlayPictures::dialogPanel(width, height, title, subtitle, titleInset));
     panel->setPosition(kWidth / 2.0f, kHeight / 2.0f);
     overlay->addChild(panel);
     return panel;

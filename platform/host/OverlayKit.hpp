@@ -17,9 +17,10 @@ class OverlayKit {
 public:
     /// Covers the whole design surface with the half-transparent veil.
     static engine::Sprite* addVeil(engine::Node* overlay);
-    /// A panel centred at (384, 512).
+    /// A panel centred at (384, 512), its title `titleInset` points clear of either side.
     static engine::Sprite* addPanel(engine::Node* overlay, float width, float height,
-                                    const std::string& title, const std::string& subtitle);
+                                    const std::string& title, const std::string& subtitle,
+                                    float titleInset = HostWords::kTitleInset);
     /// A 460 x 120 button named `name` that calls `action` when tapped.
     static engine::MenuItemSprite* button(const std::string& name, OverlayPictures::Icon icon,
                                           const std::string& label, unsigned rgb,

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/TextureCache.hpp"
+#include "platform/host/HostText.hpp"
 #include "platform/host/PixelCanvas.hpp"
 #include "platform/host/PixelFont.hpp"
 
@@ -29,6 +30,20 @@ PixelCanvas canvas(float width, float height) {
 }
 
 constexpr Rgba kWhite{255, 255, 255, 255};
+
+/// `text` drawn to fit `slot`, its picture centred on (centreX, centreY) points; false (nothing
+/// drawn) where there is no text stack, for the caller to draw it its own way.
+bool drawWords(PixelCanvas& c, const std::string& text, const TextSlot& slot, float centreX, float centreY,
+               Rgba color) {
+    const std::optional<HostText::Picture> picture = HostText::draw(text, slot, c.density());
+    if (!picture) {
+        return false;
+    }
+    const int left = static_cast<int>(std::lround(centreX * c.density())) - picture->width / 2;
+    const int top = static_cast<int>(std::lround(centreY * c.density())) - picture->height / 2;
+    c.drawCoverage(picture->coverage, picture->width, picture->height, left, top, color);
+    return true;
+}
 constexpr Rgba kInk{70, 40, 90, 255};
 
 void drawIcon(PixelCanvas& c, OverlayPictures::Icon icon, float cx, float cy, float r) {
@@ -125,15 +140,22 @@ engine::Texture* OverlayPictures::veil(float width, float height) {
 }
 
 engine::Texture* OverlayPictures::dialogPanel(float width, float height, const std::string& title,
-                                              const std::string& subtitle) {
+                                              const std::string& subtitle, float titleInset) {
     PixelCanvas c = canvas(width, height);
     const float w = c.pointSize().width;
     const float h = c.pointSize().height;
     c.fillRoundedRect(0.0f, 0.0f, w, h, 36.0f, {255, 200, 230, 255});
     c.fillRoundedRect(8.0f, 8.0f, w - 16.0f, h - 16.0f, 30.0f, kWhite);
-    c.drawText(title, w / 2.0f, 36.0f, 6, kInk);
-    if (!subtitle.empty()) {
-        c.drawText(subtitle, w / 2.0f, 100.0f, 4, {150, 80, 160, 255});
+    const TextSlot titleSlot = TextSlot::panelTitle(w, titleInset);
+    if (!drawWords(c, title, titleSlot, w / 2.0f, 20.0f + titleSlot.height / 2.0f, kInk)) {
+        c.drawText(title, w / 2.0f, 36.0f, 6, kInk);
+    }
+    const TextSlot subtitleSlot = TextSlot::panelSubtitle(w);
+    const Rgba subtitleInk{150, 80, 160, 255};
+    if (!subtitle.empty() &&
+        !drawWords(c, subtitle, subtitleSlot, w / 2.0f, 20.0f + titleSlot.height + subtitleSlot.height / 2.0f,
+                   subtitleInk)) {
+        c.drawText(subtitle, w / 2.0f, 100.0f, 4, subtitleInk);
     }
     return c.toTexture("overlay:panel");
 }
@@ -147,7 +169,16 @@ engine::Texture* OverlayPictures::button(float width, float height, Icon icon, c
     c.fillRoundedRect(0.0f, 0.0f, w, h * 0.45f, h * 0.3f, {255, 255, 255, 50});
     const float iconRadius = h * 0.32f;
     const bool hasIcon = icon != Icon::None;
-    drawIcon(c, icon, h * 0.55f, h / 2.0f, iconRadius);
+    // A right-to-left reader starts at the right: the icon leads there, as the system's own
+    // buttons are mirrored.
+    const bool mirrored = HostText::direction() == TextDirection::RightToLeft;
+    drawIcon(c, icon, mirrored ? w - h * 0.55f : h * 0.55f, h / 2.0f, iconRadius);
+    const TextSlot slot = TextSlot::buttonLabel(w, h);
+    const float room = hasIcon ? w - h : w;
+    const float labelCentre = hasIcon ? (mirrored ? room / 2.0f : h + room / 2.0f) : w / 2.0f;
+    if (drawWords(c, label, slot, labelCentre, h / 2.0f, kWhite)) {
+        return c.toTexture("overlay:button:" + label);
+    }
     const float textLeft = hasIcon ? h * 1.0f : 0.0f;
     // As large as the height allows, but never running into the icon or off the edge.
     const int fitting = static_cast<int>((w - textLeft - h * 0.2f) /
@@ -230,6 +261,19 @@ engine::Texture* OverlayPictures::crossedOutFolder(float width, float height) {
     c.drawLine(cx - reach, cy + reach * 0.75f, cx + reach, cy - reach * 0.75f, fh * 0.11f,
                {200, 90, 130, 255});
     return c.toTexture("overlay:crossedOutFolder");
+}
+
+engine::Texture* OverlayPictures::words(const std::string& text, const TextSlot& slot, unsigned rgb) {
+    const std::optional<HostText::Picture> picture = HostText::draw(text, slot, density());
+    if (!picture) {
+        // The pixel font at about the slot's size.
+        return words(text, std::max(1, static_cast<int>(slot.size / 7.0f)), slot.width, rgb);
+    }
+    const float d = density();
+    PixelCanvas c(static_cast<float>(picture->width) / d, static_cast<float>(picture->height) / d, d);
+    c.drawCoverage(picture->coverage, picture->width, picture->height, (c.width() - picture->width) / 2,
+                   (c.height() - picture->height) / 2, fromRgb(rgb));
+    return c.toTexture("overlay:words:" + text);
 }
 
 std::vector<std::string> OverlayPictures::wrapWords(const std::string& text, int scale, float maxWidth) {

@@ -5,6 +5,8 @@
 // and as sharp as the game's pictures beside it.
 
 #include "engine/scene/Texture.hpp"
+#include "platform/host/HostWords.hpp"
+#include "platform/host/TextSlot.hpp"
 
 #include <string>
 #include <vector>
@@ -25,10 +27,12 @@ public:
     static engine::Texture* houseBanner(float width, float height);
     /// Half-transparent dark cover behind a dialog.
     static engine::Texture* veil(float width, float height);
-    /// A rounded white dialog with `title` (and an optional second line) near its top.
+    /// A rounded white dialog with `title` (and an optional second line) near its top, the title
+    /// kept `titleInset` points from either side.
     static engine::Texture* dialogPanel(float width, float height, const std::string& title,
-                                        const std::string& subtitle);
-    /// A large coloured button with an icon on the left and a label.
+                                        const std::string& subtitle, float titleInset = HostWords::kTitleInset);
+    /// A large coloured button with an icon on the left (on the right in a right-to-left language)
+    /// and a label.
     static engine::Texture* button(float width, float height, Icon icon, const std::string& label,
                                    unsigned rgb);
     /// A ring with a bright head, turned by the loading overlay.
@@ -44,6 +48,8 @@ public:
     /// Lines of block text at `scale` points a font pixel, centred, `text` broken at spaces so no line is
     /// wider than `maxWidth` (a single longer word stands on a line of its own).
     static engine::Texture* words(const std::string& text, int scale, float maxWidth, unsigned rgb);
+    /// `text` laid out to fit `slot` (see HostText), centred.
+    static engine::Texture* words(const std::string& text, const TextSlot& slot, unsigned rgb);
     /// The lines words() draws `text` in.
     static std::vector<std::string> wrapWords(const std::string& text, int scale, float maxWidth);
 };

@@ -6,6 +6,7 @@
 #include "engine/services/Log.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
+#include "platform/host/HostText.hpp"
 #include "platform/host/OverlayKit.hpp"
 #include "platform/host/OverlayLayer.hpp"
 #include "platform/host/OverlayPictures.hpp"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::uint64_t kGateSeed = 0x6A7E5EEDu;
 
 // Layout in design points; the panel is centred on the screen.
-constexpr float kPanelWidth = 720.0f;
+constexpr float kPanelWidth = HostWords::kGatePanelWidth;
 constexpr float kPanelHeight = 760.0f;
 constexpr float kPanelTop = 512.0f + kPanelHeight / 2.0f;
 constexpr int kKeysPerRow = 5;
@@ -29,10 +30,8 @@ constexpr float kKeyHeight = 148.0f;
 constexpr float kKeyGapX = 14.0f;
 constexpr float kKeyGapY = 20.0f;
 constexpr float kTopRowY = 440.0f;
-constexpr int kDigitScale = 13; // 65 x 91 points: read at arm's length
-constexpr int kInstructionScale = 6;
-// Wide enough for the longest clause ("THEN SEVEN,"), too narrow for two: one clause a line.
-constexpr float kInstructionWidth = 440.0f;
+// A digit about 90 points tall on its key: read at arm's length.
+constexpr TextSlot kDigitSlot{kKeyWidth, kKeyHeight, 96.0f, 60.0f};
 constexpr unsigned kKeyColour = 0x7A4FD0;
 constexpr unsigned kDigitColour = 0xFFFFFF;
 constexpr unsigned kInstructionColour = 0x46285A;
@@ -92,10 +91,11 @@ void ParentalGate::build(OverlayLayer* overlay) {
     overlay->setFrameHandler([this](float dt) { onFrame(dt); });
 
     OverlayKit::addVeil(overlay);
-    OverlayKit::addPanel(overlay, kPanelWidth, kPanelHeight, "FOR GROWN-UPS", "");
+    OverlayKit::addPanel(overlay, kPanelWidth, kPanelHeight, HostText::say(HostWords::kGateTitle), "",
+                         HostWords::kGateTitleInset);
 
-    TextSprite* words =
-        TextSprite::create(puzzle_.instruction(), kInstructionScale, kInstructionWidth, kInstructionColour);
+    TextSprite* words = TextSprite::create(puzzle_.instruction(HostText::catalogue()),
+                                           HostWords::kGateTapInstruction.slot, kInstructionColour);
     words->setName("gateInstruction");
     words->setPosition(384.0f, kPanelTop - 192.0f);
     overlay->addChild(words);
@@ -118,8 +118,8 @@ void ParentalGate::build(OverlayLayer* overlay) {
                                                     [this, digit](engine::Ref*) { tapKey(digit); });
         item->setName("gateKey" + std::to_string(digit));
         item->setPosition(keyPlace(slot));
-        TextSprite* label = TextSprite::create(std::string(1, static_cast<char>('0' + digit)), kDigitScale,
-                                               kKeyWidth, kDigitColour);
+        TextSprite* label =
+            TextSprite::create(std::string(1, static_cast<char>('0' + digit)), kDigitSlot, kDigitColour);
         label->setPosition(kKeyWidth / 2.0f, kKeyHeight / 2.0f);
         item->addChild(label, 1);
         items.push_back(item);

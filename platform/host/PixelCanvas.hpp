@@ -50,6 +50,10 @@ public:
     /// The same with each font pixel `pixelScale` pixels wide, placed in pixels: for text that
     /// has to fit the canvas to the pixel.
     void drawTextInPixels(const std::string& text, float centreX, float topY, int pixelScale, Rgba color);
+    /// Ink of `rgb` over the canvas where `coverage` (`width` x `height`, 0 to 255 a pixel) has
+    /// some, its top-left corner on pixel (left, top): a picture of words laid out elsewhere.
+    void drawCoverage(const std::vector<std::uint8_t>& coverage, int width, int height, int left, int top,
+                      Rgba color);
     /// The whole pixels a font pixel `scale` points wide is drawn with: scale x density, rounded
     /// (a pixel font stays crisp only on whole pixels), at least one.
     int fontPixels(int scale) const;

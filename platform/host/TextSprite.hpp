@@ -4,6 +4,7 @@
 // (field "text") as a person reads them on the screen.
 
 #include "engine/scene/Sprite.hpp"
+#include "platform/host/TextSlot.hpp"
 
 #include <string>
 
@@ -13,6 +14,9 @@ public:
     /// painted at the screen's density.
     static TextSprite* create(const std::string& text, int scale, float maxWidth, unsigned rgb);
     bool initText(const std::string& text, int scale, float maxWidth, unsigned rgb);
+    /// `text` laid out to fit `slot` in the grown-up screens' fonts.
+    static TextSprite* create(const std::string& text, const TextSlot& slot, unsigned rgb);
+    bool initInSlot(const std::string& text, const TextSlot& slot, unsigned rgb);
     const char* typeName() const override { return "text"; }
 
     const std::string& text() const { return text_; }

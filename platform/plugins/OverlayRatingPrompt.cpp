@@ -4,6 +4,7 @@
 #include "engine/services/Log.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
+#include "platform/host/HostText.hpp"
 #include "platform/host/OverlayKit.hpp"
 #include "platform/host/OverlayLayer.hpp"
 #include "platform/host/OverlayStage.hpp"
@@ -35,19 +36,23 @@ void OverlayRatingPrompt::doShow(bool forced) {
         deliverRemindLater();
     });
     OverlayKit::addVeil(dialog);
-    OverlayKit::addPanel(dialog, 640.0f, 640.0f, "LIKE THE GAME?", "PLEASE RATE IT");
-    auto* rate = OverlayKit::button("ratingRate", OverlayPictures::Icon::Star, "RATE", 0xF0A020, [this] {
+    OverlayKit::addPanel(dialog, HostWords::kRatingPanelWidth, 640.0f, HostText::say(HostWords::kRatingTitle),
+                         HostText::say(HostWords::kRatingSubtitle));
+    auto* rate = OverlayKit::button("ratingRate", OverlayPictures::Icon::Star, HostText::say(HostWords::kRatingRate),
+                                    0xF0A020, [this] {
         close();
         rateThroughGate();
     });
     rate->setPosition(384.0f, 590.0f);
-    auto* later = OverlayKit::button("ratingLater", OverlayPictures::Icon::Clock, "LATER", 0x4A90D9, [this] {
+    auto* later = OverlayKit::button("ratingLater", OverlayPictures::Icon::Clock,
+                                     HostText::say(HostWords::kRatingLater), 0x4A90D9, [this] {
         close();
         deliverRemindLater();
     });
     later->setPosition(384.0f, 450.0f);
     auto* never =
-        OverlayKit::button("ratingNever", OverlayPictures::Icon::Cross, "NO THANKS", 0x8A8A9A, [this] {
+        OverlayKit::button("ratingNever", OverlayPictures::Icon::Cross, HostText::say(HostWords::kRatingNever),
+                           0x8A8A9A, [this] {
             close();
             deliverDeclineToRate();
         });
