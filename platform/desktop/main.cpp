@@ -6,11 +6,10 @@
 #include "platform/host/GameHostOptions.hpp"
 #include "platform/host/GameStateJson.hpp"
 #include "platform/host/HostText.hpp"
+#include "platform/host/TextSprite.hpp"
 #include "platform/host/text/LocaleChoice.hpp"
 
 #include <cstdlib>
-#include "platform/host/TextSprite.hpp"
-
 #include <memory>
 
 int main(int argc, char** argv) {

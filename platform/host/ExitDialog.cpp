@@ -1,9 +1,9 @@
 #include "platform/host/ExitDialog.hpp"
 
-#include "platform/host/HostText.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/ui/Menu.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
+#include "platform/host/HostText.hpp"
 #include "platform/host/OverlayKit.hpp"
 #include "platform/host/OverlayLayer.hpp"
 #include "platform/host/OverlayPictures.hpp"
@@ -30,21 +30,22 @@ void ExitDialog::show() {
         close();
     });
     OverlayKit::addVeil(dialog);
-    OverlayKit::addPanel(dialog, HostWords::kExitPanelWidth, 480.0f, HostText::say(HostWords::kExitTitle), "");
-    auto* stay = OverlayKit::button("exitStay", OverlayPictures::Icon::Tick, HostText::say(HostWords::kExitStay),
-                                    0x3CB371, [this] {
-        engine::log("host: exit dialog: stay");
-        close();
-    });
+    OverlayKit::addPanel(dialog, HostWords::kExitPanelWidth, 480.0f, HostText::say(HostWords::kExitTitle),
+                         "");
+    auto* stay = OverlayKit::button("exitStay", OverlayPictures::Icon::Tick,
+                                    HostText::say(HostWords::kExitStay), 0x3CB371, [this] {
+                                        engine::log("host: exit dialog: stay");
+                                        close();
+                                    });
     stay->setPosition(384.0f, 530.0f);
-    auto* quit = OverlayKit::button("exitQuit", OverlayPictures::Icon::Door, HostText::say(HostWords::kExitQuit),
-                                    0xD9465A, [this] {
-        engine::log("host: exit dialog: quit");
-        close();
-        if (onQuit_) {
-            onQuit_();
-        }
-    });
+    auto* quit = OverlayKit::button("exitQuit", OverlayPictures::Icon::Door,
+                                    HostText::say(HostWords::kExitQuit), 0xD9465A, [this] {
+                                        engine::log("host: exit dialog: quit");
+                                        close();
+                                        if (onQuit_) {
+                                            onQuit_();
+                                        }
+                                    });
     quit->setPosition(384.0f, 370.0f);
     engine::Menu* menu = engine::Menu::create({stay, quit});
     menu->setPosition(0.0f, 0.0f);

@@ -53,10 +53,13 @@ GatePuzzle GatePuzzle::draw(engine::RandomSource& random, const GatePuzzle* prev
 }
 
 std::string GatePuzzle::instruction(const MessageCatalogue& words) const {
-    const auto word = [&words](int digit) { return words.text(HostWords::kDigitContext, HostWords::digitWord(digit)); };
+    const auto word = [&words](int digit) {
+        return words.text(HostWords::kDigitContext, HostWords::digitWord(digit));
+    };
     const HostMessage& message = HostWords::kGateTapInstruction;
-    return MessageCatalogue::fill(words.text(message.context, message.id),
-                                  {{"first", word(answer_[0])}, {"second", word(answer_[1])}, {"third", word(answer_[2])}});
+    return MessageCatalogue::fill(
+        words.text(message.context, message.id),
+        {{"first", word(answer_[0])}, {"second", word(answer_[1])}, {"third", word(answer_[2])}});
 }
 
 GatePuzzle::Verdict GatePuzzle::tap(int digit) {

@@ -111,7 +111,8 @@ std::optional<TextLayout> HostText::layout(const std::string& text, const TextSl
 }
 #endif
 
-std::optional<HostText::Picture> HostText::draw(const std::string& text, const TextSlot& slot, float density) {
+std::optional<HostText::Picture> HostText::draw(const std::string& text, const TextSlot& slot,
+                                                float density) {
 #if defined(LUMI_TEXT_SHAPING)
     std::optional<TextLayout> laid = layout(text, slot, density);
     if (!laid) {

@@ -4,8 +4,10 @@
 
 namespace {
 constexpr TextSlot kExitTitleSlot = TextSlot::panelTitle(HostWords::kExitPanelWidth, HostWords::kTitleInset);
-constexpr TextSlot kRatingTitleSlot = TextSlot::panelTitle(HostWords::kRatingPanelWidth, HostWords::kTitleInset);
-constexpr TextSlot kGateTitleSlot = TextSlot::panelTitle(HostWords::kGatePanelWidth, HostWords::kGateTitleInset);
+constexpr TextSlot kRatingTitleSlot =
+    TextSlot::panelTitle(HostWords::kRatingPanelWidth, HostWords::kTitleInset);
+constexpr TextSlot kGateTitleSlot =
+    TextSlot::panelTitle(HostWords::kGatePanelWidth, HostWords::kGateTitleInset);
 constexpr TextSlot kButtonSlot = TextSlot::buttonLabel(HostWords::kButtonWidth, HostWords::kButtonHeight);
 } // namespace
 
@@ -22,19 +24,19 @@ const HostMessage HostWords::kGateTitle{"gate", "FOR GROWN-UPS", "", kGateTitleS
 const HostMessage HostWords::kGateTapInstruction{"gate", "TAP {first}, THEN {second}, THEN {third}", "",
                                                  TextSlot::gateInstruction()};
 const HostMessage HostWords::kGateQuestion{"gate", "WHAT IS {a} TIMES {b}?", "", TextSlot::gateInstruction()};
-const HostMessage HostWords::kGateWaitSeconds{"gate", "TRY AGAIN IN {count} SECOND", "TRY AGAIN IN {count} SECONDS",
-                                              TextSlot::gateInstruction()};
-const HostMessage HostWords::kGateWaitMinutes{"gate", "TRY AGAIN IN {count} MINUTE", "TRY AGAIN IN {count} MINUTES",
-                                              TextSlot::gateInstruction()};
+const HostMessage HostWords::kGateWaitSeconds{"gate", "TRY AGAIN IN {count} SECOND",
+                                              "TRY AGAIN IN {count} SECONDS", TextSlot::gateInstruction()};
+const HostMessage HostWords::kGateWaitMinutes{"gate", "TRY AGAIN IN {count} MINUTE",
+                                              "TRY AGAIN IN {count} MINUTES", TextSlot::gateInstruction()};
 const HostMessage HostWords::kFolderFull{"notice", "THE PICTURES FOLDER IS FULL", "", TextSlot::notice()};
 const HostMessage HostWords::kFolderCannotBeMade{"notice", "THE PICTURES FOLDER CANNOT BE MADE", "",
                                                  TextSlot::notice()};
 
 std::span<const HostMessage* const> HostWords::all() {
     static const std::array<const HostMessage*, 15> every = {
-        &kExitTitle,  &kExitStay,           &kExitQuit,     &kRatingTitle,     &kRatingSubtitle,
-        &kRatingRate, &kRatingLater,        &kRatingNever,  &kGateTitle,       &kGateTapInstruction,
-        &kGateQuestion, &kGateWaitSeconds,  &kGateWaitMinutes, &kFolderFull,   &kFolderCannotBeMade};
+        &kExitTitle,    &kExitStay,        &kExitQuit,        &kRatingTitle, &kRatingSubtitle,
+        &kRatingRate,   &kRatingLater,     &kRatingNever,     &kGateTitle,   &kGateTapInstruction,
+        &kGateQuestion, &kGateWaitSeconds, &kGateWaitMinutes, &kFolderFull,  &kFolderCannotBeMade};
     return every;
 }
 

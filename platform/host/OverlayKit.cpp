@@ -21,7 +21,8 @@ engine::Sprite* OverlayKit::addVeil(engine::Node* overlay) {
 }
 
 engine::Sprite* OverlayKit::addPanel(engine::Node* overlay, float width, float height,
-                                     const std::string& title, const std::string& subtitle, float titleInset) {
+                                     const std::string& title, const std::string& subtitle,
+                                     float titleInset) {
     engine::Sprite* panel = engine::Sprite::createWithTexture(
         OverlayPictures::dialogPanel(width, height, title, subtitle, titleInset));
     panel->setPosition(kWidth / 2.0f, kHeight / 2.0f);

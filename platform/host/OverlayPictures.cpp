@@ -152,9 +152,8 @@ engine::Texture* OverlayPictures::dialogPanel(float width, float height, const s
     }
     const TextSlot subtitleSlot = TextSlot::panelSubtitle(w);
     const Rgba subtitleInk{150, 80, 160, 255};
-    if (!subtitle.empty() &&
-        !drawWords(c, subtitle, subtitleSlot, w / 2.0f, 20.0f + titleSlot.height + subtitleSlot.height / 2.0f,
-                   subtitleInk)) {
+    if (!subtitle.empty() && !drawWords(c, subtitle, subtitleSlot, w / 2.0f,
+                                        20.0f + titleSlot.height + subtitleSlot.height / 2.0f, subtitleInk)) {
         c.drawText(subtitle, w / 2.0f, 100.0f, 4, subtitleInk);
     }
     return c.toTexture("overlay:panel");

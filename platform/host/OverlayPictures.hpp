@@ -30,7 +30,8 @@ public:
     /// A rounded white dialog with `title` (and an optional second line) near its top, the title
     /// kept `titleInset` points from either side.
     static engine::Texture* dialogPanel(float width, float height, const std::string& title,
-                                        const std::string& subtitle, float titleInset = HostWords::kTitleInset);
+                                        const std::string& subtitle,
+                                        float titleInset = HostWords::kTitleInset);
     /// A large coloured button with an icon on the left (on the right in a right-to-left language)
     /// and a label.
     static engine::Texture* button(float width, float height, Icon icon, const std::string& label,

@@ -277,13 +277,14 @@ void PixelCanvas::drawTextInPixels(const std::string& text, float centreX, float
 
 void PixelCanvas::drawCoverage(const std::vector<std::uint8_t>& coverage, int width, int height, int left,
                                int top, Rgba color) {
-    if (width <= 0 || height <= 0 || coverage.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    if (width <= 0 || height <= 0 ||
+        coverage.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return;
     }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t ink =
-                coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            const std::uint8_t ink = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                              static_cast<std::size_t>(x)];
             if (ink != 0) {
                 blend(left + x, top + y, color, static_cast<float>(ink) / 255.0f);
             }

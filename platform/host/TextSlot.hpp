@@ -14,7 +14,9 @@ struct TextSlot {
         return {panelWidth - 2.0f * inset, 100.0f, 44.0f, 22.0f};
     }
     /// The line under a panel's title.
-    static constexpr TextSlot panelSubtitle(float panelWidth) { return {panelWidth - 80.0f, 60.0f, 32.0f, 20.0f}; }
+    static constexpr TextSlot panelSubtitle(float panelWidth) {
+        return {panelWidth - 80.0f, 60.0f, 32.0f, 20.0f};
+    }
     /// A button's label: the button less its icon and a little margin.
     static constexpr TextSlot buttonLabel(float buttonWidth, float buttonHeight) {
         return {buttonWidth - buttonHeight * 1.2f, buttonHeight - 20.0f, 44.0f, 22.0f};

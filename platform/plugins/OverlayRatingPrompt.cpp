@@ -38,24 +38,23 @@ void OverlayRatingPrompt::doShow(bool forced) {
     OverlayKit::addVeil(dialog);
     OverlayKit::addPanel(dialog, HostWords::kRatingPanelWidth, 640.0f, HostText::say(HostWords::kRatingTitle),
                          HostText::say(HostWords::kRatingSubtitle));
-    auto* rate = OverlayKit::button("ratingRate", OverlayPictures::Icon::Star, HostText::say(HostWords::kRatingRate),
-                                    0xF0A020, [this] {
-        close();
-        rateThroughGate();
-    });
+    auto* rate = OverlayKit::button("ratingRate", OverlayPictures::Icon::Star,
+                                    HostText::say(HostWords::kRatingRate), 0xF0A020, [this] {
+                                        close();
+                                        rateThroughGate();
+                                    });
     rate->setPosition(384.0f, 590.0f);
     auto* later = OverlayKit::button("ratingLater", OverlayPictures::Icon::Clock,
                                      HostText::say(HostWords::kRatingLater), 0x4A90D9, [this] {
-        close();
-        deliverRemindLater();
-    });
+                                         close();
+                                         deliverRemindLater();
+                                     });
     later->setPosition(384.0f, 450.0f);
-    auto* never =
-        OverlayKit::button("ratingNever", OverlayPictures::Icon::Cross, HostText::say(HostWords::kRatingNever),
-                           0x8A8A9A, [this] {
-            close();
-            deliverDeclineToRate();
-        });
+    auto* never = OverlayKit::button("ratingNever", OverlayPictures::Icon::Cross,
+                                     HostText::say(HostWords::kRatingNever), 0x8A8A9A, [this] {
+                                         close();
+                                         deliverDeclineToRate();
+                                     });
     never->setPosition(384.0f, 310.0f);
     engine::Menu* menu = engine::Menu::create({rate, later, never});
     menu->setPosition(0.0f, 0.0f);

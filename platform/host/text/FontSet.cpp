@@ -4,10 +4,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
-
 #include <filesystem>
 #include <fstream>
+#include <hb-ft.h>
 #include <sstream>
 
 struct FontSet::Face {

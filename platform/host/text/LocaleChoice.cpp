@@ -27,8 +27,8 @@ std::string languageOf(const std::string& normalisedWish) {
 } // namespace
 
 const std::vector<std::string>& LocaleChoice::shipped() {
-    static const std::vector<std::string> languages = {"en", "es", "pt_BR", "fr", "de", "it", "nl", "pl",
-                                                       "ru", "tr", "ar", "hi", "id", "zh_CN", "ja", "ko"};
+    static const std::vector<std::string> languages = {"en", "es", "pt_BR", "fr", "de", "it",    "nl", "pl",
+                                                       "ru", "tr", "ar",    "hi", "id", "zh_CN", "ja", "ko"};
     return languages;
 }
 
@@ -98,7 +98,8 @@ std::string LocaleChoice::fromEnvironment(const Environment& environment,
     return "en";
 }
 
-std::string LocaleChoice::fromBrowser(std::string_view query, const std::vector<std::string>& navigatorLanguages,
+std::string LocaleChoice::fromBrowser(std::string_view query,
+                                      const std::vector<std::string>& navigatorLanguages,
                                       const std::vector<std::string>& available) {
     std::string found = fromCommandLine(query, available);
     if (!found.empty()) {

@@ -28,7 +28,8 @@ public:
     static std::string match(std::string_view wish, const std::vector<std::string>& available);
     /// gettext's order: LANGUAGE's list first unless the locale itself is "C" (there gettext
     /// ignores it), then the locale; English when nothing matches.
-    static std::string fromEnvironment(const Environment& environment, const std::vector<std::string>& available);
+    static std::string fromEnvironment(const Environment& environment,
+                                       const std::vector<std::string>& available);
     /// `query` is the page's "lang" parameter ("" when it has none), then the browser's list.
     static std::string fromBrowser(std::string_view query, const std::vector<std::string>& navigatorLanguages,
                                    const std::vector<std::string>& available);

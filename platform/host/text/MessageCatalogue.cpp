@@ -157,7 +157,8 @@ std::optional<MessageCatalogue> MessageCatalogue::load(const std::string& path, 
         why = "cannot read " + path;
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     std::optional<MessageCatalogue> catalogue = fromMo(bytes, why);
     if (!catalogue) {
         why = path + ": " + why;

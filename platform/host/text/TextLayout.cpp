@@ -4,11 +4,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fribidi.h>
-#include <hb.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fribidi.h>
+#include <hb.h>
 #include <set>
 
 namespace {
@@ -74,7 +73,8 @@ public:
     LineMaker(FontSet& fonts, const std::u32string& text, bool rightToLeft, const std::string& language,
               std::vector<char32_t>& missing, std::set<int>& facesUsed)
         : fonts_(fonts), text_(text), rightToLeft_(rightToLeft),
-          language_(hb_language_from_string(language.c_str(), -1)), missing_(missing), facesUsed_(facesUsed) {}
+          language_(hb_language_from_string(language.c_str(), -1)), missing_(missing), facesUsed_(facesUsed) {
+    }
 
     /// The characters [begin, end) as one line, spaces at either end left out.
     TextLayout::Line make(std::size_t begin, std::size_t end, bool record) {
@@ -134,8 +134,8 @@ private:
         fribidi_get_bidi_types(characters, length, types.data());
         fribidi_get_bracket_types(characters, length, types.data(), brackets.data());
         FriBidiParType base = rightToLeft_ ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
-        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &base, levels.data()) ==
-            0) {
+        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &base,
+                                                levels.data()) == 0) {
             std::fill(levels.begin(), levels.end(), static_cast<FriBidiLevel>(rightToLeft_ ? 1 : 0));
         }
         std::vector<int> faces(part.size(), -1);
@@ -160,7 +160,8 @@ private:
         std::vector<Run> runs;
         for (std::size_t i = 0; i < part.size(); ++i) {
             const bool box = faces[i] < 0;
-            if (!box && !runs.empty() && runs.back().face == faces[i] && runs.back().level == static_cast<int>(levels[i])) {
+            if (!box && !runs.empty() && runs.back().face == faces[i] &&
+                runs.back().level == static_cast<int>(levels[i])) {
                 runs.back().end = i + 1;
                 continue;
             }

@@ -14,8 +14,8 @@ TextPicture TextPicture::draw(FontSet& fonts, const TextLayout& layout) {
     TextPicture picture;
     picture.width_ = std::max(1, layout.pictureWidth());
     picture.height_ = std::max(1, layout.pictureHeight());
-    picture.coverage_.assign(static_cast<std::size_t>(picture.width_) * static_cast<std::size_t>(picture.height_),
-                             0);
+    picture.coverage_.assign(
+        static_cast<std::size_t>(picture.width_) * static_cast<std::size_t>(picture.height_), 0);
     fonts.setPixelSize(layout.pixelSize());
     const int margin = layout.margin();
     const float inner = static_cast<float>(picture.width_ - 2 * margin);
@@ -30,8 +30,10 @@ TextPicture TextPicture::draw(FontSet& fonts, const TextLayout& layout) {
             const int penY = static_cast<int>(std::lround(baseline - glyph.y));
             if (glyph.face < 0) {
                 // An empty box where the letter would stand: seen, and told apart from a space.
-                const int boxWidth = std::max(3, static_cast<int>(std::lround(static_cast<float>(em) * 0.45f)));
-                const int boxHeight = std::max(4, static_cast<int>(std::lround(static_cast<float>(em) * 0.7f)));
+                const int boxWidth =
+                    std::max(3, static_cast<int>(std::lround(static_cast<float>(em) * 0.45f)));
+                const int boxHeight =
+                    std::max(4, static_cast<int>(std::lround(static_cast<float>(em) * 0.7f)));
                 picture.box(penX + std::max(1, em / 14), penY - boxHeight, boxWidth, boxHeight,
                             std::max(1, em / 14));
                 continue;
@@ -62,15 +64,16 @@ std::uint8_t TextPicture::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
-    return coverage_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return coverage_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                     static_cast<std::size_t>(x)];
 }
 
 void TextPicture::cover(int x, int y, std::uint8_t amount) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || amount == 0) {
         return;
     }
-    std::uint8_t& pixel =
-        coverage_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    std::uint8_t& pixel = coverage_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                    static_cast<std::size_t>(x)];
     // Ink over ink, as two overlapping strokes of a joined script are seen.
     pixel = static_cast<std::uint8_t>(pixel + (255 - pixel) * amount / 255);
 }

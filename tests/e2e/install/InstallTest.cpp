@@ -181,8 +181,20 @@ TEST_F(Installed, EveryFileLandsWhereADesktopLooksForIt) {
     for (const std::string& file : named) {
         EXPECT_TRUE(fs::is_regular_file(resources / file)) << file << " is in the manifest but not installed";
     }
+    // The grown-up screens' words and fonts: a catalogue a language, the cut fonts and their licence.
+    for (const char* language : {"en", "ar", "ja", "pt_BR", "qps"}) {
+        EXPECT_TRUE(fs::is_regular_file(resources / "text/catalogues" / (std::string(language) + ".mo")))
+            << language;
+    }
+    for (const char* font :
+         {"latin.ttf", "arabic.ttf", "devanagari.ttf", "cjk-jp.otf", "fonts.list", "OFL.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(resources / "text/fonts" / font)) << font;
+    }
     for (const auto& entry : fs::directory_iterator(resources)) {
         const std::string name = entry.path().filename().string();
+        if (name == "text") {
+            continue;
+        }
         EXPECT_TRUE(entry.is_regular_file()) << name << " is not a plain file";
         EXPECT_TRUE(name == "manifest.json" || named.count(name) == 1)
             << name << " is not one of the game's files";

@@ -28,9 +28,10 @@ TEST_F(DesktopTest, GameStateShowsTheGlobalsAndThePacingCount) {
     CommanBridge::getInstance()->showFullAd();
     state = gameStateJson();
     EXPECT_EQ(state["bridge"]["fullAdCount"], 2);
-    const std::vector<std::string> order{"isMusicOn",     "isSoundOn",      "screenSize",
-                                         "curr_level_no", "isShareRunning", "AppActivityClassName",
-                                         "items",         "bridge",         "host"};
+    EXPECT_EQ(state["language"], "en") << "the grown-up screens' language, English until a host chooses";
+    const std::vector<std::string> order{
+        "isMusicOn", "isSoundOn", "screenSize", "curr_level_no", "isShareRunning", "AppActivityClassName",
+        "language",  "items",     "bridge",     "host"};
     std::vector<std::string> keys;
     for (const auto& [key, value] : state.items()) {
         keys.push_back(key);
