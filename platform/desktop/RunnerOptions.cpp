@@ -197,7 +197,10 @@ std::optional<RunnerOptions> RunnerOptions::parse(int argc, const char* const* a
                 for (const std::string& language : LocaleChoice::shipped()) {
                     known += language + ", ";
                 }
-                error = "--lang is one of " + known + "or " + LocaleChoice::kPseudo + ", not '" + text + "'";
+                error = "--lang is one of " + known;
+                error += std::string("or ") + LocaleChoice::kPseudo + ", not '";
+                error += text;
+                error += "'";
                 return std::nullopt;
             }
         } else if (arg == "--test-scene") {

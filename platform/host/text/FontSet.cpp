@@ -78,8 +78,11 @@ std::unique_ptr<FontSet> FontSet::open(const std::string& folder, const std::str
         std::string path;
         for (const char* extension : {".ttf", ".otf"}) {
             std::error_code ignored;
-            if (std::filesystem::is_regular_file(folder + "/" + family + extension, ignored)) {
-                path = folder + "/" + family + extension;
+            std::string candidate = folder + "/";
+            candidate += family;
+            candidate += extension;
+            if (std::filesystem::is_regular_file(candidate, ignored)) {
+                path = std::move(candidate);
                 break;
             }
         }

@@ -84,13 +84,13 @@ std::string LocaleChoice::fromEnvironment(const Environment& environment,
             if (end == std::string::npos) {
                 end = list.size();
             }
-            const std::string found = match(list.substr(at, end - at), available);
+            std::string found = match(list.substr(at, end - at), available);
             if (!found.empty()) {
                 return found;
             }
             at = end + 1;
         }
-        const std::string found = match(locale, available);
+        std::string found = match(locale, available);
         if (!found.empty()) {
             return found;
         }

@@ -73,6 +73,7 @@ std::vector<std::string> textsOf(const HostMessage& message) {
     const auto [widest, narrowest] = extremeDigitWords(question ? 3 : 0, 9);
     for (const std::string& word : {widest, narrowest}) {
         std::vector<std::pair<std::string, std::string>> values;
+        values.reserve(names.size());
         for (const std::string& name : names) {
             values.emplace_back(name, word);
         }
@@ -92,8 +93,9 @@ TEST_F(HostTextTest, EveryMessageFitsItsSlotInEveryLanguageAtBothDensities) {
                     const std::optional<TextLayout> layout = HostText::layout(text, message->slot, density);
                     ASSERT_TRUE(layout.has_value()) << language << ": no fonts";
                     ++laidOut;
-                    const std::string where = language + " at " + std::to_string(static_cast<int>(density)) +
-                                              ": \"" + text + "\" in the slot of " + message->id;
+                    std::string where = language + " at " + std::to_string(static_cast<int>(density));
+                    where += ": \"" + text;
+                    where += std::string("\" in the slot of ") + message->id;
                     EXPECT_TRUE(layout->fits()) << where;
                     EXPECT_LE(static_cast<float>(layout->pictureWidth()), message->slot.width * density)
                         << where;
@@ -107,21 +109,18 @@ TEST_F(HostTextTest, EveryMessageFitsItsSlotInEveryLanguageAtBothDensities) {
                     const std::optional<HostText::Picture> picture =
                         HostText::draw(text, message->slot, density);
                     ASSERT_TRUE(picture.has_value());
+                    const auto inked = [&picture](int x, int y) {
+                        const std::size_t at =
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->width) +
+                            static_cast<std::size_t>(x);
+                        return picture->coverage[at] > 0 ? 1 : 0;
+                    };
                     int edgeInk = 0;
                     for (int x = 0; x < picture->width; ++x) {
-                        edgeInk += picture->coverage[static_cast<std::size_t>(x)] > 0 ? 1 : 0;
-                        edgeInk += picture->coverage[static_cast<std::size_t>(
-                                       (picture->height - 1) * picture->width + x)] > 0
-                                       ? 1
-                                       : 0;
+                        edgeInk += inked(x, 0) + inked(x, picture->height - 1);
                     }
                     for (int y = 0; y < picture->height; ++y) {
-                        edgeInk +=
-                            picture->coverage[static_cast<std::size_t>(y * picture->width)] > 0 ? 1 : 0;
-                        edgeInk += picture->coverage[static_cast<std::size_t>(y * picture->width +
-                                                                              picture->width - 1)] > 0
-                                       ? 1
-                                       : 0;
+                        edgeInk += inked(0, y) + inked(picture->width - 1, y);
                     }
                     EXPECT_EQ(edgeInk, 0) << where << ": ink at the picture's edge";
                 }

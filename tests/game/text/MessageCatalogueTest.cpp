@@ -160,13 +160,25 @@ TEST(PluralRule, GettextsExpressionsAreReadAndEvaluated) {
             EXPECT_EQ(rule->formFor(n), form) << c.forms << " n=" << n;
         }
     }
-    for (const char* broken :
-         {"", "plural=(n != 1);", "nplurals=2;", "nplurals=2; plural=(n != 1;", "nplurals=2; plural=n ? 1;",
-          "nplurals=0; plural=0;", "nplurals=9; plural=n;", "nplurals=2; plural=n ! 1;",
-          "nplurals=2; plural=((((((((((((((((((((((((((((((("
-          "(((((((((((((((((((((((((((((((((((((((n))));"}) {
-        EXPECT_FALSE(PluralRule::parse(broken).has_value()) << broken;
+    // Deeper than any real rule: refused rather than followed down the stack.
+    const std::string tooDeep =
+        "nplurals=2; plural=" + std::string(100, '(') + "n" + std::string(100, ')') + ";";
+    const std::vector<std::string> broken = {"",
+                                             "plural=(n != 1);",
+                                             "nplurals=2;",
+                                             "nplurals=2; plural=(n != 1;",
+                                             "nplurals=2; plural=n ? 1;",
+                                             "nplurals=0; plural=0;",
+                                             "nplurals=9; plural=n;",
+                                             "nplurals=2; plural=n ! 1;",
+                                             tooDeep};
+    for (const std::string& forms : broken) {
+        EXPECT_FALSE(PluralRule::parse(forms).has_value()) << forms;
     }
+    // Balanced and shallow enough, the same rule reads.
+    const std::string deepEnough =
+        "nplurals=2; plural=" + std::string(20, '(') + "n" + std::string(20, ')') + ";";
+    EXPECT_TRUE(PluralRule::parse(deepEnough).has_value());
 }
 
 } // namespace
