@@ -7,7 +7,7 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 # The picture codec (engine_pictures): the engine core and its tests need no SDL.
-# The browser build decodes through SDL_image instead (platform/web/SdlImageCodec).
+# The browser build decodes through SDL_image instead (engine/src/backends/sdlimage).
 if(NOT EMSCRIPTEN)
     pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
     pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)

@@ -13,15 +13,17 @@ target_compile_definitions(lumirelle_game PRIVATE LUMI_MORE_APPS_URL="${LUMI_MOR
 lumi_target_defaults(lumirelle_game)
 
 # What stands around the game on every platform: the house-ad, rating-prompt and analytics
-# plugins (platform/plugins), the parental gate, the overlays and the fixed clock they run on
-# (platform/host). Apart from both the engine and the game; a host (platform/desktop/host,
-# platform/web) adds its own activity and starts it.
+# plugins (platform/plugins), the parental gate, the overlays and the fixed clock they run on, and
+# the host core every host starts the engine and the game through, steps and follows its output
+# with (platform/host). Apart from both the engine and the game; a host (platform/desktop,
+# platform/web, platform/template) adds its output, input, files and activity.
 file(GLOB LUMI_HOST_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/plugins/*.cpp
     ${PROJECT_SOURCE_DIR}/platform/host/*.cpp)
 add_library(lumirelle_host STATIC ${LUMI_HOST_SOURCES})
 lumi_include_root(lumirelle_host PUBLIC platform/plugins platform/host)
-target_link_libraries(lumirelle_host PUBLIC lumirelle_game lumirelle_text engine nlohmann_json::nlohmann_json)
+target_link_libraries(lumirelle_host PUBLIC lumirelle_game lumirelle_text lumirelle_script engine_compositor engine_null engine
+    nlohmann_json::nlohmann_json)
 lumi_target_defaults(lumirelle_host)
 
 # The desktop's host: its activity (exit dialog, loading bar, shares copied into the pictures
@@ -33,9 +35,9 @@ target_link_libraries(lumirelle_desktop_host PUBLIC lumirelle_host)
 lumi_target_defaults(lumirelle_desktop_host)
 
 # The browser's host around the game (its activity, its platform, the page behind a small
-# interface, its start): no browser call in it, so it builds natively too, where its tests run;
+# interface): no browser call in it, so it builds natively too, where its tests run;
 # the browser build adds the page's side (platform/web/CMakeLists.txt).
-set(LUMI_WEB_HOST_SOURCES StartWebGame WebGameHost WebHostActivity WebPage WebPlatform)
+set(LUMI_WEB_HOST_SOURCES WebGameHost WebHostActivity WebPage WebPlatform)
 list(TRANSFORM LUMI_WEB_HOST_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/platform/web/)
 list(TRANSFORM LUMI_WEB_HOST_SOURCES APPEND .cpp)
 add_library(lumirelle_web_host STATIC ${LUMI_WEB_HOST_SOURCES})

@@ -5,17 +5,13 @@
 #include "app/DesignSize.hpp"
 #include "engine/backends/AudioBackend.hpp"
 #include "engine/compositor/CompositorRenderer.hpp"
-#include "engine/null/SilentAudioBackend.hpp"
 #include "engine/pictures/PngTiffCodec.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/FixedStep.hpp"
-#include "engine/scene/TextureCache.hpp"
-#include "engine/scene/View.hpp"
 #include "engine/sdl/SdlAudioBackend.hpp"
 #include "engine/sdl/SdlWindow.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Utf8Text.hpp"
-#include "platform/script/ScriptDispatch.hpp"
 
 #include <SDL.h>
 #include <cerrno>
@@ -56,28 +52,6 @@ extern "C" void requestStop(int) {
     }
 }
 
-// A window's pictures are read again at its new density once its size has held this long: a
-// drag through many sizes reads them once, at the end.
-constexpr std::uint64_t kSettleMilliseconds = 300;
-
-/// The frame's pixels a design point in a window whose picture is `picture` window pixels.
-float pixelsPerPointFor(engine::Rect picture) {
-    return picture.size.height > 0.0f ? picture.size.height / kDesignSize.height : 1.0f;
-}
-
-/// Makes `folder` and its parents; false with the system's reason when it is not a folder after.
-bool makeDataFolder(const std::string& folder, std::string& reason) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::error_code ignored;
-    if (std::filesystem::is_directory(folder, ignored)) {
-        return true;
-    }
-    // A regular file where the folder should be reports no error of its own.
-    reason = error ? error.message() : std::string("Not a directory");
-    return false;
-}
-
 } // namespace
 
 // NOLINTNEXTLINE(bugprone-exception-escape): not the program's main, only named so
@@ -101,7 +75,7 @@ int Runner::main(int argc, const char* const* argv, const RunnerHooks& hooks) {
 }
 
 Runner::Runner(RunnerOptions options, RunnerHooks hooks)
-    : options_(std::move(options)), hooks_(std::move(hooks)), player_(kDesignSize.height) {}
+    : options_(std::move(options)), hooks_(std::move(hooks)), core_(*this) {}
 
 Runner::~Runner() {
     gWakeWriteEnd = -1;
@@ -111,27 +85,14 @@ Runner::~Runner() {
             end = -1;
         }
     }
-    // The application and the scenes go before the backends they draw and sound through.
-    app_.reset();
-    if (hooks_.shutdown) {
-        hooks_.shutdown();
-    }
-    engine::Director::destroyInstance();
+    core_.stop();
     window_.reset();
     SDL_Quit();
 }
 
 bool Runner::startEngine(std::string& error) {
     std::error_code ignored;
-    // A data folder that cannot be made must not keep a child from playing: the game runs with
-    // its settings in memory, and a share then fails as a capture that could not be written.
-    std::string dataFolderProblem;
-    if (!makeDataFolder(options_.dataDir, dataFolderProblem)) {
-        dataFolderProblem =
-            engine::formatString("cannot make the data folder %s: %s; settings will not be kept this time",
-                                 options_.dataDir.c_str(), dataFolderProblem.c_str());
-        std::fprintf(stderr, "lumirelle: %s\n", dataFolderProblem.c_str());
-    }
+    HostCore::Setup setup;
     if (!options_.headless) {
         engine::sdl::SdlWindow::Options windowOptions;
         windowOptions.designSize = kDesignSize;
@@ -150,64 +111,45 @@ bool Runner::startEngine(std::string& error) {
                     static_cast<int>(size.height), window_->isFullscreen() ? " fullscreen" : "",
                     window_->presenterName(), reason.empty() ? "" : " (", reason.c_str(),
                     reason.empty() ? "" : ")");
-    }
-    // Headless, the frame is drawn at the density asked for; a window's, at the window's own
-    // pixels, so presenting it is a copy, not a stretch.
-    const float pixelsPerPoint = window_ ? pixelsPerPointFor(window_->pictureRect())
-                                         : (options_.density > 0.0f ? options_.density : 1.0f);
-    std::unique_ptr<engine::compositor::CompositorRenderer> renderer =
-        engine::compositor::CompositorRenderer::create(kDesignSize, pixelsPerPoint);
-    if (!renderer) {
-        error = "cannot make the drawing surface for a window of that size";
-        return false;
-    }
-    renderer_ = renderer.get();
-    // A window's image is B, G, R, A in memory (X's 0xAARRGGBB words, and what an OpenGL texture
-    // takes as it is): drawn in that order the frame is shown by a plain copy.
-    if (window_) {
-        renderer_->setByteOrder(engine::compositor::CompositorRenderer::ByteOrder::Bgra);
-    }
-    // Without a window nobody looks at the frames: pixels are made only for shots and captures,
-    // unless every frame is asked for.
-    renderer_->setDrawOnDemand(options_.headless && !options_.drawEveryFrame);
-    if (window_) {
-        drawnForHeight_ = seenHeight_ = static_cast<int>(window_->pictureRect().size.height);
-    }
-
-    std::unique_ptr<engine::AudioBackend> audio;
-    if (!options_.headless) {
-        std::string why;
-        audio = engine::sdl::SdlAudioBackend::open(why);
-        if (!audio) {
-            engine::log("audio: no sound device (%s); playing silently", why.c_str());
+        setup.picture = window_->pictureRect();
+        // A window's image is B, G, R, A in memory (X's 0xAARRGGBB words, and what an OpenGL
+        // texture takes as it is): drawn in that order the frame is shown by a plain copy.
+        setup.byteOrder = engine::compositor::CompositorRenderer::ByteOrder::Bgra;
+        std::string noSound;
+        setup.audio = engine::sdl::SdlAudioBackend::open(noSound);
+        if (!setup.audio) {
+            engine::log("audio: no sound device (%s); playing silently", noSound.c_str());
         }
     }
-    if (!audio) {
-        audio = std::make_unique<engine::SilentAudioBackend>();
-    }
-
-    engine::EngineServices services;
-    services.platform =
+    setup.dataDir = options_.dataDir;
+    setup.seed = options_.seed;
+    setup.density = options_.density;
+    setup.outputName = "window";
+    setup.platform =
         std::make_unique<DesktopPlatform>(options_.assetDir, options_.dataDir, !options_.headless);
     if (hooks_.wrapPlatform) {
-        services.platform = hooks_.wrapPlatform(std::move(services.platform), options_);
+        setup.wrapPlatform = [this](std::unique_ptr<engine::Platform> platform) {
+            return hooks_.wrapPlatform(std::move(platform), options_);
+        };
     }
-    services.renderer = std::move(renderer);
-    services.audio = std::move(audio);
-    services.pictures = std::make_unique<engine::PngTiffCodec>();
-    services.randomSeed = options_.seed;
-    services.settingsInMemoryOnly = !dataFolderProblem.empty();
-    engine::Director* director = engine::Director::start(std::move(services));
-    // Before the game reads its first picture, so each is read once, at the density it is drawn at.
-    director->getTextureCache().setDensity(options_.density > 0.0f ? options_.density : pixelsPerPoint);
+    setup.pictures = std::make_unique<engine::PngTiffCodec>();
+    // Without a window nobody looks at the frames: pixels are made only for shots and captures,
+    // unless every frame is asked for.
+    setup.drawOnDemand = options_.headless && !options_.drawEveryFrame;
     // Headless and scripted runs go at the speed of the fixed clock, not of the disk: a share's
     // picture is reported on the frame after it is taken, every time.
-    director->setCapturesFinishNextFrame(options_.headless || !options_.script.empty());
+    setup.capturesFinishNextFrame = options_.headless || !options_.script.empty();
+    if (!core_.startEngine(std::move(setup), error)) {
+        return false;
+    }
+    if (const std::string& problem = core_.dataFolderProblem(); !problem.empty()) {
+        std::fprintf(stderr, "lumirelle: %s\n", problem.c_str());
+    }
     engine::log("lumirelle %s: %s, assets %s, data %s, seed %llu", LUMI_VERSION,
                 options_.headless ? "headless" : "windowed", options_.assetDir.c_str(),
                 options_.dataDir.c_str(), static_cast<unsigned long long>(options_.seed));
-    if (!dataFolderProblem.empty()) {
-        engine::log("%s", dataFolderProblem.c_str());
+    if (const std::string& problem = core_.dataFolderProblem(); !problem.empty()) {
+        engine::log("%s", problem.c_str());
     }
     if (!std::filesystem::is_directory(options_.assetDir, ignored)) {
         engine::log("assets: no folder %s; every picture and sound will be missing",
@@ -251,46 +193,33 @@ int Runner::run() {
         sigaction(SIGTERM, &stop, nullptr);
     }
 
-    engine::Director* director = engine::Director::getInstance();
-    app_ = hooks_.makeApp ? hooks_.makeApp(dump_, options_) : nullptr;
-    if (!app_) {
-        std::fprintf(stderr, "lumirelle: the game did not start\n");
+    core_.setShutdown(hooks_.shutdown);
+    const HostCore::AppFactory makeApp = [this](StateDump& dump) {
+        return hooks_.makeApp ? hooks_.makeApp(dump, options_) : nullptr;
+    };
+    if (!core_.startGame(makeApp, error)) {
+        std::fprintf(stderr, "lumirelle: %s\n", error.c_str());
         return 1;
     }
-    app_->initGLContextAttrs();
-    if (!app_->applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "lumirelle: the game did not finish launching\n");
-        return 1;
-    }
-    if (director->getOpenGLView() == nullptr) {
-        director->setOpenGLView(engine::View::create("lumirelle", kDesignSize));
-    }
-    // A window's view frame is the picture inside the letterbox; the window keeps it up to date.
-    director->getOpenGLView()->setFrameSize(window_ ? window_->pictureRect().size : kDesignSize);
 
     if (options_.headless) {
         runHeadless();
     } else {
         runWindowed();
     }
-    director->finishCaptures();
+    engine::Director::getInstance()->finishCaptures();
     std::fflush(stdout);
     return scriptUnreadable_ ? 2 : 0;
 }
 
 void Runner::runFrame() {
     frameShown_ = false;
-    engine::Director* director = engine::Director::getInstance();
-    player_.beforeFrame(director->getInputQueue());
-    director->mainLoop(kFrame);
-    if (player_.afterFrame()) {
-        answer("ok");
-    }
+    core_.step();
 }
 
 void Runner::feedScript(bool wait) {
     std::string line;
-    while (script_ && !quit_ && !player_.busy() && gStopRequested == 0) {
+    while (script_ && !quit_ && !core_.player().busy() && gStopRequested == 0) {
         const ScriptSource::Status status = script_->next(line, wait);
         if (status == ScriptSource::Status::Pending) {
             return;
@@ -334,7 +263,7 @@ void Runner::runHeadless() {
     bool paced = false;
     while (!quit_ && gStopRequested == 0) {
         feedScript(true);
-        if (quit_ || !player_.busy()) {
+        if (quit_ || !core_.player().busy()) {
             paced = false;
             continue;
         }
@@ -359,16 +288,11 @@ void Runner::runWindowed() {
     holdAnswers_ = true;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    double owed = 0.0;
+    StepClock& clock = core_.clock();
     while (!quit_) {
         const engine::sdl::SdlWindow::Lifecycle happened =
             window_->pumpEvents(director->getInputQueue(), director->getOpenGLView());
-        if (happened.enteredBackground) {
-            enterBackground();
-        }
-        if (happened.willEnterForeground) {
-            enterForeground();
-        }
+        core_.followLifecycle(happened.enteredBackground, happened.willEnterForeground);
         if (happened.quit) {
             break;
         }
@@ -382,19 +306,21 @@ void Runner::runWindowed() {
         // A script drives the clock: between its commands the game holds still (the window keeps
         // showing it), so a windowed run goes through the same frames as a headless one. Without
         // a script, or once it has ended, the game runs in real time.
-        const auto clockRuns = [this] { return !script_ || player_.busy(); };
+        const auto clockRuns = [this] { return !script_ || core_.player().busy(); };
         if (clockRuns()) {
-            // A stall (a dragged window, a debugger) is not made up for beyond a quarter second.
-            owed = std::min(owed + elapsed, 0.25);
+            clock.addTime(elapsed);
         } else {
-            owed = 0.0;
+            clock.hold();
         }
-        while (owed >= kFrame && clockRuns() && !quit_) {
+        while (clock.stepDue() && clockRuns() && !quit_) {
             runFrame();
-            owed -= kFrame;
+            clock.stepTaken();
             feedScript(false);
         }
-        followWindowSize();
+        clock.endTurn();
+        if (core_.followOutput(window_->pictureRect(), static_cast<double>(SDL_GetTicks64()))) {
+            frameShown_ = false;
+        }
         // The window keeps showing what it was given: a frame goes to it once, when it is new or
         // the window lost its picture, not on every turn of the loop (twice a step, and sixty
         // times a second while a script holds the clock).
@@ -403,7 +329,7 @@ void Runner::runWindowed() {
             frameShown_ = true;
         }
         releaseAnswers();
-        const double wait = kFrame - owed;
+        const double wait = kFrame - clock.owed();
         if (wait > 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
@@ -451,7 +377,7 @@ void Runner::fail(const std::string& problem) {
 }
 
 void Runner::handleLine(const std::string& line) {
-    ScriptDispatch(*this, player_, dump_, *renderer_).handleLine(line);
+    core_.handleLine(line);
 }
 
 void Runner::giveDump(const std::string& json) {
@@ -468,68 +394,24 @@ void Runner::quit() {
     quit_ = true;
 }
 
-void Runner::followWindowSize() {
-    const engine::Rect picture = window_->pictureRect();
-    const int height = static_cast<int>(picture.size.height);
-    if (height <= 0) {
-        return;
-    }
-    const std::uint64_t now = SDL_GetTicks64();
-    if (height != seenHeight_) {
-        // The frame follows at once, drawn from the pictures there are; a new size now and then
-        // changes nothing but that.
-        seenHeight_ = height;
-        seenSince_ = now;
-        renderer_->setPixelsPerPoint(pixelsPerPointFor(picture));
-        redraw();
-        return;
-    }
-    if (height != drawnForHeight_ && now - seenSince_ >= kSettleMilliseconds) {
-        drawnForHeight_ = height;
-        if (options_.density <= 0.0f) {
-            engine::Director::getInstance()->getTextureCache().setDensity(pixelsPerPointFor(picture));
-            redraw();
-        }
-        engine::log("window: drawing at %.4g pixels a point",
-                    static_cast<double>(pixelsPerPointFor(picture)));
-    }
-}
-
-void Runner::redraw() {
-    // The state as it is, drawn again: a script may be holding the clock, and the window must not
-    // show the last frame stretched to its new size, or drawn from pictures that are gone, meanwhile.
-    if (renderer_->hasFrame()) {
-        renderer_->render(engine::Director::getInstance()->buildDrawList());
-        frameShown_ = false;
-    }
-}
-
 void Runner::present() {
     // Until the first step there is nothing to show but the window's own backdrop.
-    if (!renderer_->hasFrame()) {
+    engine::compositor::CompositorRenderer& drawn = core_.renderer();
+    if (!drawn.hasFrame()) {
         window_->present(nullptr);
         return;
     }
     // Only what the frames since the last one shown changed goes to the window: at rest, a few
     // tiles a frame instead of a copy of the whole window.
-    const std::span<const std::uint8_t> pixels = renderer_->pixels();
+    // A window denser than the sharpest pictures shows a frame drawn at their density, scaled.
+    const std::span<const std::uint8_t> pixels = drawn.pixels();
     std::vector<SDL_Rect> changed;
-    for (const engine::compositor::PixelRect& rect : renderer_->takeChangedRegion()) {
+    for (const engine::compositor::PixelRect& rect : drawn.takeChangedRegion()) {
         changed.push_back({rect.left, rect.top, rect.width(), rect.height()});
     }
-    window_->presentChanged(pixels.data(), renderer_->pixelWidth(), renderer_->pixelHeight(),
-                            renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra,
+    window_->presentChanged(pixels.data(), drawn.pixelWidth(), drawn.pixelHeight(),
+                            drawn.byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra,
                             changed);
-}
-
-void Runner::enterBackground() {
-    engine::log("lifecycle: entered background");
-    app_->applicationDidEnterBackground();
-}
-
-void Runner::enterForeground() {
-    engine::log("lifecycle: will enter foreground");
-    app_->applicationWillEnterForeground();
 }
 
 } // namespace runner

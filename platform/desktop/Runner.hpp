@@ -13,8 +13,7 @@
 #include "RunnerOptions.hpp"
 #include "engine/backends/Platform.hpp"
 #include "engine/services/Application.hpp"
-#include "platform/script/ScriptHost.hpp"
-#include "platform/script/ScriptPlayer.hpp"
+#include "platform/host/HostCore.hpp"
 #include "platform/script/ScriptSource.hpp"
 #include "platform/script/StateDump.hpp"
 
@@ -24,9 +23,6 @@
 #include <string>
 #include <vector>
 
-namespace engine::compositor {
-class CompositorRenderer;
-} // namespace engine::compositor
 namespace engine::sdl {
 class SdlWindow;
 } // namespace engine::sdl
@@ -45,7 +41,7 @@ struct RunnerHooks {
     std::function<void()> shutdown;
 };
 
-class Runner final : private ScriptHost {
+class Runner final : private HostCore::Replies {
 public:
     /// The whole program: parses the command line, runs, returns the exit code (0 after a normal
     /// end, 1 when it cannot start, 2 for a bad command line or a script that cannot be read).
@@ -59,6 +55,7 @@ public:
 
 private:
     int run();
+    /// Opens the window (unless headless) and the sound, and starts the engine through the core.
     bool startEngine(std::string& error);
     void runHeadless();
     void runWindowed();
@@ -66,36 +63,22 @@ private:
     /// Reads and handles lines until a command takes frames or no line is ready.
     void feedScript(bool wait);
     void handleLine(const std::string& line);
-    // What the script's lines ask of the runner itself (ScriptHost).
+    // What the script's lines ask of the runner itself.
     void answer(const std::string& text) override;
     void fail(const std::string& problem) override;
     void giveDump(const std::string& json) override;
     void quit() override;
-    void enterBackground() override;
-    void enterForeground() override;
     static void writeAnswer(const std::string& text);
     /// Writes the answers held back until the window showed the frame they were given at.
     void releaseAnswers();
-    /// Draws the frame at the window's own pixels a point, and reads the pictures again at that
-    /// density once the window has kept its size for a moment (not on every step of a drag).
-    void followWindowSize();
-    /// Shows the last frame in the window.
+    /// Shows the last frame in the window (scaled, when the window is denser than the frame).
     void present();
-    /// Draws the current state again, at the renderer's pixels a point and the cache's pictures.
-    void redraw();
 
     RunnerOptions options_;
     RunnerHooks hooks_;
+    /// Declared before the core, so the engine goes before the window it shows in.
     std::unique_ptr<engine::sdl::SdlWindow> window_;
-    engine::compositor::CompositorRenderer* renderer_ = nullptr; // owned by the director
-    /// The window's picture height the frame was last drawn for, and since when (SDL ticks) the
-    /// window has had the height it has now.
-    int drawnForHeight_ = 0;
-    int seenHeight_ = 0;
-    std::uint64_t seenSince_ = 0;
-    std::unique_ptr<engine::Application> app_;
-    StateDump dump_;
-    ScriptPlayer player_;
+    HostCore core_;
     std::unique_ptr<ScriptSource> script_;
     /// The script broke off with a read error: the run ends with status 2.
     bool scriptUnreadable_ = false;

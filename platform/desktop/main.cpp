@@ -1,12 +1,10 @@
 // lumirelle: the desktop program. Everything but the choice of application lives in Runner.
 #include "Runner.hpp"
 #include "TestSceneApp.hpp"
-#include "app/ScreenLayer.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"
+#include "platform/host/GameDump.hpp"
 #include "platform/host/GameHostOptions.hpp"
-#include "platform/host/GameStateJson.hpp"
 #include "platform/host/HostText.hpp"
-#include "platform/host/TextSprite.hpp"
 #include "platform/host/text/LocaleChoice.hpp"
 
 #include <cstdlib>
@@ -26,19 +24,7 @@ int main(int argc, char** argv) {
                           ? options.language
                           : LocaleChoice::fromEnvironment([](const char* name) { return std::getenv(name); },
                                                           LocaleChoice::shipped()));
-        dump.addSection("game", [] { return gameStateJson(); });
-        // Each screen layer adds its own flags and counters to its node; the host's painted words
-        // (the parental gate's instruction) show what they say.
-        dump.addNodeFields([](const engine::Node& node, runner::StateDump::Json& out) {
-            if (const auto* screen = dynamic_cast<const ScreenLayer*>(&node)) {
-                for (const auto& [name, value] : screen->dumpFields()) {
-                    out[name] = value;
-                }
-            }
-            if (const auto* words = dynamic_cast<const TextSprite*>(&node)) {
-                out["text"] = words->text();
-            }
-        });
+        GameDump::addSections(dump);
         return startLumirelle(host);
     };
     // Every address the game opens outside itself waits for a grown-up first.

@@ -1,7 +1,6 @@
 #include "WebHost.hpp"
 
 #include "CanvasPresenter.hpp"
-#include "SdlImageCodec.hpp"
 #include "WebPage.hpp"
 #include "WebPlatform.hpp"
 #include "WebStorage.hpp"
@@ -10,17 +9,12 @@
 #include "engine/backends/AudioBackend.hpp"
 #include "engine/compositor/CompositorRenderer.hpp"
 #include "engine/null/HeadlessPlatform.hpp"
-#include "engine/null/SilentAudioBackend.hpp"
 #include "engine/scene/Director.hpp"
-#include "engine/scene/FixedStep.hpp"
-#include "engine/scene/TextureCache.hpp"
-#include "engine/scene/View.hpp"
 #include "engine/sdl/SdlAudioBackend.hpp"
 #include "engine/sdl/SdlWindow.hpp"
-#include "engine/services/Application.hpp"
+#include "engine/sdlimage/SdlImageCodec.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Utf8Text.hpp"
-#include "platform/script/ScriptDispatch.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -36,10 +30,6 @@ namespace web {
 
 namespace {
 
-constexpr double kStep = engine::kStepSeconds;
-// The canvas's pictures are read again at a new density once its size has held this long: a
-// rotation or a window drag reads them once, at the end.
-constexpr double kSettleMilliseconds = 300.0;
 constexpr const char* kCanvas = "#canvas";
 // How long a scripted page steps its game in one animation frame: most of a 60 Hz frame, the rest
 // left for drawing and presenting.
@@ -52,19 +42,19 @@ EM_JS(void, lumiFirstFrameToPage, (), {
     }
 });
 
-/// The frame's pixels a design point for a picture `picture` canvas pixels big.
-float pixelsPerPointFor(engine::Rect picture) {
-    return picture.size.height > 0.0f ? picture.size.height / kDesignSize.height : 1.0f;
-}
-
-/// The canvas's own pixel size: its CSS size times the device's pixels a CSS pixel.
-void canvasPixelSize(int& width, int& height) {
+/// The canvas's own pixel size: its CSS size times the device's pixels a CSS pixel, capped where
+/// that is denser than the sharpest pictures (the browser then scales the canvas up to its box).
+/// The cap holds whatever the box is: an unstyled canvas (a page under a strict style policy) has
+/// the box of its own pixels, and without the cap each frame would grow it by the pixel ratio.
+void canvasPixelSize(const OutputDensity& density, int& width, int& height) {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
-    width = static_cast<int>(std::lround(cssWidth * ratio));
-    height = static_cast<int>(std::lround(cssHeight * ratio));
+    const engine::Size capped =
+        density.cappedOutput({static_cast<float>(cssWidth * ratio), static_cast<float>(cssHeight * ratio)});
+    width = static_cast<int>(std::lround(capped.width));
+    height = static_cast<int>(std::lround(capped.height));
 }
 
 // SDL turns a hidden page into a hidden window, which is no lifecycle change to the engine; a
@@ -78,16 +68,16 @@ EM_BOOL onVisibilityChange(int /*eventType*/, const EmscriptenVisibilityChangeEv
 } // namespace
 
 WebHost::WebHost(Options options, AnswerSink answers)
-    : options_(std::move(options)), answers_(std::move(answers)), player_(kDesignSize.height) {}
+    : options_(std::move(options)), answers_(std::move(answers)), core_(*this) {}
 
 WebHost::~WebHost() {
-    app_.reset();
-    engine::Director::destroyInstance();
+    core_.stop();
     window_.reset();
     SDL_Quit();
 }
 
-bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatform, std::string& error) {
+bool WebHost::start(const HostCore::AppFactory& makeApp, const HostCore::PlatformWrapper& wrapPlatform,
+                    std::string& error) {
     // The log goes to the browser's console (standard error is console.warn there).
     engine::Log::setEcho(true);
     std::error_code ignored;
@@ -107,79 +97,54 @@ bool WebHost::start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatfo
     }
     int width = 0;
     int height = 0;
-    canvasPixelSize(width, height);
+    canvasPixelSize(core_.density(), width, height);
     if (width > 0 && height > 0) {
         SDL_SetWindowSize(window_->sdlWindow(), width, height);
     }
-    const float pixelsPerPoint = pixelsPerPointFor(window_->pictureRect());
-    std::unique_ptr<engine::compositor::CompositorRenderer> renderer =
-        engine::compositor::CompositorRenderer::create(kDesignSize, pixelsPerPoint);
-    if (!renderer) {
-        error = "cannot make the drawing surface for a canvas of that size";
-        return false;
-    }
-    renderer_ = renderer.get();
+
+    HostCore::Setup setup;
+    setup.dataDir = options_.dataDir;
+    setup.seed = options_.seed;
+    setup.picture = window_->pictureRect();
+    setup.outputName = "canvas";
     // The canvas's ImageData is R, G, B, A: drawn in that order the frame goes onto the canvas
     // straight from the program's memory (CanvasPresenter), with no conversion on the way.
-    renderer_->setByteOrder(engine::compositor::CompositorRenderer::ByteOrder::Rgba);
-    presenter_ = std::make_unique<CanvasPresenter>(kBackdropColour);
-    // Up to kMaxStepsPerFrame steps run between two pictures: only the last one is drawn.
-    renderer_->setDrawOnDemand(true);
-    drawnForHeight_ = seenHeight_ = static_cast<int>(window_->pictureRect().size.height);
-
-    std::unique_ptr<engine::AudioBackend> audio;
-    std::string why;
-    audio = engine::sdl::SdlAudioBackend::open(why);
-    if (!audio) {
-        engine::log("audio: no sound device (%s); playing silently", why.c_str());
-        audio = std::make_unique<engine::SilentAudioBackend>();
-    }
-
-    engine::EngineServices services;
-    // An address outside the game is opened by the page (a link card), or only logged without one.
-    if (options_.page != nullptr) {
-        services.platform =
-            std::make_unique<WebPlatform>(options_.assetDir, options_.dataDir, *options_.page);
-    } else {
-        services.platform = std::make_unique<engine::HeadlessPlatform>(options_.assetDir, options_.dataDir);
-    }
-    if (wrapPlatform) {
-        services.platform = wrapPlatform(std::move(services.platform));
-    }
-    services.renderer = std::move(renderer);
-    services.audio = std::move(audio);
-    services.pictures = std::make_unique<SdlImageCodec>();
-    services.randomSeed = options_.seed;
-    engine::Director* director = engine::Director::start(std::move(services));
-    director->getTextureCache().setDensity(pixelsPerPoint);
+    setup.byteOrder = engine::compositor::CompositorRenderer::ByteOrder::Rgba;
+    // Up to StepClock::kMaxStepsPerTurn steps run between two pictures: only the last one is drawn.
+    setup.drawOnDemand = true;
     // A scripted page goes at the fixed clock's pace: a share's picture is reported on the frame
     // after it is taken. (Without threads captures are written on the main loop anyway.)
-    director->setCapturesFinishNextFrame(options_.scriptDriven);
+    setup.capturesFinishNextFrame = options_.scriptDriven;
+    std::string why;
+    setup.audio = engine::sdl::SdlAudioBackend::open(why);
+    if (!setup.audio) {
+        engine::log("audio: no sound device (%s); playing silently", why.c_str());
+    }
+    // An address outside the game is opened by the page (a link card), or only logged without one.
+    if (options_.page != nullptr) {
+        setup.platform = std::make_unique<WebPlatform>(options_.assetDir, options_.dataDir, *options_.page);
+    } else {
+        setup.platform = std::make_unique<engine::HeadlessPlatform>(options_.assetDir, options_.dataDir);
+    }
+    setup.wrapPlatform = wrapPlatform;
+    setup.pictures = std::make_unique<engine::SdlImageCodec>();
+    if (!core_.startEngine(std::move(setup), error)) {
+        return false;
+    }
+    presenter_ = std::make_unique<CanvasPresenter>(kBackdropColour);
     engine::log("lumirelle web: %s, canvas %d x %d presenting through %s, assets %s",
                 options_.scriptDriven ? "scripted" : "playing", width, height, window_->presenterName(),
                 options_.assetDir.c_str());
-
-    app_ = makeApp ? makeApp(dump_) : nullptr;
-    if (!app_) {
-        error = "the game did not start";
+    if (!core_.startGame(makeApp, error)) {
         return false;
     }
-    app_->initGLContextAttrs();
-    if (!app_->applicationDidFinishLaunching()) {
-        error = "the game did not finish launching";
-        return false;
-    }
-    if (director->getOpenGLView() == nullptr) {
-        director->setOpenGLView(engine::View::create("lumirelle", kDesignSize));
-    }
-    director->getOpenGLView()->setFrameSize(window_->pictureRect().size);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
     lastFrameMs_ = emscripten_get_now();
     return true;
 }
 
 void WebHost::visibilityChanged(bool hidden) {
-    if (hidden == hidden_ || !app_) {
+    if (hidden == hidden_ || !core_.started()) {
         return;
     }
     const bool wasAway = hidden_ || left_;
@@ -192,7 +157,7 @@ void WebHost::leave() {
 }
 
 void WebHost::comeBack() {
-    if (!left_ || !app_) {
+    if (!left_ || !core_.started()) {
         return;
     }
     const bool wasAway = hidden_ || left_;
@@ -206,9 +171,9 @@ void WebHost::followAway(bool wasAway) {
         return;
     }
     if (away) {
-        enterBackground();
+        core_.enterBackground();
     } else {
-        enterForeground();
+        core_.enterForeground();
     }
 }
 
@@ -217,38 +182,29 @@ void WebHost::frame() {
     followCanvasSize();
     const engine::sdl::SdlWindow::Lifecycle happened =
         window_->pumpEvents(director->getInputQueue(), director->getOpenGLView());
-    if (happened.enteredBackground) {
-        enterBackground();
-    }
-    if (happened.willEnterForeground) {
-        enterForeground();
-    }
+    core_.followLifecycle(happened.enteredBackground, happened.willEnterForeground);
     const double now = emscripten_get_now();
-    const double elapsed = std::max(0.0, (now - lastFrameMs_) / 1000.0);
+    const double elapsed = (now - lastFrameMs_) / 1000.0;
     lastFrameMs_ = now;
     feedCommands();
+    StepClock& clock = core_.clock();
     if (options_.scriptDriven) {
         // A scripted page is automation, like a headless desktop run: its steps go as fast as the
         // page takes them, within a share of the animation frame so that it still draws and
         // answers, not at the wall clock's pace. The same steps make the same frames either way.
-        while (player_.busy() && emscripten_get_now() - now < kScriptedStepsMilliseconds) {
+        while (core_.player().busy() && emscripten_get_now() - now < kScriptedStepsMilliseconds) {
             runStep();
             feedCommands();
         }
-        owedSeconds_ = 0.0;
+        clock.hold();
     } else {
-        owedSeconds_ += elapsed;
-        // Whole steps only: a 120 Hz display runs a step every other frame, not one every frame.
-        int steps = 0;
-        while (owedSeconds_ >= kStep && steps < kMaxStepsPerFrame) {
+        clock.addTime(elapsed);
+        while (clock.stepDue()) {
             runStep();
-            owedSeconds_ -= kStep;
-            ++steps;
+            clock.stepTaken();
             feedCommands();
         }
-        // What is still owed beyond the last step allowed is let go, so a stall never turns into
-        // a burst of catching up.
-        owedSeconds_ = std::min(owedSeconds_, kStep);
+        clock.endTurn();
     }
     present();
     for (const std::string& text : heldAnswers_) {
@@ -262,9 +218,7 @@ void WebHost::command(const std::string& line) {
 }
 
 void WebHost::runStep() {
-    engine::Director* director = engine::Director::getInstance();
-    player_.beforeFrame(director->getInputQueue());
-    director->mainLoop(kStep);
+    core_.step();
     if (leaving_) {
         // Not inside the step that asked: the music stops and the loop stands still between steps.
         leaving_ = false;
@@ -275,16 +229,13 @@ void WebHost::runStep() {
             options_.page->showStartCard();
         }
     }
-    if (player_.afterFrame()) {
-        answer("ok");
-    }
 }
 
 void WebHost::feedCommands() {
-    while (!lines_.empty() && !player_.busy()) {
+    while (!lines_.empty() && !core_.player().busy()) {
         const std::string line = std::move(lines_.front());
         lines_.pop_front();
-        handleLine(line);
+        core_.handleLine(line);
     }
 }
 
@@ -296,10 +247,6 @@ void WebHost::fail(const std::string& problem) {
     const std::string message = engine::Utf8Text::repaired(problem);
     engine::logTagged("script", "error: %s", message.c_str());
     answer("error: " + message);
-}
-
-void WebHost::handleLine(const std::string& line) {
-    runner::ScriptDispatch(*this, player_, dump_, *renderer_).handleLine(line);
 }
 
 void WebHost::giveDump(const std::string& json) {
@@ -314,7 +261,7 @@ void WebHost::quit() {
 void WebHost::followCanvasSize() {
     int width = 0;
     int height = 0;
-    canvasPixelSize(width, height);
+    canvasPixelSize(core_.density(), width, height);
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window_->sdlWindow(), &windowWidth, &windowHeight);
@@ -323,38 +270,22 @@ void WebHost::followCanvasSize() {
     if (width > 0 && height > 0 && (width != windowWidth || height != windowHeight)) {
         SDL_SetWindowSize(window_->sdlWindow(), width, height);
     }
-    const engine::Rect picture = window_->pictureRect();
-    const int pictureHeight = static_cast<int>(picture.size.height);
-    if (pictureHeight <= 0) {
-        return;
-    }
-    const double now = emscripten_get_now();
-    if (pictureHeight != seenHeight_) {
-        seenHeight_ = pictureHeight;
-        seenSinceMs_ = now;
-        renderer_->setPixelsPerPoint(pixelsPerPointFor(picture));
-        return;
-    }
-    if (pictureHeight != drawnForHeight_ && now - seenSinceMs_ >= kSettleMilliseconds) {
-        drawnForHeight_ = pictureHeight;
-        engine::Director::getInstance()->getTextureCache().setDensity(pixelsPerPointFor(picture));
-        engine::log("canvas: drawing at %.4g pixels a point",
-                    static_cast<double>(pixelsPerPointFor(picture)));
-    }
+    core_.followOutput(window_->pictureRect(), emscripten_get_now());
 }
 
 void WebHost::present() {
-    if (!renderer_->hasFrame()) {
+    engine::compositor::CompositorRenderer& drawn = core_.renderer();
+    if (!drawn.hasFrame()) {
         presenter_->presentBackdrop();
         return;
     }
     // The pending frame is drawn first, so the region taken after it includes what it changed.
-    const std::span<const std::uint8_t> pixels = renderer_->pixels();
+    const std::span<const std::uint8_t> pixels = drawn.pixels();
     // Taken every frame, whichever way it goes to the canvas: only what changed since the last
     // present is put, so at rest a few tiles instead of the whole picture.
-    const std::vector<engine::compositor::PixelRect> changed = renderer_->takeChangedRegion();
-    const int width = renderer_->pixelWidth();
-    const int height = renderer_->pixelHeight();
+    const std::vector<engine::compositor::PixelRect> changed = drawn.takeChangedRegion();
+    const int width = drawn.pixelWidth();
+    const int height = drawn.pixelHeight();
     // The frame is drawn at the picture's pixels, give or take a side's rounding: put there at its
     // own size. One of another size (the canvas resized since it was drawn) is SDL's to stretch.
     const engine::Rect picture = window_->pictureRect();
@@ -364,7 +295,7 @@ void WebHost::present() {
         !presenter_->presentChanged(pixels.data(), width, height, static_cast<int>(picture.origin.x),
                                     static_cast<int>(picture.origin.y), changed)) {
         window_->present(pixels.data(), width, height,
-                         renderer_->byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra);
+                         drawn.byteOrder() == engine::compositor::CompositorRenderer::ByteOrder::Bgra);
         // SDL drew over the whole canvas: the next frame goes on it whole, bars and all.
         presenter_->forgetBars();
     }
@@ -372,16 +303,6 @@ void WebHost::present() {
         shownFirstFrame_ = true;
         lumiFirstFrameToPage();
     }
-}
-
-void WebHost::enterBackground() {
-    engine::log("lifecycle: entered background");
-    app_->applicationDidEnterBackground();
-}
-
-void WebHost::enterForeground() {
-    engine::log("lifecycle: will enter foreground");
-    app_->applicationWillEnterForeground();
 }
 
 } // namespace web

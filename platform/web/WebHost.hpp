@@ -1,16 +1,15 @@
 #pragma once
-// The browser host: starts the engine with the SDL window (SDL's Emscripten driver makes it the
-// page's canvas), SDL audio (Web Audio), the compositor and SDL_image's PNG codec, starts the
-// game, and plays it one animation frame at a time from emscripten_set_main_loop (no ASYNCIFY:
-// the browser calls frame() and frame() returns).
+// The browser host: the page's side of the host core (platform/host/HostCore). It opens the SDL
+// window (SDL's Emscripten driver makes it the page's canvas) and SDL audio (Web Audio), hands the
+// core the page's platform, storage and SDL_image's picture codec, and plays the game one
+// animation frame at a time from emscripten_set_main_loop (no ASYNCIFY: the browser calls frame()
+// and frame() returns).
 //
 // The page drives it the way the desktop runner's `--script -` is driven: command() takes one line
 // of the script language (platform/script, the same parser, player and dump) and the answer comes
 // back through the answer callback, one line per command, in order.
 
-#include "platform/script/ScriptHost.hpp"
-#include "platform/script/ScriptPlayer.hpp"
-#include "platform/script/StateDump.hpp"
+#include "platform/host/HostCore.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -19,13 +18,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Application;
-class Platform;
-} // namespace engine
-namespace engine::compositor {
-class CompositorRenderer;
-} // namespace engine::compositor
 namespace engine::sdl {
 class SdlWindow;
 } // namespace engine::sdl
@@ -36,7 +28,7 @@ namespace web {
 class CanvasPresenter;
 class WebStorage;
 
-class WebHost final : private runner::ScriptHost {
+class WebHost final : private HostCore::Replies {
 public:
     struct Options {
         /// Where the packaged pictures and sounds are in the virtual file system.
@@ -53,11 +45,6 @@ public:
         WebPage* page = nullptr;
     };
     using AnswerSink = std::function<void(const std::string& line)>;
-    /// What the game adds to the state dump and the application it starts; the host knows neither.
-    using AppFactory = std::function<std::unique_ptr<engine::Application>(runner::StateDump& dump)>;
-    /// Wraps the host's own platform before the engine starts (the game's parental gate; may be empty).
-    using PlatformWrapper =
-        std::function<std::unique_ptr<engine::Platform>(std::unique_ptr<engine::Platform>)>;
 
     WebHost(Options options, AnswerSink answers);
     ~WebHost() override;
@@ -66,9 +53,12 @@ public:
 
     /// Opens the canvas and the sound, starts the engine and the game. False with `error` when
     /// the page cannot play.
-    bool start(const AppFactory& makeApp, const PlatformWrapper& wrapPlatform, std::string& error);
-    /// One animation frame: input, the whole fixed steps the time since the last frame holds (at
-    /// most kMaxStepsPerFrame), one picture drawn and shown, answers given.
+    bool start(const HostCore::AppFactory& makeApp, const HostCore::PlatformWrapper& wrapPlatform,
+               std::string& error);
+    /// Runs after the game is gone and before the engine (the game host's end).
+    void setShutdown(std::function<void()> shutdown) { core_.setShutdown(std::move(shutdown)); }
+    /// One animation frame: input, the whole fixed steps the time since the last frame holds
+    /// (StepClock's policy), one picture drawn and shown, answers given.
     void frame();
     /// Queues one script line; its answer comes once it has run (a wait once its game time has).
     void command(const std::string& line);
@@ -81,25 +71,17 @@ public:
     /// The start card was tapped after leave(): the game comes back (unless the page is hidden).
     void comeBack();
 
-    /// A slower device plays slower rather than jumping ahead: time beyond this many steps in one
-    /// animation frame is let go.
-    static constexpr int kMaxStepsPerFrame = 4;
-
 private:
     void runStep();
     /// Handles queued lines until one takes frames or none is left.
     void feedCommands();
-    void handleLine(const std::string& line);
-    // What the script's lines ask of the page itself (ScriptHost).
+    // What the script's lines ask of the page itself.
     void answer(const std::string& text) override;
     void fail(const std::string& problem) override;
     void giveDump(const std::string& json) override;
     void quit() override;
-    void enterBackground() override;
-    void enterForeground() override;
-    /// Keeps the canvas's pixels at its CSS size times the device's pixels a CSS pixel, the frame
-    /// drawn at the picture's own pixels, and the pictures read again at that density once the
-    /// size has held for a moment.
+    /// Keeps the canvas's pixels at its CSS size times the device's pixels a CSS pixel, no more
+    /// than the sharpest pictures need, and the frame and pictures following it (HostCore).
     void followCanvasSize();
     void present();
     /// Goes to the background or comes back when being away (hidden or left) has changed.
@@ -107,21 +89,15 @@ private:
 
     Options options_;
     AnswerSink answers_;
+    /// Declared before the core, so the engine goes before the canvas it shows on.
     std::unique_ptr<engine::sdl::SdlWindow> window_;
     /// Puts the frame on the canvas straight from the compositor's pixels.
     std::unique_ptr<CanvasPresenter> presenter_;
-    engine::compositor::CompositorRenderer* renderer_ = nullptr; // owned by the director
-    std::unique_ptr<engine::Application> app_;
-    runner::StateDump dump_;
-    runner::ScriptPlayer player_;
+    HostCore core_;
     std::deque<std::string> lines_;
     /// Answers wait for the frame they were given at to be on the canvas.
     std::vector<std::string> heldAnswers_;
     double lastFrameMs_ = 0.0;
-    double owedSeconds_ = 0.0;
-    int drawnForHeight_ = 0;
-    int seenHeight_ = 0;
-    double seenSinceMs_ = 0.0;
     bool shownFirstFrame_ = false;
     bool hidden_ = false;
     bool leaving_ = false;

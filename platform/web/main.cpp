@@ -4,17 +4,15 @@
 // Arguments (the page passes them from its address): --script (the commands drive the clock),
 // --ads off|house (the game's own house ads; off unless asked, as on the desktop).
 #include "BrowserPage.hpp"
-#include "StartWebGame.hpp"
 #include "WebGameHost.hpp"
 #include "WebHost.hpp"
-#include "app/ScreenLayer.hpp"
 #include "engine/input/KeyCode.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/services/Log.hpp"
+#include "platform/host/GameDump.hpp"
 #include "platform/host/GameHostOptions.hpp"
-#include "platform/host/GameStateJson.hpp"
+#include "platform/host/GameStart.hpp"
 #include "platform/host/ParentalGatePlatform.hpp"
-#include "platform/host/TextSprite.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -39,18 +37,9 @@ void runFrame(void* host) {
 }
 
 std::unique_ptr<engine::Application> makeGame(runner::StateDump& dump) {
-    dump.addSection("game", [] { return gameStateJson(); });
-    dump.addNodeFields([](const engine::Node& node, runner::StateDump::Json& out) {
-        if (const auto* screen = dynamic_cast<const ScreenLayer*>(&node)) {
-            for (const auto& [name, value] : screen->dumpFields()) {
-                out[name] = value;
-            }
-        }
-        if (const auto* words = dynamic_cast<const TextSprite*>(&node)) {
-            out["text"] = words->text();
-        }
-    });
-    return startWebGame(gHostOptions, BrowserPage::instance());
+    GameDump::addSections(dump);
+    return GameStart::start(
+        [] { return std::make_unique<WebGameHost>(gHostOptions, BrowserPage::instance()); });
 }
 
 } // namespace
@@ -80,7 +69,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumi_resume() {
 
 /// The page's share card closed (a WebPage::ShareEnd number); the share ends on the next step.
 extern "C" EMSCRIPTEN_KEEPALIVE void lumi_share_finished(int end) {
-    if (WebGameHost* host = runningWebGameHost()) {
+    if (WebGameHost* host = WebGameHost::current()) {
         host->activity().pageFinishedShare(WebPage::shareEndFromPage(end));
     }
 }
@@ -108,6 +97,7 @@ int main(int argc, char** argv) {
     gHost = new web::WebHost(options, [](const std::string& text) {
         lumiAnswerToPage(text.data(), static_cast<int>(text.size()));
     });
+    gHost->setShutdown(GameStart::stop);
     // Every address the game opens outside itself waits for a grown-up first, as on the desktop.
     std::string error;
     if (!gHost->start(makeGame, gateOutsideAddresses, error)) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 #ifdef LUMI_WEB_CODEC
-#include "SdlImageCodec.hpp"
-using Codec = web::SdlImageCodec;
+#include "engine/sdlimage/SdlImageCodec.hpp"
+using Codec = engine::SdlImageCodec;
 #else
 #include "engine/pictures/PngTiffCodec.hpp"
 using Codec = engine::PngTiffCodec;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the browser build decodes the game's pictures into the same pixels as the desktop:
 # every PNG of the native asset build, in straight and premultiplied RGBA, through the desktop
-# codec (engine_pictures on libpng) and through the browser's (platform/web/SdlImageCodec on
+# codec (engine_pictures on libpng) and through the browser's (engine/src/backends/sdlimage on
 # SDL_image) run under node. Run scripts/web.sh --build-only first; exits 1 on any difference.
 set -euo pipefail
 
@@ -15,8 +15,8 @@ prefix=$("$repo/scripts/web-deps.sh" | tail -n 1)
 cmake --build "$native" --target engine_pictures >&2
 # Node's fetch cannot read a file path: emcc's loader then reads the .wasm from disk itself.
 export NODE_PATH=/usr/share/nodejs
-em++ -std=c++20 -O2 -DLUMI_WEB_CODEC -I"$repo/platform/web" -I"$repo/engine/include" -I"$prefix/include" \
-    -I"$prefix/include/SDL2" "$repo/tests/web/codec-check.cpp" "$repo/platform/web/SdlImageCodec.cpp" \
+em++ -std=c++20 -O2 -DLUMI_WEB_CODEC -I"$repo/engine/src/backends/sdlimage/include" -I"$repo/engine/include" -I"$prefix/include" \
+    -I"$prefix/include/SDL2" "$repo/tests/web/codec-check.cpp" "$repo/engine/src/backends/sdlimage/SdlImageCodec.cpp" \
     "$web/engine/libengine.a" "$prefix/lib/libSDL2_image.a" "$prefix/lib/libSDL2.a" \
     -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -o "$work/web-codec.js"
 g++ -std=c++20 -O2 -I"$repo/engine/include" -I"$repo/engine/src/backends/pictures/include" \

@@ -1,29 +1,12 @@
 #include "platform/desktop/host/StartLumirelle.hpp"
 
-#include "app/NativeEntry.hpp"
-#include "engine/scene/Director.hpp"
-#include "engine/services/Log.hpp"
 #include "platform/desktop/host/DesktopHost.hpp"
-#include "platform/host/ParentalGatePlatform.hpp"
-
-namespace {
-std::unique_ptr<DesktopHost> gHost;
-} // namespace
+#include "platform/host/GameStart.hpp"
 
 std::unique_ptr<engine::Application> startLumirelle(const GameHostOptions& options) {
-    if (gHost || engine::Application::getInstance() != nullptr) {
-        engine::log("host: the game is already started");
-        return nullptr;
-    }
-    engine::Director* director = engine::Director::getInstance();
-    if (dynamic_cast<ParentalGatePlatform*>(&director->getPlatform()) == nullptr) {
-        engine::log("host: warning: the platform has no parental gate; outside addresses open unchecked");
-    }
-    gHost = std::make_unique<DesktopHost>(options);
-    lumirelle_native_entry(nullptr);
-    return std::unique_ptr<engine::Application>(engine::Application::getInstance());
+    return GameStart::start([&options] { return std::make_unique<DesktopHost>(options); });
 }
 
 void stopLumirelle() {
-    gHost.reset();
+    GameStart::stop();
 }

@@ -1,16 +1,15 @@
-#include "StartWebGame.hpp"
+#include "platform/host/GameStart.hpp"
 
-#include "WebGameHost.hpp"
 #include "app/NativeEntry.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/services/Log.hpp"
 #include "platform/host/ParentalGatePlatform.hpp"
 
 namespace {
-std::unique_ptr<WebGameHost> gHost;
+std::unique_ptr<GameHost> gHost;
 } // namespace
 
-std::unique_ptr<engine::Application> startWebGame(const GameHostOptions& options, WebPage& page) {
+std::unique_ptr<engine::Application> GameStart::start(const HostFactory& makeHost) {
     if (gHost || engine::Application::getInstance() != nullptr) {
         engine::log("host: the game is already started");
         return nullptr;
@@ -19,15 +18,18 @@ std::unique_ptr<engine::Application> startWebGame(const GameHostOptions& options
     if (dynamic_cast<ParentalGatePlatform*>(&director->getPlatform()) == nullptr) {
         engine::log("host: warning: the platform has no parental gate; outside addresses open unchecked");
     }
-    gHost = std::make_unique<WebGameHost>(options, page);
+    gHost = makeHost ? makeHost() : nullptr;
+    if (!gHost) {
+        return nullptr;
+    }
     lumirelle_native_entry(nullptr);
     return std::unique_ptr<engine::Application>(engine::Application::getInstance());
 }
 
-WebGameHost* runningWebGameHost() {
+GameHost* GameStart::host() {
     return gHost.get();
 }
 
-void stopWebGame() {
+void GameStart::stop() {
     gHost.reset();
 }

@@ -1,4 +1,4 @@
-#include "SdlImageCodec.hpp"
+#include "engine/sdlimage/SdlImageCodec.hpp"
 
 #include "engine/backends/PixelConversion.hpp"
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace web {
+namespace engine {
 
 namespace {
 
@@ -31,8 +31,8 @@ struct StringSink {
 
 } // namespace
 
-bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, engine::PixelFormat format,
-                           const engine::DecodeLimit& limit, engine::Image& out, std::string& error) const {
+bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, PixelFormat format,
+                           const DecodeLimit& limit, Image& out, std::string& error) const {
     if (data == nullptr || size == 0) {
         error = "there are no picture bytes";
         return false;
@@ -54,7 +54,7 @@ bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, engine::P
         return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
                (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
     };
-    const engine::DecodeLimit held = limit.within(engine::DecodeLimit::codecs());
+    const DecodeLimit held = limit.within(DecodeLimit::codecs());
     if (size < kIhdrEnd) {
         error = "the PNG ends before its header";
         return false;
@@ -82,10 +82,10 @@ bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, engine::P
         error = std::string("the PNG cannot be made RGBA: ") + SDL_GetError();
         return false;
     }
-    engine::Image decoded;
+    Image decoded;
     decoded.width = rgba->w;
     decoded.height = rgba->h;
-    decoded.format = engine::PixelFormat::StraightRgba;
+    decoded.format = PixelFormat::StraightRgba;
     decoded.pixels.resize(decoded.byteCount());
     const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
     const auto* rows = static_cast<const std::uint8_t*>(rgba->pixels);
@@ -99,20 +99,20 @@ bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, engine::P
         return false;
     }
     // Once, here, so no frame multiplies a pixel again.
-    engine::PixelConversion::convert(decoded, format);
+    PixelConversion::convert(decoded, format);
     out = std::move(decoded);
     return true;
 }
 
-bool SdlImageCodec::encodePng(const engine::Image& image, std::string& bytes, std::string& error) const {
+bool SdlImageCodec::encodePng(const Image& image, std::string& bytes, std::string& error) const {
     bytes.clear();
     if (image.empty() || image.pixels.size() != image.byteCount()) {
         error = "there is no picture to encode";
         return false;
     }
     // A file holds straight colour: premultiplied pixels are turned back first.
-    engine::Image straight = image;
-    engine::PixelConversion::convert(straight, engine::PixelFormat::StraightRgba);
+    Image straight = image;
+    PixelConversion::convert(straight, PixelFormat::StraightRgba);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(straight.pixels.data(), straight.width, straight.height, 32,
                                            straight.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -144,4 +144,4 @@ bool SdlImageCodec::encodePng(const engine::Image& image, std::string& bytes, st
     return true;
 }
 
-} // namespace web
+} // namespace engine
