@@ -16,8 +16,6 @@ public:
     /// dialog's QUIT does (nothing if empty).
     WebGameHost(const GameHostOptions& options, WebPage& page, WebHostActivity::WallClock wallClock = {});
     ~WebGameHost() override;
-    WebGameHost(const WebGameHost&) = delete;
-    WebGameHost& operator=(const WebGameHost&) = delete;
 
     /// The host alive now, or nullptr (another kind of host may be current).
     static WebGameHost* current() { return dynamic_cast<WebGameHost*>(GameHost::current()); }

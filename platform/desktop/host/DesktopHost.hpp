@@ -11,8 +11,6 @@ public:
     /// Needs a running director (its writable folder holds the analytics file).
     explicit DesktopHost(const GameHostOptions& options);
     ~DesktopHost() override;
-    DesktopHost(const DesktopHost&) = delete;
-    DesktopHost& operator=(const DesktopHost&) = delete;
 
     /// The host alive now, or nullptr (another kind of host may be current).
     static DesktopHost* current() { return dynamic_cast<DesktopHost*>(GameHost::current()); }
