@@ -125,6 +125,7 @@ bool Runner::startEngine(std::string& error) {
     setup.seed = options_.seed;
     setup.density = options_.density;
     setup.outputName = "window";
+    setup.redrawForOutput = true;
     setup.platform =
         std::make_unique<DesktopPlatform>(options_.assetDir, options_.dataDir, !options_.headless);
     if (hooks_.wrapPlatform) {

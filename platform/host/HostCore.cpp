@@ -50,6 +50,7 @@ bool HostCore::startEngine(Setup setup, std::string& error) {
     }
     picture_ = setup.picture;
     fixedDensity_ = setup.density;
+    redrawForOutput_ = setup.redrawForOutput;
     outputName_ = setup.outputName;
     const bool hasOutput = setup.picture.size.height > 0.0f;
     // An output's frame is drawn at its own pixels (so presenting is a copy, not a stretch) up to
@@ -139,13 +140,13 @@ bool HostCore::followOutput(engine::Rect picture, double nowMilliseconds) {
         // The frame follows at once, drawn from the pictures there are; a new size now and then
         // changes nothing but that.
         renderer_->setPixelsPerPoint(change.pixelsPerPoint);
-        return redraw();
+        return redrawForOutput_ && redraw();
     }
     bool drawn = false;
     if (change.settled) {
         if (fixedDensity_ <= 0.0f) {
             engine::Director::getInstance()->getTextureCache().setDensity(change.pixelsPerPoint);
-            drawn = redraw();
+            drawn = redrawForOutput_ && redraw();
         }
         const float own = picture.size.height / kDesignSize.height;
         if (own > change.pixelsPerPoint) {

@@ -79,6 +79,10 @@ public:
         bool drawOnDemand = false;
         /// A share's picture is reported on the frame after it is taken (automation's pace).
         bool capturesFinishNextFrame = false;
+        /// A new size or density draws the frame again at once, not at the next step: a window a
+        /// script holds still must not show the last frame stretched meanwhile. A page leaves it
+        /// to the next step, so what it shows between steps is the frame its shots are of.
+        bool redrawForOutput = false;
         /// What the log calls the output ("window", "canvas").
         std::string outputName = "output";
     };
@@ -140,6 +144,7 @@ private:
     OutputDensity density_;
     engine::Rect picture_;
     float fixedDensity_ = 0.0f;
+    bool redrawForOutput_ = false;
     std::string outputName_;
     std::string dataFolderProblem_;
     bool engineStarted_ = false;

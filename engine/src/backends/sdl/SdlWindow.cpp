@@ -786,6 +786,17 @@ void SdlWindow::presentOnSurface(SDL_Surface* frame) {
         shownSurfaceHeight_ = surface->h;
         shownAt_ = where;
         shownFormat_ = from;
+    } else if (where.w > 0 && where.h > 0 && windowWords && from == SDL_PIXELFORMAT_ARGB8888 &&
+               to == SDL_PIXELFORMAT_RGB888) {
+        // A frame in the window's own words but of another size (a window denser than the frame is
+        // drawn): the same bytes seen as the window's format, so SDL stretches them row by row
+        // instead of converting each pixel on the way (the frame is opaque: its alpha is unused).
+        SDL_Surface* words = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, frame->w, frame->h, 32,
+                                                                frame->pitch, SDL_PIXELFORMAT_RGB888);
+        if (words != nullptr) {
+            SDL_BlitScaled(words, nullptr, surface, &where);
+            SDL_FreeSurface(words);
+        }
     } else if (where.w > 0 && where.h > 0) {
         // Any other frame (another size, another format) is SDL's to convert and stretch.
         SDL_BlitScaled(frame, nullptr, surface, &where);
