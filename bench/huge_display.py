@@ -44,6 +44,8 @@ def one_run(binary, display, assets):
     step_ms = 1000 * (cpu_seconds() - cpu) / 300
     wait_wall = time.monotonic() - wall
     json.loads(command('dump -'))
+    # "ok 1 draws of W x H pixels: ...": the frame's own size, so its density.
+    drawn = command('measure 1').split(' of ', 1)[-1].split(' pixels', 1)[0]
     peak = 0.0
     for line in open(f'/proc/{game.pid}/status'):
         if line.startswith('VmHWM:'):
@@ -52,10 +54,8 @@ def one_run(binary, display, assets):
     command('quit')
     game.wait(timeout=120)
     ended = time.monotonic() - asked
-    density = ''
-    for line in open(work + '/log.txt', errors='replace'):
-        if 'drawing at' in line:
-            density = line.strip().split('window: ', 1)[-1]
+    height = int(drawn.split(' x ')[1]) if ' x ' in drawn else 0
+    density = f'frame {drawn}, {height / 1024:.3g} pixels a point'
     return {'step_ms': step_ms, 'wait5_s': wait_wall, 'quit_s': ended, 'peak_mib': peak, 'density': density}
 
 
