@@ -14,5 +14,5 @@
 #endif
 
 #define scalar scalarWithoutSimd
-#include "../../engine/src/backends/compositor/ScalarKernels.cpp"
+#include "../../engine/src/backends/compositor/kernels/scalar/ScalarKernels.cpp"
 #undef scalar

@@ -274,8 +274,11 @@ int main(int argc, char** argv) {
     }
 
     namespace without = engine::compositor::scalarWithoutSimd;
-    const PixelKernels plain{"scalar-without-simd", without::copyRow, without::overRow,
-                             without::overScaledRow};
+    PixelKernels plain = *PixelKernels::find("scalar");
+    plain.name = "scalar-without-simd";
+    plain.copy = without::copyRow;
+    plain.over = without::overRow;
+    plain.overScaled = without::overScaledRow;
     std::vector<PixelKernels> sets{plain};
     std::printf("kernel sets: %s", std::string(plain.name).c_str());
     for (const PixelKernels& set : PixelKernels::available()) {

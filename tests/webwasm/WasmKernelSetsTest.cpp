@@ -1,8 +1,7 @@
-// What the browser build offers: the WebAssembly SIMD sets and bilinear path beside the scalar
-// reference, the shortcut set chosen, when it is compiled for SIMD; the scalar ones alone when it
-// is not. Their bytes are held to the scalar ones by PixelKernelsTest.cpp and
-// BilinearSamplerTest.cpp, which this program runs too.
-#include "engine/compositor/BilinearSampler.hpp"
+// What the browser build offers: the WebAssembly SIMD sets beside the scalar reference, the
+// shortcut set chosen, when it is compiled for SIMD; the scalar one alone when it is not. Their
+// bytes are held to the scalar ones by PixelKernelsTest.cpp and BilinearSamplerTest.cpp, which
+// this program runs too.
 #include "engine/compositor/PixelKernels.hpp"
 
 #include <gtest/gtest.h>
@@ -32,20 +31,7 @@ TEST(PixelKernelsInTheBrowser, OffersTheSimdSetsWhenBuiltForSimdAndChoosesTheSho
 #endif
     EXPECT_EQ(PixelKernels::find("sse2"), nullptr);
     EXPECT_EQ(PixelKernels::find("avx2"), nullptr);
-}
-
-TEST(BilinearSamplerInTheBrowser, OffersTheSimdPathLastWhenBuiltForSimd) {
-    // The renderer samples with the last path; BilinearSamplerTest.cpp holds each to the scalar.
-    std::vector<std::string_view> names;
-    for (const engine::compositor::BilinearSampler::Path& path :
-         engine::compositor::BilinearSampler::paths()) {
-        names.push_back(path.name);
-    }
-#if defined(__wasm_simd128__)
-    EXPECT_EQ(names, (std::vector<std::string_view>{"scalar", "wasm-simd"}));
-#else
-    EXPECT_EQ(names, (std::vector<std::string_view>{"scalar"}));
-#endif
+    EXPECT_EQ(PixelKernels::find("neon"), nullptr);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// Bilinear sampling: hand-worked samples between and past texels, and every path against the
-// one-sample reference on random pictures, positions and steps (inside, at the edges, far outside).
+// Bilinear sampling: hand-worked samples between and past texels, and every kernel set's row of
+// samples against the one-sample reference on random pictures, positions and steps (inside, at the
+// edges, far outside), and along the rows of axis-aligned quads over a sprite's clear surroundings.
 #include "engine/compositor/BilinearSampler.hpp"
 
 #include "engine/compositor/PixelArithmetic.hpp"
+#include "engine/compositor/PixelKernels.hpp"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -45,10 +47,14 @@ TEST(BilinearSampler, WeighsTheFourNeighboursWithEightBitFractions) {
         const auto u = static_cast<std::int64_t>(c.u * static_cast<double>(kOne));
         const auto v = static_cast<std::int64_t>(c.v * static_cast<double>(kOne));
         EXPECT_EQ(BilinearSampler::sample(source, u, v), c.expected) << c.what;
-        for (const BilinearSampler::Path& path : BilinearSampler::paths()) {
-            std::uint32_t out = 0;
-            path.sampleRow(source, u, v, 0, 0, &out, 1);
-            EXPECT_EQ(out, c.expected) << c.what << " (" << path.name << ")";
+        for (const PixelKernels& set : PixelKernels::available()) {
+            // The same sample along a whole row, so each set's wide steps meet it as well as its
+            // last, partial one.
+            std::vector<std::uint32_t> out(19);
+            set.sampleRow(source, u, v, 0, 0, out.data(), out.size());
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                ASSERT_EQ(out[i], c.expected) << c.what << " (" << set.name << "), pixel " << i;
+            }
         }
     }
 }
@@ -65,8 +71,7 @@ TEST(BilinearSampler, ReadsOnlyItsSourceRectangle) {
     EXPECT_EQ(BilinearSampler::sample(source, kOne, kOne / 2), packPixel(15, 0, 0, 255));
 }
 
-TEST(BilinearSampler, EveryPathGivesTheReferenceBytes) {
-    ASSERT_EQ(BilinearSampler::paths().front().name, "scalar");
+TEST(BilinearSampler, EverySetGivesTheReferenceBytes) {
     std::mt19937 random(5);
     for (int round = 0; round < 300; ++round) {
         const int width = 1 + static_cast<int>(random() % 40);
@@ -104,10 +109,57 @@ TEST(BilinearSampler, EveryPathGivesTheReferenceBytes) {
                 ASSERT_LE(channelOf(expected[i], c), alphaOf(expected[i]));
             }
         }
-        for (const BilinearSampler::Path& path : BilinearSampler::paths()) {
+        for (const PixelKernels& set : PixelKernels::available()) {
             std::vector<std::uint32_t> out(count);
-            path.sampleRow(source, u, v, du, dv, out.data(), count);
-            ASSERT_EQ(out, expected) << path.name << " round " << round;
+            set.sampleRow(source, u, v, du, dv, out.data(), count);
+            ASSERT_EQ(out, expected) << set.name << " round " << round;
+        }
+    }
+}
+
+TEST(BilinearSampler, EverySetSamplesAxisAlignedRowsOverClearSurroundingsAsTheReference) {
+    // A 48 x 40 sprite: a soft disc in clear surroundings, solid in its middle, so rows of a
+    // scaled quad cross long clear stretches, edges and a solid inside.
+    constexpr int kSide = 48;
+    constexpr int kRows = 40;
+    std::vector<std::uint32_t> texels(kSide * kRows);
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = x - 24;
+            const int dy = y - 20;
+            const int distance = dx * dx + dy * dy;
+            const std::uint32_t a = distance < 100   ? 255u
+                                    : distance < 300 ? static_cast<std::uint32_t>(300 - distance)
+                                                     : 0u;
+            texels[static_cast<std::size_t>(y * kSide + x)] = packPixel(
+                a * static_cast<std::uint32_t>(x) / 47, a / 2, a * static_cast<std::uint32_t>(y) / 39, a);
+        }
+    }
+    const TexelSource source{texels.data(), kSide, 0, 0, kSide, kRows};
+    struct Row {
+        const char* what;
+        double u;
+        double v;
+        double du;
+        std::size_t count;
+    };
+    const Row rows[] = {
+        {"enlarged 2.5 times", -0.3, 20.2, 0.4, 140},       {"shrunk to a third", 0.0, 9.7, 3.0, 17},
+        {"mirrored at its own size", 47.5, 20.5, -1.0, 48}, {"on texel centres", 0.5, 30.5, 1.0, 48},
+        {"far past the right edge", 50.0, 20.0, 0.25, 33},  {"across the top edge", -5.0, 0.1, 0.9, 77},
+    };
+    for (const Row& row : rows) {
+        const auto u = static_cast<std::int64_t>(row.u * static_cast<double>(kOne));
+        const auto v = static_cast<std::int64_t>(row.v * static_cast<double>(kOne));
+        const auto du = static_cast<std::int64_t>(row.du * static_cast<double>(kOne));
+        std::vector<std::uint32_t> expected(row.count);
+        for (std::size_t i = 0; i < row.count; ++i) {
+            expected[i] = BilinearSampler::sample(source, u + static_cast<std::int64_t>(i) * du, v);
+        }
+        for (const PixelKernels& set : PixelKernels::available()) {
+            std::vector<std::uint32_t> out(row.count);
+            set.sampleRow(source, u, v, du, 0, out.data(), row.count);
+            ASSERT_EQ(out, expected) << set.name << ": " << row.what;
         }
     }
 }

@@ -382,27 +382,24 @@ TEST(CompositorRenderer, DrawsRandomFramesAsThePlainReferenceDoesWithEveryPath) 
                 reference.draw(quad);
             }
             for (const PixelKernels& kernels : PixelKernels::available()) {
-                for (const BilinearSampler::Path& path : BilinearSampler::paths()) {
-                    auto renderer = CompositorRenderer::create(scale.design, scale.pixelsPerPoint);
-                    renderer->useKernels(kernels, path.sampleRow);
-                    renderer->render(frame);
-                    ASSERT_EQ(renderer->pixelWidth(), reference.width);
-                    ASSERT_EQ(renderer->pixelHeight(), reference.height);
-                    std::size_t differing = 0;
-                    std::size_t firstDifference = 0;
-                    for (std::size_t i = 0; i < reference.pixels.size(); ++i) {
-                        std::uint32_t drawn = 0;
-                        std::memcpy(&drawn, renderer->pixels().data() + i * 4, 4);
-                        if (drawn != reference.pixels[i] && differing++ == 0) {
-                            firstDifference = i;
-                        }
+                auto renderer = CompositorRenderer::create(scale.design, scale.pixelsPerPoint);
+                renderer->useKernels(kernels);
+                renderer->render(frame);
+                ASSERT_EQ(renderer->pixelWidth(), reference.width);
+                ASSERT_EQ(renderer->pixelHeight(), reference.height);
+                std::size_t differing = 0;
+                std::size_t firstDifference = 0;
+                for (std::size_t i = 0; i < reference.pixels.size(); ++i) {
+                    std::uint32_t drawn = 0;
+                    std::memcpy(&drawn, renderer->pixels().data() + i * 4, 4);
+                    if (drawn != reference.pixels[i] && differing++ == 0) {
+                        firstDifference = i;
                     }
-                    EXPECT_EQ(differing, 0u) << "kernels " << kernels.name << ", sampling " << path.name
-                                             << ", scale " << scale.pixelsPerPoint << ", seed " << seed
-                                             << ", first at pixel " << firstDifference;
-                    const auto& stats = renderer->lastFrameStats();
-                    EXPECT_EQ(stats.oneToOne + stats.sampled + stats.filled + stats.skipped, 25);
                 }
+                EXPECT_EQ(differing, 0u) << "kernels " << kernels.name << ", scale " << scale.pixelsPerPoint
+                                         << ", seed " << seed << ", first at pixel " << firstDifference;
+                const auto& stats = renderer->lastFrameStats();
+                EXPECT_EQ(stats.oneToOne + stats.sampled + stats.filled + stats.skipped, 25);
             }
             ++frames;
         }

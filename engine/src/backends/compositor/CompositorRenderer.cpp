@@ -20,25 +20,6 @@ int canvasSide(float points, float pixelsPerPoint) {
     return static_cast<int>(std::lround(std::clamp(points * pixelsPerPoint, 0.0f, 65536.0f)));
 }
 
-/// dst + src a channel, stopping at 255: light added to what is there.
-void addRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, std::uint32_t multiplier) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t source = multiplier == kUnchanged ? src[i] : scalePixel(src[i], multiplier);
-        std::uint32_t result = 0;
-        for (int channel = 0; channel < 4; ++channel) {
-            const std::uint32_t sum = channelOf(dst[i], channel) + channelOf(source, channel);
-            result |= std::min(sum, 255u) << (8 * channel);
-        }
-        dst[i] = result;
-    }
-}
-
-void replaceRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, std::uint32_t multiplier) {
-    for (std::size_t i = 0; i < count; ++i) {
-        dst[i] = scalePixel(src[i], multiplier);
-    }
-}
-
 } // namespace
 
 std::unique_ptr<CompositorRenderer> CompositorRenderer::create(Size designSize, float pixelsPerPoint) {
@@ -50,8 +31,7 @@ std::unique_ptr<CompositorRenderer> CompositorRenderer::create(Size designSize, 
 }
 
 CompositorRenderer::CompositorRenderer(Size designSize, float pixelsPerPoint)
-    : designSize_(designSize), pixelsPerPoint_(pixelsPerPoint), kernels_(&PixelKernels::best()),
-      sampleRow_(BilinearSampler::paths().back().sampleRow) {
+    : designSize_(designSize), pixelsPerPoint_(pixelsPerPoint), kernels_(&PixelKernels::best()) {
     canvas_.resize(canvasSide(designSize.width, pixelsPerPoint),
                    canvasSide(designSize.height, pixelsPerPoint));
 }
@@ -72,9 +52,8 @@ void CompositorRenderer::setByteOrder(ByteOrder order) {
     }
 }
 
-void CompositorRenderer::useKernels(const PixelKernels& kernels, BilinearSampler::SampleRow sampleRow) {
+void CompositorRenderer::useKernels(const PixelKernels& kernels) {
     kernels_ = &kernels;
-    sampleRow_ = sampleRow;
 }
 
 void CompositorRenderer::forgetTexture(std::uint64_t textureId) {
@@ -266,13 +245,17 @@ void CompositorRenderer::compositeRow(BlendMode blend, std::uint32_t* dst, const
         }
         return;
     case BlendMode::Additive:
-        addRow(dst, src, count, multiplier);
+        if (multiplier == kUnchanged) {
+            kernels_->add(dst, src, count);
+        } else {
+            kernels_->addScaled(dst, src, count, multiplier);
+        }
         return;
     case BlendMode::None:
         if (multiplier == kUnchanged) {
             kernels_->copy(dst, src, count);
         } else {
-            replaceRow(dst, src, count, multiplier);
+            kernels_->replaceScaled(dst, src, count, multiplier);
         }
         return;
     }
@@ -371,8 +354,8 @@ void CompositorRenderer::drawSampled(const PixelPlacement& placed, const StoredT
             continue;
         }
         const auto count = static_cast<std::size_t>(last - first);
-        sampleRow_(source, placed.uAt(first, y), placed.vAt(first, y), placed.uPerX, placed.vPerX,
-                   scratch_.data(), count);
+        kernels_->sampleRow(source, placed.uAt(first, y), placed.vAt(first, y), placed.uPerX, placed.vPerX,
+                            scratch_.data(), count);
         compositeRow(blend, canvas_.row(y) + first, scratch_.data(), count, multiplier);
     }
 }

@@ -1,44 +1,61 @@
 #include "engine/compositor/PixelKernels.hpp"
 
-#include "RowKernels.hpp"
+#include "engine/services/Log.hpp"
+#include "kernels/KernelRegistry.hpp"
 
-#include <vector>
+#include <cstdlib>
+#include <string>
 
 namespace engine::compositor {
 namespace {
 
-std::vector<PixelKernels> runnableSets() {
-    std::vector<PixelKernels> sets;
-    sets.push_back({"scalar", scalar::copyRow, scalar::overRow, scalar::overScaledRow});
-#if defined(LUMI_COMPOSITOR_X86)
-    // A copy is memory-bound: the C library's memcpy already uses the widest moves it may.
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("sse2")) {
-        sets.push_back(
-            {"sse2-every-pixel", scalar::copyRow, sse2::overRowEveryPixel, sse2::overScaledRowEveryPixel});
-        sets.push_back({"sse2", scalar::copyRow, sse2::overRow, sse2::overScaledRow});
-    }
-    if (__builtin_cpu_supports("avx2")) {
-        sets.push_back(
-            {"avx2-every-pixel", scalar::copyRow, avx2::overRowEveryPixel, avx2::overScaledRowEveryPixel});
-        sets.push_back({"avx2", scalar::copyRow, avx2::overRow, avx2::overScaledRow});
-    }
-#endif
-#if defined(__wasm_simd128__)
-    // Nothing to ask: a browser without SIMD would not have loaded this program at all. The copy
-    // is memcpy here too: Emscripten's copies a long row with the browser's own typed-array move.
-    sets.push_back({"wasm-simd-every-pixel", scalar::copyRow, wasm_simd::overRowEveryPixel,
-                    wasm_simd::overScaledRowEveryPixel});
-    sets.push_back({"wasm-simd", scalar::copyRow, wasm_simd::overRow, wasm_simd::overScaledRow});
-#endif
+const kernels::KernelRegistry& registry() {
+    static const kernels::KernelRegistry sets = [] {
+        kernels::KernelRegistry all;
+#define LUMI_KERNEL_SET(folder) kernels::register_##folder(all);
+#include "KernelSetList.inc"
+#undef LUMI_KERNEL_SET
+        return all;
+    }();
     return sets;
+}
+
+constexpr std::string_view kBlanks = " \t";
+
+/// Calls `visit` with each name of a LUMI_KERNELS value, blanks trimmed, empty ones left out.
+template <class Visit> void forEachName(std::string_view list, Visit visit) {
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string_view name = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+        const std::size_t first = name.find_first_not_of(kBlanks);
+        if (first == std::string_view::npos) {
+            continue;
+        }
+        name = name.substr(first, name.find_last_not_of(kBlanks) - first + 1);
+        visit(name);
+    }
+}
+
+bool namesAny(std::string_view list) {
+    bool any = false;
+    forEachName(list, [&](std::string_view) { any = true; });
+    return any;
+}
+
+std::string joined(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::string_view name : names) {
+        text += text.empty() ? "" : ", ";
+        text += name;
+    }
+    return text;
 }
 
 } // namespace
 
 std::span<const PixelKernels> PixelKernels::available() {
-    static const std::vector<PixelKernels> sets = runnableSets();
-    return sets;
+    return registry().runnable();
 }
 
 const PixelKernels* PixelKernels::find(std::string_view name) {
@@ -50,18 +67,53 @@ const PixelKernels* PixelKernels::find(std::string_view name) {
     return nullptr;
 }
 
-// The shortcut sets, not the every-pixel ones: the game's pictures are mostly clear surroundings
-// and solid insides, and on a screen of them the shortcut halves the time of a blend (see
-// bench/bench_engine_kernels.cpp), while on pictures soft throughout it costs about a tenth.
-const PixelKernels& PixelKernels::best() {
-    static const PixelKernels& chosen = []() -> const PixelKernels& {
-        for (std::string_view fastest : {"avx2", "sse2", "wasm-simd"}) {
-            if (const PixelKernels* set = find(fastest)) {
-                return *set;
-            }
+bool PixelKernels::allows(std::string_view allowed, std::string_view name) {
+    if (name == "scalar" || !namesAny(allowed)) {
+        return true;
+    }
+    bool named = false;
+    forEachName(allowed, [&](std::string_view listed) { named = named || listed == name; });
+    return named;
+}
+
+const PixelKernels& PixelKernels::choose(std::span<const PixelKernels> sets, std::string_view allowed) {
+    const PixelKernels* chosen = nullptr;
+    for (const PixelKernels& set : sets) {
+        if (allows(allowed, set.name) && (chosen == nullptr || set.rank > chosen->rank)) {
+            chosen = &set;
         }
-        return available().front();
-    }();
+    }
+    return chosen != nullptr ? *chosen : sets.front();
+}
+
+const PixelKernels& PixelKernels::chooseFromEnvironment() {
+    const char* value = std::getenv("LUMI_KERNELS");
+    const std::string_view allowed = value != nullptr ? value : "";
+    const PixelKernels& chosen = choose(available(), allowed);
+    if (namesAny(allowed)) {
+        const kernels::KernelRegistry& sets = registry();
+        forEachName(allowed, [&](std::string_view name) {
+            bool held = false;
+            for (std::string_view heldName : sets.held()) {
+                held = held || heldName == name;
+            }
+            if (!held) {
+                logTagged("kernels",
+                          "LUMI_KERNELS names \"%.*s\", which this build does not hold (it holds %s)",
+                          static_cast<int>(name.size()), name.data(), joined(sets.held()).c_str());
+            } else if (find(name) == nullptr) {
+                logTagged("kernels", "LUMI_KERNELS names \"%.*s\", which this processor does not run",
+                          static_cast<int>(name.size()), name.data());
+            }
+        });
+        logTagged("kernels", "drawing with %.*s (LUMI_KERNELS=%s)", static_cast<int>(chosen.name.size()),
+                  chosen.name.data(), value);
+    }
+    return chosen;
+}
+
+const PixelKernels& PixelKernels::best() {
+    static const PixelKernels& chosen = chooseFromEnvironment();
     return chosen;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlWindow.hpp"
 
+#include "engine/compositor/PixelKernels.hpp"
 #include "engine/input/InputQueue.hpp"
 #include "engine/scene/View.hpp"
 #include "engine/services/Log.hpp"
@@ -696,32 +697,11 @@ SDL_Rect SdlWindow::placeFrame(const SDL_Surface* frame, const Rect& picture) {
     return where;
 }
 
-namespace {
-
-/// Copies `count` pixels of R, G, B, A bytes into a window image of 0xAARRGGBB words (SDL's
-/// ARGB8888 and RGB888), alpha made opaque: red and blue trade places. Four pixels at a time in
-/// the compiler's vector types (SSE2, NEON or WebAssembly SIMD, whatever the target has), since a
-/// window's worth of pixels a frame is too many for one at a time.
-void swizzleRow(const std::uint32_t* from, std::uint32_t* to, int count) {
-    using FourPixels = std::uint32_t __attribute__((vector_size(16)));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourPixels p;
-        std::memcpy(&p, from + i, sizeof p);
-        const FourPixels q = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
-        std::memcpy(to + i, &q, sizeof q);
-    }
-    for (; i < count; ++i) {
-        const std::uint32_t p = from[i];
-        to[i] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
-    }
-}
-
-} // namespace
-
 void SdlWindow::copyFrameRows(const SDL_Surface* frame, SDL_Surface* surface, const SDL_Rect& from,
                               const SDL_Rect& where) {
     const bool sameWords = frame->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const engine::compositor::PixelKernels::WindowOrderRow windowOrder =
+        engine::compositor::PixelKernels::best().toWindowOrder;
     for (int y = 0; y < from.h; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(frame->pixels) +
@@ -734,7 +714,8 @@ void SdlWindow::copyFrameRows(const SDL_Surface* frame, SDL_Surface* surface, co
         if (sameWords) {
             std::memcpy(into, row, static_cast<std::size_t>(from.w) * 4);
         } else {
-            swizzleRow(row, into, from.w);
+            // Red and blue trade places and alpha goes opaque, in the compositor's fastest kernels.
+            windowOrder(into, row, static_cast<std::size_t>(from.w));
         }
     }
 }

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 namespace engine::compositor {
 
@@ -24,25 +22,12 @@ struct TexelSource {
 /// 8 bits, one rounding at the end. Filtering premultiplied texels keeps a sprite's edge from
 /// darkening where it meets its clear surroundings.
 ///
-/// A row of samples walks from (u, v) by (du, dv) a pixel. Every path gives the scalar
-/// reference's bytes; the SIMD ones are reachable by name for the tests.
+/// A row of samples walks from (u, v) by (du, dv) a pixel: every kernel set has its own
+/// PixelKernels::sampleRow, each giving this one sample's bytes.
 class BilinearSampler {
 public:
-    using SampleRow = void (*)(const TexelSource& source, std::int64_t u, std::int64_t v, std::int64_t du,
-                               std::int64_t dv, std::uint32_t* out, std::size_t count);
-
-    struct Path {
-        std::string_view name;
-        SampleRow sampleRow = nullptr;
-    };
-
-    /// One sample, the reference every path is held to.
+    /// One sample, the reference every set's row of samples is held to.
     static std::uint32_t sample(const TexelSource& source, std::int64_t u, std::int64_t v);
-    /// A row of samples with the fastest path this processor runs.
-    static void sampleRow(const TexelSource& source, std::int64_t u, std::int64_t v, std::int64_t du,
-                          std::int64_t dv, std::uint32_t* out, std::size_t count);
-    /// "scalar" first, then every SIMD path this build holds and this processor runs.
-    static std::span<const Path> paths();
 };
 
 } // namespace engine::compositor

@@ -84,9 +84,9 @@ public:
     std::vector<PixelRect> takeChangedRegion() { return damage_.takeChanged(); }
     std::size_t storedTextureCount() const { return textures_.size(); }
 
-    /// Draws with these kernels and this sampling path instead of the fastest ones: for the tests
-    /// that hold every path to the scalar reference.
-    void useKernels(const PixelKernels& kernels, BilinearSampler::SampleRow sampleRow);
+    /// Draws with this kernel set instead of the chosen one: for the tests that hold every set to
+    /// the scalar reference.
+    void useKernels(const PixelKernels& kernels);
 
 private:
     /// A quad of the frame, placed on the canvas and ready to draw.
@@ -126,7 +126,6 @@ private:
     Canvas canvas_;
     TextureStore textures_;
     const PixelKernels* kernels_ = nullptr;
-    BilinearSampler::SampleRow sampleRow_ = nullptr;
     std::vector<std::uint32_t> scratch_;
     FrameStats stats_;
     std::vector<PlacedQuad> placedQuads_;

@@ -63,4 +63,20 @@ constexpr std::uint32_t overPixel(std::uint32_t dst, std::uint32_t src) {
     return result;
 }
 
+/// `src` added to `dst`, a channel at a time, stopping at 255: light on what is there.
+constexpr std::uint32_t addPixel(std::uint32_t dst, std::uint32_t src) {
+    std::uint32_t result = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+        const std::uint32_t sum = channelOf(dst, channel) + channelOf(src, channel);
+        result |= (sum > 255 ? 255u : sum) << (8 * channel);
+    }
+    return result;
+}
+
+/// A pixel of R, G, B, A bytes as the 0xAARRGGBB word a window image holds (red and blue trade
+/// places), alpha made opaque: a window shows no see-through pixels.
+constexpr std::uint32_t windowOrderPixel(std::uint32_t pixel) {
+    return 0xff000000u | ((pixel & 0xffu) << 16) | (pixel & 0xff00u) | ((pixel >> 16) & 0xffu);
+}
+
 } // namespace engine::compositor

@@ -4,7 +4,9 @@
 // time whether the browser runs SIMD: a module holding one SIMD instruction does not load without
 // it. So there is no attribute per function as on x86; the browser build is compiled for SIMD as a
 // whole, and a build without it leaves this file out (LUMI_WEB_SIMD).
-#include "RowKernels.hpp"
+#include "../KernelRegistry.hpp"
+#include "../SamplerWalk.hpp"
+#include "../scalar/ScalarKernels.hpp"
 #include "engine/compositor/PixelArithmetic.hpp"
 
 #include <wasm_simd128.h>
@@ -169,24 +171,133 @@ void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
     }
 }
 
+
+void addRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        store(dst + i, wasm_u8x16_add_sat(load(dst + i), load(src + i)));
+    }
+    for (; i < count; ++i) {
+        dst[i] = addPixel(dst[i], src[i]);
+    }
+}
+
+void addScaledRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, std::uint32_t multiplier) {
+    const v128_t factors = wasm_u32x4_splat(multiplier);
+    const v128_t evenFactors = evenChannels(factors);
+    const v128_t oddFactors = oddChannels(factors);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        store(dst + i, wasm_u8x16_add_sat(load(dst + i), scaled4(load(src + i), evenFactors, oddFactors)));
+    }
+    for (; i < count; ++i) {
+        dst[i] = addPixel(dst[i], scalePixel(src[i], multiplier));
+    }
+}
+
+void replaceScaledRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
+                      std::uint32_t multiplier) {
+    const v128_t factors = wasm_u32x4_splat(multiplier);
+    const v128_t evenFactors = evenChannels(factors);
+    const v128_t oddFactors = oddChannels(factors);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        store(dst + i, scaled4(load(src + i), evenFactors, oddFactors));
+    }
+    for (; i < count; ++i) {
+        dst[i] = scalePixel(src[i], multiplier);
+    }
+}
+
+/// One channel pair (even or odd, each channel in a 16-bit lane) of four samples weighed: across
+/// in 16 bits (each weighted pair sums below 2^16), down widened to 32 bits by WebAssembly's own
+/// extending multiplies, rounded once.
+inline v128_t weighChannels(v128_t p00, v128_t p01, v128_t p10, v128_t p11, v128_t left, v128_t right,
+                            v128_t upper, v128_t lower) {
+    const v128_t top = wasm_i16x8_add(wasm_i16x8_mul(p00, left), wasm_i16x8_mul(p01, right));
+    const v128_t bottom = wasm_i16x8_add(wasm_i16x8_mul(p10, left), wasm_i16x8_mul(p11, right));
+    const v128_t half = wasm_i32x4_const_splat(32768);
+    const v128_t first = wasm_u32x4_shr(
+        wasm_i32x4_add(wasm_i32x4_add(wasm_u32x4_extmul_low_u16x8(top, upper),
+                                      wasm_u32x4_extmul_low_u16x8(bottom, lower)),
+                       half),
+        16);
+    const v128_t second = wasm_u32x4_shr(
+        wasm_i32x4_add(wasm_i32x4_add(wasm_u32x4_extmul_high_u16x8(top, upper),
+                                      wasm_u32x4_extmul_high_u16x8(bottom, lower)),
+                       half),
+        16);
+    return wasm_i16x8_narrow_i32x4(first, second);
+}
+
+void weighBlock(const sampling::SampleBlock<4>& block, std::uint32_t* out) {
+    const v128_t p00 = load(block.p00);
+    const v128_t p01 = load(block.p01);
+    const v128_t p10 = load(block.p10);
+    const v128_t p11 = load(block.p11);
+    // Four clear samples (a sprite's surroundings) weigh to clear.
+    if (allClear(wasm_v128_or(wasm_v128_or(p00, p01), wasm_v128_or(p10, p11)))) {
+        store(out, wasm_i32x4_const_splat(0));
+        return;
+    }
+    const v128_t left = load(block.leftWeight);
+    const v128_t right = load(block.rightWeight);
+    const v128_t upper = load(block.upperWeight);
+    const v128_t lower = load(block.lowerWeight);
+    const v128_t even = weighChannels(evenChannels(p00), evenChannels(p01), evenChannels(p10), evenChannels(p11),
+                                      left, right, upper, lower);
+    const v128_t odd = weighChannels(oddChannels(p00), oddChannels(p01), oddChannels(p10), oddChannels(p11), left,
+                                     right, upper, lower);
+    store(out, joinChannels(even, odd));
+}
+
+void sampleRow(const TexelSource& source, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+               std::uint32_t* out, std::size_t count) {
+    sampling::walkRowInBlocks<4>(source, u, v, du, dv, out, count, weighBlock);
+}
+
+/// Bytes 0 and 2 of every pixel traded with shifts and masks (see remainingOf() for why not a
+/// shuffle), alpha made opaque.
+void toWindowOrderRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
+    const v128_t kept = wasm_i32x4_const_splat(static_cast<int>(0xff00ff00u));
+    const v128_t low = wasm_i32x4_const_splat(0xff);
+    const v128_t opaque = wasm_i32x4_const_splat(static_cast<int>(kAlphaMask));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const v128_t p = load(src + i);
+        const v128_t traded =
+            wasm_v128_or(wasm_i32x4_shl(wasm_v128_and(p, low), 16), wasm_v128_and(wasm_u32x4_shr(p, 16), low));
+        store(dst + i, wasm_v128_or(wasm_v128_or(wasm_v128_and(p, kept), traded), opaque));
+    }
+    for (; i < count; ++i) {
+        dst[i] = windowOrderPixel(src[i]);
+    }
+}
+
 } // namespace
 
-void overRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
-    over<true>(dst, src, count);
-}
-
-void overScaledRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
-                   std::uint32_t multiplier) {
-    overScaled<true>(dst, src, count, multiplier);
-}
-
-void overRowEveryPixel(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
-    over<false>(dst, src, count);
-}
-
-void overScaledRowEveryPixel(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
-                             std::uint32_t multiplier) {
-    overScaled<false>(dst, src, count, multiplier);
-}
-
 } // namespace engine::compositor::wasm_simd
+
+namespace engine::compositor::kernels {
+
+// Nothing to ask: a browser without SIMD would not have loaded this program at all. The copy is
+// memcpy here too: Emscripten's copies a long row with the browser's own typed-array move.
+void register_wasm_simd(KernelRegistry& registry) {
+    const auto set = [](std::string_view name, int rank, PixelKernels::OverRow over,
+                        PixelKernels::OverScaledRow overScaled) {
+        return PixelKernels{name,
+                            rank,
+                            scalar::copyRow,
+                            over,
+                            overScaled,
+                            wasm_simd::addRow,
+                            wasm_simd::addScaledRow,
+                            wasm_simd::replaceScaledRow,
+                            wasm_simd::sampleRow,
+                            wasm_simd::toWindowOrderRow};
+    };
+    registry.add(set("wasm-simd-every-pixel", 10, wasm_simd::over<false>, wasm_simd::overScaled<false>), true);
+    registry.add(set("wasm-simd", 11, wasm_simd::over<true>, wasm_simd::overScaled<true>), true);
+}
+
+} // namespace engine::compositor::kernels

@@ -3,7 +3,9 @@
 // (a sprite's) costs one more step and no pixel-by-pixel tail. Like the SSE2 set, the functions
 // carry the instruction set as an attribute, so the library still runs, on the sets below this
 // one, where AVX2 is missing.
-#include "RowKernels.hpp"
+#include "../KernelRegistry.hpp"
+#include "../SamplerWalk.hpp"
+#include "../scalar/ScalarKernels.hpp"
 #include "engine/compositor/PixelArithmetic.hpp"
 
 #include <immintrin.h>
@@ -161,24 +163,141 @@ LUMI_AVX2 void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::siz
     }
 }
 
+
+LUMI_AVX2 void addRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        store(dst + i, _mm256_adds_epu8(load(dst + i), load(src + i)));
+    }
+    if (i < count) {
+        const __m256i lanes = firstLanes(count - i);
+        storeFirst(dst + i, lanes, _mm256_adds_epu8(loadFirst(dst + i, lanes), loadFirst(src + i, lanes)));
+    }
+}
+
+LUMI_AVX2 void addScaledRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
+                            std::uint32_t multiplier) {
+    const __m256i factors = _mm256_set1_epi32(static_cast<int>(multiplier));
+    const __m256i evenFactors = evenChannels(factors);
+    const __m256i oddFactors = oddChannels(factors);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        store(dst + i, _mm256_adds_epu8(load(dst + i), scaled8(load(src + i), evenFactors, oddFactors)));
+    }
+    if (i < count) {
+        const __m256i lanes = firstLanes(count - i);
+        storeFirst(dst + i, lanes,
+                   _mm256_adds_epu8(loadFirst(dst + i, lanes),
+                                    scaled8(loadFirst(src + i, lanes), evenFactors, oddFactors)));
+    }
+}
+
+LUMI_AVX2 void replaceScaledRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
+                                std::uint32_t multiplier) {
+    const __m256i factors = _mm256_set1_epi32(static_cast<int>(multiplier));
+    const __m256i evenFactors = evenChannels(factors);
+    const __m256i oddFactors = oddChannels(factors);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        store(dst + i, scaled8(load(src + i), evenFactors, oddFactors));
+    }
+    if (i < count) {
+        const __m256i lanes = firstLanes(count - i);
+        storeFirst(dst + i, lanes, scaled8(loadFirst(src + i, lanes), evenFactors, oddFactors));
+    }
+}
+
+/// One channel pair (even or odd, each channel in a 16-bit lane) of eight samples weighed, as the
+/// SSE2 set does four: across in 16 bits, down in 32 bits from the low and high halves of the
+/// 16-bit products. The unpacks and the pack work within each 128-bit half alike, so the lanes
+/// come back in their order.
+LUMI_AVX2 inline __m256i weighChannels(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i left,
+                                       __m256i right, __m256i upper, __m256i lower) {
+    const __m256i top = _mm256_add_epi16(_mm256_mullo_epi16(p00, left), _mm256_mullo_epi16(p01, right));
+    const __m256i bottom = _mm256_add_epi16(_mm256_mullo_epi16(p10, left), _mm256_mullo_epi16(p11, right));
+    const __m256i topLow = _mm256_mullo_epi16(top, upper);
+    const __m256i topHigh = _mm256_mulhi_epu16(top, upper);
+    const __m256i bottomLow = _mm256_mullo_epi16(bottom, lower);
+    const __m256i bottomHigh = _mm256_mulhi_epu16(bottom, lower);
+    const __m256i half = _mm256_set1_epi32(32768);
+    const __m256i first = _mm256_srli_epi32(
+        _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_unpacklo_epi16(topLow, topHigh), _mm256_unpacklo_epi16(bottomLow, bottomHigh)),
+            half),
+        16);
+    const __m256i second = _mm256_srli_epi32(
+        _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_unpackhi_epi16(topLow, topHigh), _mm256_unpackhi_epi16(bottomLow, bottomHigh)),
+            half),
+        16);
+    return _mm256_packs_epi32(first, second);
+}
+
+LUMI_AVX2 void weighBlock(const sampling::SampleBlock<8>& block, std::uint32_t* out) {
+    const __m256i p00 = load(block.p00);
+    const __m256i p01 = load(block.p01);
+    const __m256i p10 = load(block.p10);
+    const __m256i p11 = load(block.p11);
+    // Eight clear samples (a sprite's surroundings) weigh to clear.
+    if (allClear(_mm256_or_si256(_mm256_or_si256(p00, p01), _mm256_or_si256(p10, p11)))) {
+        store(out, _mm256_setzero_si256());
+        return;
+    }
+    const __m256i left = load(block.leftWeight);
+    const __m256i right = load(block.rightWeight);
+    const __m256i upper = load(block.upperWeight);
+    const __m256i lower = load(block.lowerWeight);
+    const __m256i even = weighChannels(evenChannels(p00), evenChannels(p01), evenChannels(p10),
+                                       evenChannels(p11), left, right, upper, lower);
+    const __m256i odd = weighChannels(oddChannels(p00), oddChannels(p01), oddChannels(p10), oddChannels(p11),
+                                      left, right, upper, lower);
+    store(out, joinChannels(even, odd));
+}
+
+LUMI_AVX2 void sampleRow(const TexelSource& source, std::int64_t u, std::int64_t v, std::int64_t du,
+                         std::int64_t dv, std::uint32_t* out, std::size_t count) {
+    sampling::walkRowInBlocks<8>(source, u, v, du, dv, out, count, weighBlock);
+}
+
+/// Bytes 0 and 2 of every pixel traded by one byte shuffle, alpha made opaque.
+LUMI_AVX2 void toWindowOrderRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, //
+                                           2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kAlphaMask));
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        store(dst + i, _mm256_or_si256(_mm256_shuffle_epi8(load(src + i), order), opaque));
+    }
+    if (i < count) {
+        const __m256i lanes = firstLanes(count - i);
+        storeFirst(dst + i, lanes, _mm256_or_si256(_mm256_shuffle_epi8(loadFirst(src + i, lanes), order), opaque));
+    }
+}
+
 } // namespace
 
-LUMI_AVX2 void overRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
-    over<true>(dst, src, count);
-}
-
-LUMI_AVX2 void overScaledRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
-                             std::uint32_t multiplier) {
-    overScaled<true>(dst, src, count, multiplier);
-}
-
-LUMI_AVX2 void overRowEveryPixel(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
-    over<false>(dst, src, count);
-}
-
-LUMI_AVX2 void overScaledRowEveryPixel(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
-                                       std::uint32_t multiplier) {
-    overScaled<false>(dst, src, count, multiplier);
-}
-
 } // namespace engine::compositor::avx2
+
+namespace engine::compositor::kernels {
+
+void register_avx2(KernelRegistry& registry) {
+    __builtin_cpu_init();
+    const bool runs = __builtin_cpu_supports("avx2") != 0;
+    const auto set = [](std::string_view name, int rank, PixelKernels::OverRow over,
+                        PixelKernels::OverScaledRow overScaled) {
+        return PixelKernels{name,
+                            rank,
+                            scalar::copyRow,
+                            over,
+                            overScaled,
+                            avx2::addRow,
+                            avx2::addScaledRow,
+                            avx2::replaceScaledRow,
+                            avx2::sampleRow,
+                            avx2::toWindowOrderRow};
+    };
+    registry.add(set("avx2-every-pixel", 20, avx2::over<false>, avx2::overScaled<false>), runs);
+    registry.add(set("avx2", 21, avx2::over<true>, avx2::overScaled<true>), runs);
+}
+
+} // namespace engine::compositor::kernels
