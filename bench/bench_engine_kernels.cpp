@@ -5,6 +5,10 @@
 //   <size>/<picture>/tint/<set>         over tinted orange (255, 128, 0) at opacity 200
 //   <size>/<picture>/copy/<set>         a picture drawn as it is, replacing what is under it (how
 //                                       an opaque picture is drawn)
+//   <size>/<picture>/add/<set>          PixelKernels add: light added (particles, glows)
+//   <size>/<picture>/add-opacity/<set>  addScaled at opacity 128
+//   <size>/<picture>/sample/<set>       PixelKernels sampleRow: the picture enlarged 1.5 times,
+//                                       a screen of bilinear samples (no blend)
 //   <size>/<picture>/<draw>/<set>-spans the best set, a row's clear stretches skipped and its solid
 //                                       ones copied, from stretches found once beforehand
 //   <size>/<picture>/over/pixman        pixman_image_composite32(PIXMAN_OP_OVER), a8r8g8b8
@@ -19,7 +23,8 @@
 //   <size>/<picture>/tint/sdl           the same with SDL_SetSurfaceColorMod(255, 128, 0) and alpha 200
 //   <size>/floor/memcpy                 the screen copied: what moving its bytes costs at least
 //   <size>/floor/read-two-write-one     the memory traffic of a blend (two screens read, one written)
-//                                       with no arithmetic
+//                                       with no arithmetic (AVX2 on x86, the compiler's vectors
+//                                       elsewhere)
 // <picture> is "game", the screen filled with the game's own pictures with alpha (its generated
 // art, read from the build's resources), laid out in rows in a seeded shuffle: clear surroundings,
 // solid insides and soft edges in the proportions the game has; or "soft", every pixel partly
@@ -31,6 +36,7 @@
 // stretch of the machine falls on every case alike; each case reports its median and spread.
 #include "engine/compositor/PixelArithmetic.hpp"
 #include "engine/compositor/PixelKernels.hpp"
+#include "engine/compositor/PixelPlacement.hpp"
 #include "engine/pictures/PngTiffCodec.hpp"
 
 #include <SDL.h>
@@ -40,7 +46,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 #include <iterator>
 #include <map>
 #include <memory>
@@ -61,6 +69,7 @@ constexpr double kMinSeconds = 0.2;
 constexpr std::uint32_t kOpacity = 128;
 constexpr std::uint32_t kTint[3] = {255, 128, 0};
 constexpr std::uint32_t kTintOpacity = 200;
+constexpr std::int64_t kThirdTexel = engine::compositor::kTexelOne / 3;
 
 struct ScreenSize {
     int width;
@@ -236,7 +245,7 @@ void countPixels(benchmark::State& state, ScreenSize size) {
                             static_cast<std::int64_t>(size.pixels()));
 }
 
-enum class Draw { Over, Opacity, Tint, Copy };
+enum class Draw { Over, Opacity, Tint, Copy, Add, AddOpacity, Sample };
 
 /// How SDL is asked to blit: as the game's renderer does, or run-length encoded, which SDL offers
 /// for pictures with long clear stretches (and uses only for a plain blend, with no modulation).
@@ -252,6 +261,12 @@ const char* drawName(Draw draw) {
         return "tint";
     case Draw::Copy:
         return "copy";
+    case Draw::Add:
+        return "add";
+    case Draw::AddOpacity:
+        return "add-opacity";
+    case Draw::Sample:
+        return "sample";
     }
     return "";
 }
@@ -267,6 +282,7 @@ void ownKernels(benchmark::State& state, ScreenSize size, const std::string& pic
     const std::uint32_t opacity = opacityMultiplier(kOpacity);
     const std::uint32_t tint = tintMultiplier(kTint[0], kTint[1], kTint[2], kTintOpacity);
     const auto width = static_cast<std::size_t>(size.width);
+    const engine::compositor::TexelSource sampled{source.pixels.data(), width, 0, 0, size.width, size.height};
     for (auto _ : state) {
         for (std::size_t row = 0; row < static_cast<std::size_t>(size.height); ++row) {
             std::uint32_t* dst = screen.data() + row * width;
@@ -283,6 +299,18 @@ void ownKernels(benchmark::State& state, ScreenSize size, const std::string& pic
                 break;
             case Draw::Copy:
                 set->copy(dst, src, width);
+                break;
+            case Draw::Add:
+                set->add(dst, src, width);
+                break;
+            case Draw::AddOpacity:
+                set->addScaled(dst, src, width, opacity);
+                break;
+            case Draw::Sample:
+                // Screen row y shows picture row y / 1.5, every pixel 2/3 of a texel on.
+                set->sampleRow(sampled, kThirdTexel,
+                               2 * kThirdTexel * static_cast<std::int64_t>(row) + kThirdTexel,
+                               2 * kThirdTexel, 0, dst, width);
                 break;
             }
         }
@@ -507,6 +535,7 @@ void floorMemcpy(benchmark::State& state, ScreenSize size) {
     countPixels(state, size);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 /// dst |= src, 32 bytes at a time: a blend's reads and writes without its arithmetic.
 __attribute__((target("avx2"))) void orRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
     std::size_t i = 0;
@@ -519,6 +548,23 @@ __attribute__((target("avx2"))) void orRow(std::uint32_t* dst, const std::uint32
         dst[i] |= src[i];
     }
 }
+
+bool canReadTwoWriteOne() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#else
+/// dst |= src in whatever vectors the compiler gives this processor.
+void orRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        dst[i] |= src[i];
+    }
+}
+
+bool canReadTwoWriteOne() {
+    return true;
+}
+#endif
 
 void floorReadTwoWriteOne(benchmark::State& state, ScreenSize size) {
     const std::vector<std::uint32_t>& source = screens(size).soft.pixels;
@@ -549,10 +595,23 @@ void configure(benchmark::internal::Benchmark* benchmark) {
 }
 
 void registerCases() {
-    const bool haveAvx2 = __builtin_cpu_supports("avx2") != 0;
+    const bool haveFloor = canReadTwoWriteOne();
     for (const ScreenSize size : kSizes) {
         for (const std::string picture : {"game", "soft"}) {
             const std::string prefix = size.name() + "/" + picture + "/";
+            for (const Draw draw : {Draw::Add, Draw::AddOpacity, Draw::Sample}) {
+                for (const PixelKernels& set : PixelKernels::available()) {
+                    // The every-pixel sets differ from their twins only in the over blends.
+                    if (set.name.ends_with("-every-pixel")) {
+                        continue;
+                    }
+                    configure(benchmark::RegisterBenchmark(
+                        (prefix + drawName(draw) + "/" + std::string(set.name)).c_str(),
+                        [size, picture, draw, kernels = &set](benchmark::State& state) {
+                            ownKernels(state, size, picture, draw, kernels);
+                        }));
+                }
+            }
             for (const Draw draw : {Draw::Over, Draw::Opacity, Draw::Tint, Draw::Copy}) {
                 for (const PixelKernels& set : PixelKernels::available()) {
                     // A copy is the same memcpy in every set.
@@ -593,7 +652,7 @@ void registerCases() {
         configure(
             benchmark::RegisterBenchmark((size.name() + "/floor/memcpy").c_str(),
                                          [size](benchmark::State& state) { floorMemcpy(state, size); }));
-        if (haveAvx2) {
+        if (haveFloor) {
             configure(benchmark::RegisterBenchmark(
                 (size.name() + "/floor/read-two-write-one").c_str(),
                 [size](benchmark::State& state) { floorReadTwoWriteOne(state, size); }));

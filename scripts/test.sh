@@ -2,7 +2,8 @@
 # Builds everything and runs every test: a release build with warnings as errors, clang-tidy over
 # the engine, the game and the hosts, the browser build played in headless Chromium, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer,
-# and a short run of every fuzzer. Installs what is missing first.
+# the engine built for arm64 and tested under qemu-user, and a short run of every fuzzer. Installs
+# what is missing first.
 #
 #   scripts/test.sh            everything
 #   LUMI_QUICK=1 scripts/test.sh   the release build, its tests and clang-tidy only
@@ -189,7 +190,27 @@ run_browser_tests() {
     return $result
 }
 
+# The engine built for 64-bit ARM with Debian's cross toolchain (cmake/toolchains) and its tests
+# run under qemu-user: the NEON kernels held to the scalar reference as every set is, and the rest
+# of the engine on that processor. The engine alone (LUMI_ENGINE_ONLY): the game's SDL libraries
+# are not needed to test it, and their arm64 halves are many. Left to the native runs are the tests
+# that fork a writer and kill it or wait for it: a fork under qemu-user hangs the child, and what
+# they check (files and processes) is the operating system's, the same on either processor.
+arm64_unemulated='DataFolderLeftovers|PicturesFolderLeftovers|ClearsTheDataFolderOfWhatAKilledRunLeft'
+arm64_unemulated+='|PictureSizeLimit\.|PictureSizeLimitBeyondTheScreen|SettingsFlushTest|SettingsHostilePathTest'
+run_arm64_tests() {
+    heading "arm64 set-up"
+    # A set-up or build that fails runs no test: it counts as one failure.
+    if ! scripts/arm64-deps.sh || ! configure_and_build build/arm64 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DLUMI_ENGINE_ONLY=ON -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/aarch64-linux-gnu.cmake"; then
+        echo "0 1 0" >>"$summary"
+        return 1
+    fi
+    run_ctest build/arm64 "engine on arm64 (qemu-user)" -E "$arm64_unemulated"
+}
+
 if [ -z "${LUMI_QUICK:-}" ]; then
+    run_arm64_tests || status=1
     run_browser_tests || status=1
     # The compositor's kernel sets and frames as the page runs them: WebAssembly (SIMD), under node,
     # built in the browser build's tree beside the page.
