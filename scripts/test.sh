@@ -194,9 +194,11 @@ run_browser_tests() {
 # run under qemu-user: the NEON kernels held to the scalar reference as every set is, and the rest
 # of the engine on that processor. The engine alone (LUMI_ENGINE_ONLY): the game's SDL libraries
 # are not needed to test it, and their arm64 halves are many. Left to the native runs are the tests
-# that fork a writer and kill it or wait for it: a fork under qemu-user hangs the child, and what
-# they check (files and processes) is the operating system's, the same on either processor.
-arm64_unemulated='DataFolderLeftovers|PicturesFolderLeftovers|ClearsTheDataFolderOfWhatAKilledRunLeft'
+# that fork (a writer killed or waited for, a death test) and the one that waits on threads posting
+# work: under qemu-user they hang until ctest's timeout, and what they check (files, processes,
+# threads) is the operating system's, the same on either processor.
+arm64_unemulated='DataFolderLeftovers|PicturesFolderLeftovers|DirectorCapture\.|HeadlessDriverStart\.ADriverWithout'
+arm64_unemulated+='|DirectorStart\.(GetInstanceBefore|AMissingBackend|ClearsTheDataFolder)|WorkPostedFromOtherThreads'
 arm64_unemulated+='|PictureSizeLimit\.|PictureSizeLimitBeyondTheScreen|SettingsFlushTest|SettingsHostilePathTest'
 run_arm64_tests() {
     heading "arm64 set-up"
