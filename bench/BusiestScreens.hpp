@@ -1,11 +1,10 @@
 #pragma once
 // The game's screens played headless to their busiest, for the benchmarks that draw them: how to
 // build each, how to bring it to its busiest moment, and what one busy frame does. One copy, so
-// every benchmark measures the same frames.
+// every benchmark measures the same frames. The activities come from the game's ActivityTable, in
+// card order; one without a busy recipe of its own below is drawn 3 s after it was built.
 
-#include "activities/dressup/Dress_up.hpp"
-#include "activities/makeup/Makup_up.hpp"
-#include "activities/spa/spa_View.hpp"
+#include "activities/ActivityTable.hpp"
 #include "engine/scene/FixedStep.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -17,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace busiest {
@@ -24,7 +24,7 @@ namespace busiest {
 using SceneMaker = engine::Scene* (*)();
 
 inline engine::Scene* settingsOverDressup() {
-    return Dress_up::createScene();
+    return ActivityTable::scene(ActivityTable::numberOf("dressup"));
 }
 
 // A screen: how to build it, how to bring it to its busiest, and what one busy frame does.
@@ -66,12 +66,16 @@ inline std::function<void(engine::HeadlessDriver&, long)> swingList(const char* 
     };
 }
 
-inline const std::vector<Screen>& screens() {
-    static const std::vector<Screen> all{
-        {"splash", &SplashScreen::scene, [](engine::HeadlessDriver& d) { d.advance(0.5); }, plainStep, 90},
-        {"home", &Main_Screen::scene, [](engine::HeadlessDriver& d) { d.advance(6.0); }, plainStep},
-        {"carousel", &Level_Screen::scene, [](engine::HeadlessDriver& d) { d.advance(3.0); }, plainStep},
-        {"spa", &spa_View::createScene,
+// How an activity is brought to its busiest, by its folder name.
+struct BusyRecipe {
+    std::string_view folder;
+    std::function<void(engine::HeadlessDriver&)> settle;
+    std::function<void(engine::HeadlessDriver&, long frame)> frame;
+};
+
+inline const std::vector<BusyRecipe>& busyRecipes() {
+    static const std::vector<BusyRecipe> all{
+        {"spa",
          [](engine::HeadlessDriver& d) {
              d.advance(1.0);
              if (engine::Node* jar = d.find("toolIcon[1]")) {
@@ -88,18 +92,45 @@ inline const std::vector<Screen>& screens() {
                  mask->setTag(-1);
              }
          }},
-        {"makeup", &Makup_up::createScene, holdList("itemScroll[0]", 3.0), swingList("itemScroll[0]")},
-        {"dressup", &Dress_up::createScene, holdList("itemScroll[0]", 3.0), swingList("itemScroll[0]")},
-        {"settings", &settingsOverDressup,
-         [](engine::HeadlessDriver& d) {
-             d.advance(3.0);
-             if (engine::Node* cog = d.find("settingItem[0]")) {
-                 d.tap(engine::HeadlessDriver::centreOf(cog));
-             }
-             d.advance(1.0);
-         },
-         plainStep},
+        {"makeup", holdList("itemScroll[0]", 3.0), swingList("itemScroll[0]")},
+        {"dressup", holdList("itemScroll[0]", 3.0), swingList("itemScroll[0]")},
     };
+    return all;
+}
+
+inline Screen activityScreen(int k) {
+    const Activity& activity = *ActivityTable::find(k);
+    for (const BusyRecipe& recipe : busyRecipes()) {
+        if (recipe.folder == activity.folder) {
+            return {activity.folder.data(), ActivityTable::sceneFactory(k), recipe.settle, recipe.frame};
+        }
+    }
+    return {activity.folder.data(), ActivityTable::sceneFactory(k),
+            [](engine::HeadlessDriver& d) { d.advance(3.0); }, plainStep};
+}
+
+inline const std::vector<Screen>& screens() {
+    static const std::vector<Screen> all = [] {
+        std::vector<Screen> list{
+            {"splash", &SplashScreen::scene, [](engine::HeadlessDriver& d) { d.advance(0.5); }, plainStep,
+             90},
+            {"home", &Main_Screen::scene, [](engine::HeadlessDriver& d) { d.advance(6.0); }, plainStep},
+            {"carousel", &Level_Screen::scene, [](engine::HeadlessDriver& d) { d.advance(3.0); }, plainStep},
+        };
+        for (int k = 1; k <= ActivityTable::kCount; ++k) {
+            list.push_back(activityScreen(k));
+        }
+        list.push_back({"settings", &settingsOverDressup,
+                        [](engine::HeadlessDriver& d) {
+                            d.advance(3.0);
+                            if (engine::Node* cog = d.find("settingItem[0]")) {
+                                d.tap(engine::HeadlessDriver::centreOf(cog));
+                            }
+                            d.advance(1.0);
+                        },
+                        plainStep});
+        return list;
+    }();
     return all;
 }
 

@@ -1,8 +1,5 @@
 #include "screens/Level_Screen.hpp"
 
-#include "activities/dressup/Dress_up.hpp"
-#include "activities/makeup/Makup_up.hpp"
-#include "activities/spa/spa_View.hpp"
 #include "app/GameState.hpp"
 #include "app/ScreenFactory.hpp"
 #include "app/ScreenMetrics.hpp"
@@ -31,8 +28,6 @@ constexpr float kCardStartX = 1380.0f;
 constexpr float kCardStartY = 530.0f;
 // Cards already paged past wait off the left edge.
 constexpr float kCardGoneX = -1384.0f;
-// Fades into spa, makeup and dress-up.
-constexpr double kActivityFades[Level_Screen::kActivityCount + 1] = {0.0, 1.0, 1.0, 0.5};
 
 engine::Vec2 at(float x, float y) {
     return ScreenMetrics::point(x, y);
@@ -43,7 +38,7 @@ engine::Vec2 middle() {
 }
 
 bool isActivity(int k) {
-    return k >= 1 && k <= Level_Screen::kActivityCount;
+    return ActivityTable::isActivity(k);
 }
 
 } // namespace
@@ -57,23 +52,6 @@ Level_Screen* Level_Screen::create() {
 }
 
 Level_Screen::~Level_Screen() = default;
-
-engine::Scene* Level_Screen::activityScene(int k) {
-    switch (k) {
-    case 1:
-        return spa_View::createScene();
-    case 2:
-        return Makup_up::createScene();
-    case 3:
-        return Dress_up::createScene();
-    default:
-        return nullptr;
-    }
-}
-
-double Level_Screen::activityFade(int k) {
-    return isActivity(k) ? kActivityFades[k] : 0.0;
-}
 
 engine::Sprite* Level_Screen::addElement(const char* file, float x, float y, const char* name) {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -97,7 +75,7 @@ bool Level_Screen::init() {
     listenForBackKey();
     touchListener = listenForTouches();
 
-    // The value is only ever 1 to 3; anything else would index past the cards, so it means spa.
+    // The value only ever numbers a card; anything else would index past the cards, so it means spa.
     if (!isActivity(curr_level_no)) {
         curr_level_no = 1;
     }
@@ -111,7 +89,7 @@ bool Level_Screen::init() {
         shine->setName("shine");
     }
     for (int n = 1; n <= kActivityCount; ++n) {
-        const std::string file = engine::formatString("Level_%d.png", n);
+        const std::string file(ActivityTable::find(n)->card);
         const std::string name = engine::formatString("levelCard[%d]", n);
         levelCard[n] = addElement(file.c_str(), kCardStartX, kCardStartY, name.c_str());
     }
@@ -120,8 +98,8 @@ bool Level_Screen::init() {
         if (levelCard[n] == nullptr) {
             continue;
         }
-        std::vector<std::string> frames{engine::formatString("Level_%d.png", n),
-                                        engine::formatString("Level_%d_1.png", n)};
+        const Activity& activity = *ActivityTable::find(n);
+        std::vector<std::string> frames{std::string(activity.card), std::string(activity.cardBlink)};
         levelCard[n]->runAction(engine::RepeatForever::create(
             engine::Animate::create(engine::Animation::create(std::move(frames), kCardFramePause))));
     }
@@ -158,34 +136,24 @@ bool Level_Screen::init() {
 }
 
 void Level_Screen::cardEntrance() {
-    const auto card = [this](int n) { return levelCard[n]; };
-    switch (curr_level_no) {
-    case 1:
-        if (card(1) != nullptr) {
-            card(1)->runAction(engine::Sequence::create(
+    const int middleCard = curr_level_no;
+    if (middleCard == 1) {
+        // From the home screen: the first card waits for the fade, then slides in.
+        if (levelCard[1] != nullptr) {
+            levelCard[1]->runAction(engine::Sequence::create(
                 {engine::DelayTime::create(1.0), engine::MoveTo::create(kSlideSeconds, middle())}));
         }
-        break;
-    case 2:
-        if (card(1) != nullptr) {
-            card(1)->runAction(engine::MoveTo::create(0.0, at(kCardGoneX, 512.0f)));
+        return;
+    }
+    // Back from an activity: the cards before it are already gone to the left, its own slides in
+    // at once and the ones after it wait at the right.
+    for (int n = 1; n < middleCard; ++n) {
+        if (levelCard[n] != nullptr) {
+            levelCard[n]->runAction(engine::MoveTo::create(0.0, at(kCardGoneX, 512.0f)));
         }
-        if (card(2) != nullptr) {
-            card(2)->runAction(engine::MoveTo::create(kSlideSeconds, middle()));
-        }
-        break;
-    case 3:
-        for (int n = 1; n <= 2; ++n) {
-            if (card(n) != nullptr) {
-                card(n)->runAction(engine::MoveTo::create(0.0, at(kCardGoneX, 512.0f)));
-            }
-        }
-        if (card(3) != nullptr) {
-            card(3)->runAction(engine::MoveTo::create(kSlideSeconds, middle()));
-        }
-        break;
-    default:
-        break;
+    }
+    if (isActivity(middleCard) && levelCard[middleCard] != nullptr) {
+        levelCard[middleCard]->runAction(engine::MoveTo::create(kSlideSeconds, middle()));
     }
 }
 
@@ -245,7 +213,7 @@ void Level_Screen::goNext() {
     }
     playEffect(kTapSound);
     tapPulse(nextArrow);
-    if (n == 2) {
+    if (n + 1 == kActivityCount) {
         nextArrow->setOpacity(kArrowDimmed);
         prevArrow->setOpacity(kArrowFull);
     } else {
@@ -271,7 +239,7 @@ void Level_Screen::goPrevious() {
     }
     playEffect(kTapSound);
     tapPulse(prevArrow);
-    if (n == 2) {
+    if (n - 1 == 1) {
         prevArrow->setOpacity(kArrowDimmed);
         nextArrow->setOpacity(kArrowFull);
     } else {

@@ -1,10 +1,12 @@
 #pragma once
-// The activity carousel: three animated cards, one in the middle at a time (`curr_level_no`),
-// two arrows that page between them, a tap on the middle card that opens its activity, and a
-// home button and back key that return home. Every build asks the bridge for a full-screen ad.
+// The activity carousel: an animated card for each activity of ActivityTable, one in the middle at
+// a time (`curr_level_no`), two arrows that page between them, a tap on the middle card that opens its
+// activity, and a home button and back key that return home. Every build asks the bridge for a full-screen
+// ad.
 //
 // Opacity is a flag here: an arrow at 255 pages, one at 150 is dimmed and ignores taps.
 
+#include "activities/ActivityTable.hpp"
 #include "app/ScreenLayer.hpp"
 
 #include <cstdint>
@@ -20,7 +22,7 @@ class ScreenFactory;
 
 class Level_Screen : public ScreenLayer {
 public:
-    static constexpr int kActivityCount = 3;
+    static constexpr int kActivityCount = ActivityTable::kCount;
     static constexpr std::uint8_t kArrowFull = 255;
     static constexpr std::uint8_t kArrowDimmed = 150;
     /// How far a card leaves to the left (next) and to the right (previous).
@@ -41,15 +43,15 @@ public:
     /// Lets touches in again after an arrow tap.
     void Set_TouchOn();
 
-    /// The scene that opens activity `k` (1 spa, 2 makeup, 3 dress-up); nullptr for another k.
-    static engine::Scene* activityScene(int k);
+    /// The scene that opens activity `k` (its row of ActivityTable); nullptr for another k.
+    static engine::Scene* activityScene(int k) { return ActivityTable::scene(k); }
     /// The fade into activity `k`, in seconds.
-    static double activityFade(int k);
+    static double activityFade(int k) { return ActivityTable::fade(k); }
 
     // Non-owning handles (the scene graph owns the nodes, the dispatcher the listener).
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
     engine::Sprite* background = nullptr;
-    /// Indexed by activity number, 1 to 3 (slot 0 stays empty).
+    /// Indexed by activity number, 1 to kActivityCount (slot 0 stays empty).
     engine::Sprite* levelCard[kActivityCount + 1] = {};
     engine::Sprite* nextArrow = nullptr;
     engine::Sprite* prevArrow = nullptr;

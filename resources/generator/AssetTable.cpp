@@ -10,6 +10,7 @@
 #include "SoundDesign.hpp"
 #include "SpaArt.hpp"
 #include "UiArt.hpp"
+#include "activities/ActivityTable.hpp"
 
 #include <string>
 
@@ -127,15 +128,14 @@ void selection(TableBuilder& t) {
     t.section = "activity selection";
     t.picture("level_background.png", kScreen, "activity selection background (shown at opacity 100)", false,
               [](Canvas& c) { SceneryArt::paintLevel(c); });
-    for (int card = 1; card <= 3; ++card) {
-        static const char* const kWhat[] = {"", "spa", "makeup", "dress-up"};
+    for (const Activity& activity : ActivityTable::kAll) {
         for (int frame = 0; frame < 2; ++frame) {
-            const std::string file =
-                frame == 0 ? numbered("Level_%d.png", card) : numbered("Level_%d_1.png", card);
+            const std::string file(frame == 0 ? activity.card : activity.cardBlink);
+            const std::string_view folder = activity.folder;
             t.picture(file, kCardSize,
-                      std::string("activity card: ") + kWhat[card] + ", frame " + std::to_string(frame + 1) +
-                          " of 2",
-                      true, [card, frame](Canvas& c) { UiArt::paintCard(c, card, frame); });
+                      "activity card: " + std::string(activity.title) + ", frame " +
+                          std::to_string(frame + 1) + " of 2",
+                      true, [folder, frame](Canvas& c) { UiArt::paintCard(c, folder, frame); });
         }
     }
     t.picture("LevelDone_next.png", kArrowSize, "next arrow (flipped for previous); the spa's hit probe",

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace lumi::assets {
 
@@ -79,36 +80,31 @@ void sparkles(cairo_t* cr, Random& rnd, int count, double w, double h, double mi
     }
 }
 
-/// The activity's scene, scaled to fill a card's picture window of winW by winH.
-void cardScene(cairo_t* cr, int card, double winW, double winH) {
-    switch (card) {
-    case 1: {
-        const double k = winW / 560.0;
-        cairo_scale(cr, k, k);
-        cairo_translate(cr, -362.0, -600.0);
-        SpaArt::drawCardScene(cr);
-        break;
-    }
-    case 2: {
-        const double k = winW / 600.0;
-        cairo_scale(cr, k, k);
-        cairo_translate(cr, -364.0, -560.0);
-        MakeupArt::Look look = MakeupArt::defaultLook();
-        look[1] = 3;
-        look[6] = 2;
-        look[11] = 2;
-        look[4] = 2;
-        MakeupArt::drawScene(cr, look);
-        break;
-    }
-    default: {
-        const double k = winH / 640.0;
-        cairo_scale(cr, k, k);
-        cairo_translate(cr, -380.0, -640.0);
-        DressupArt::drawScene(cr, {0, 1, 4, 6, 2, 3, 2, 1});
-        break;
-    }
-    }
+// Each activity's scene, scaled to fill a card's picture window of winW by winH.
+void spaCardScene(cairo_t* cr, double winW, double /*winH*/) {
+    const double k = winW / 560.0;
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -362.0, -600.0);
+    SpaArt::drawCardScene(cr);
+}
+
+void makeupCardScene(cairo_t* cr, double winW, double /*winH*/) {
+    const double k = winW / 600.0;
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -364.0, -560.0);
+    MakeupArt::Look look = MakeupArt::defaultLook();
+    look[1] = 3;
+    look[6] = 2;
+    look[11] = 2;
+    look[4] = 2;
+    MakeupArt::drawScene(cr, look);
+}
+
+void dressupCardScene(cairo_t* cr, double /*winW*/, double winH) {
+    const double k = winH / 640.0;
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -380.0, -640.0);
+    DressupArt::drawScene(cr, {0, 1, 4, 6, 2, 3, 2, 1});
 }
 
 /// Bulbs round a bw by bh border; the two frames light alternate bulbs.
@@ -155,19 +151,37 @@ void twoLipsticks(cairo_t* cr) {
     }
 }
 
-/// The activity's pictogram on the badge at the foot of a card.
-void cardPictogram(cairo_t* cr, int card) {
-    switch (card) {
-    case 1:
-        SpaArt::drawPictogram(cr, 34.0);
-        break;
-    case 2:
-        twoLipsticks(cr);
-        break;
-    default:
-        DressupArt::drawPictogram(cr, 36.0);
-        break;
+void spaPictogram(cairo_t* cr) {
+    SpaArt::drawPictogram(cr, 34.0);
+}
+
+void dressupPictogram(cairo_t* cr) {
+    DressupArt::drawPictogram(cr, 36.0);
+}
+
+// How each activity's card looks, by the activity's folder: its colour, the scene in its window
+// and the pictogram on its badge. An activity with no look here yet gets a plain white card with
+// an empty window and badge.
+struct CardLook {
+    std::string_view folder;
+    Colour tint;
+    void (*scene)(cairo_t* cr, double winW, double winH);
+    void (*pictogram)(cairo_t* cr);
+};
+
+const CardLook& cardLook(std::string_view folder) {
+    static const CardLook kLooks[] = {
+        {"spa", rgb(0x6FD6C8), spaCardScene, spaPictogram},
+        {"makeup", rgb(0xFF8FC0), makeupCardScene, twoLipsticks},
+        {"dressup", rgb(0xB592F5), dressupCardScene, dressupPictogram},
+    };
+    static const CardLook kPlain{"", kWhite, nullptr, nullptr};
+    for (const CardLook& look : kLooks) {
+        if (look.folder == folder) {
+            return look;
+        }
     }
+    return kPlain;
 }
 
 } // namespace
@@ -353,12 +367,12 @@ void UiArt::paintTitle(Canvas& c, int frame) {
     }
 }
 
-void UiArt::paintCard(Canvas& c, int card, int frame) {
+void UiArt::paintCard(Canvas& c, std::string_view activity, int frame) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     const double h = c.height();
-    const Colour tints[] = {kWhite, rgb(0x6FD6C8), rgb(0xFF8FC0), rgb(0xB592F5)};
-    const Colour tint = tints[card];
+    const CardLook& look = cardLook(activity);
+    const Colour tint = look.tint;
     Draw::roundRect(cr, 0.0, -6.0, w - 16.0, h - 18.0, 40.0);
     Draw::fill(cr, tint.darker(0.5).withAlpha(0.35));
     Draw::roundRect(cr, 0.0, 2.0, w - 16.0, h - 18.0, 40.0);
@@ -373,7 +387,9 @@ void UiArt::paintCard(Canvas& c, int card, int frame) {
     Draw::roundRect(cr, 0.0, winY, winW - 8.0, winH - 8.0, 24.0);
     cairo_clip(cr);
     cairo_translate(cr, 0.0, winY);
-    cardScene(cr, card, winW, winH);
+    if (look.scene != nullptr) {
+        look.scene(cr, winW, winH);
+    }
     cairo_restore(cr);
     Random rnd(frame == 0 ? "card sparkles a" : "card sparkles b");
     sparkles(cr, rnd, 7, winW - 40.0, winH - 40.0, 6.0, 13.0);
@@ -382,7 +398,9 @@ void UiArt::paintCard(Canvas& c, int card, int frame) {
     cairo_save(cr);
     cairo_translate(cr, 0.0, -h / 2.0 + 86.0 + (frame == 1 ? 3.0 : 0.0));
     badge(cr, 50.0, tint.lighter(0.35));
-    cardPictogram(cr, card);
+    if (look.pictogram != nullptr) {
+        look.pictogram(cr);
+    }
     cairo_restore(cr);
 }
 

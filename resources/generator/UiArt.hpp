@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 #include <functional>
+#include <string_view>
 
 namespace lumi::assets {
 
@@ -31,8 +32,9 @@ public:
     static void paintPlay(Canvas& c);
     /// Title frame 0, 1 or 2: the name with a sparkle travelling over it.
     static void paintTitle(Canvas& c, int frame);
-    /// Activity card 1 (spa), 2 (makeup) or 3 (dress-up), frame 0 or 1 (the lights alternate).
-    static void paintCard(Canvas& c, int card, int frame);
+    /// The card of the activity in folder `activity` ("spa", "makeup", ...), frame 0 or 1 (the
+    /// lights alternate).
+    static void paintCard(Canvas& c, std::string_view activity, int frame);
     static void paintArrow(Canvas& c);
     static void paintHome(Canvas& c);
     /// Settings-panel button n (1 settings, 2 level, 3 music, 4 share); `on` for the music switch.

@@ -2,6 +2,7 @@
 // middle, paging with its offsets, dimmed arrows and the one-second guard, opening only the middle
 // card with its own fade, and the two ways home.
 
+#include "activities/ActivityTable.hpp"
 #include "app/GameState.hpp"
 #include "app/SettingsKeys.hpp"
 #include "engine/input/EventListenerTouchAllAtOnce.hpp"
@@ -324,10 +325,12 @@ TEST_F(Carousel, OnlyTheCardInTheMiddleOpens) {
 struct OpenCase {
     int card;
     double fade;
+    const char* layer;
 };
 
 TEST_F(Carousel, TheMiddleCardOpensItsActivityWithItsOwnFade) {
-    for (const OpenCase& c : std::vector<OpenCase>{{1, 1.0}, {2, 1.0}, {3, 0.5}}) {
+    for (const OpenCase& c :
+         std::vector<OpenCase>{{1, 1.0, "spa_View"}, {2, 1.0, "Makup_up"}, {3, 0.5, "Dress_up"}}) {
         SCOPED_TRACE("card " + std::to_string(c.card));
         restart();
         build(c.card);
@@ -352,6 +355,7 @@ TEST_F(Carousel, TheMiddleCardOpensItsActivityWithItsOwnFade) {
         ASSERT_NE(scene, nullptr);
         ASSERT_FALSE(scene->getChildren().empty());
         engine::Node* activity = scene->getChildren().front().get();
+        EXPECT_EQ(activity->getName(), c.layer);
         engine::Scene* reference = Level_Screen::activityScene(c.card);
         ASSERT_NE(reference, nullptr);
         const engine::Node& expectedLayer = *reference->getChildren().front();
@@ -364,6 +368,48 @@ TEST_F(Carousel, TheMiddleCardOpensItsActivityWithItsOwnFade) {
         EXPECT_FLOAT_EQ(panel->getPositionY(), 450.0f);
         EXPECT_TRUE(rig_->missingAssets().empty()) << rig_->missingAssets().front();
     }
+}
+
+struct RowCase {
+    const char* folder;
+    const char* title;
+    const char* layer;
+    double fade;
+    const char* card;
+    const char* cardBlink;
+};
+
+// The rows everything else reads the activities from, card 1 first.
+TEST(ActivityRows, SpaMakeupAndDressUpInCardOrderWithTheirFadesAndCards) {
+    const std::vector<RowCase> expected = {
+        {"spa", "spa", "spa_View", 1.0, "Level_1.png", "Level_1_1.png"},
+        {"makeup", "makeup", "Makup_up", 1.0, "Level_2.png", "Level_2_1.png"},
+        {"dressup", "dress-up", "Dress_up", 0.5, "Level_3.png", "Level_3_1.png"},
+    };
+    ASSERT_EQ(ActivityTable::kCount, 3);
+    ASSERT_EQ(Level_Screen::kActivityCount, 3);
+    for (int k = 1; k <= 3; ++k) {
+        const RowCase& row = expected[static_cast<std::size_t>(k - 1)];
+        SCOPED_TRACE(row.folder);
+        const Activity* activity = ActivityTable::find(k);
+        ASSERT_NE(activity, nullptr);
+        EXPECT_EQ(activity->folder, row.folder);
+        EXPECT_EQ(activity->title, row.title);
+        EXPECT_EQ(activity->layer, row.layer);
+        EXPECT_DOUBLE_EQ(activity->fade, row.fade);
+        EXPECT_DOUBLE_EQ(ActivityTable::fade(k), row.fade);
+        EXPECT_EQ(activity->card, row.card);
+        EXPECT_EQ(activity->cardBlink, row.cardBlink);
+        EXPECT_EQ(ActivityTable::numberOf(row.folder), k);
+        EXPECT_NE(ActivityTable::sceneFactory(k), nullptr);
+    }
+    for (const int outside : {0, 4, -1}) {
+        EXPECT_EQ(ActivityTable::find(outside), nullptr) << outside;
+        EXPECT_EQ(ActivityTable::sceneFactory(outside), nullptr) << outside;
+        EXPECT_EQ(ActivityTable::scene(outside), nullptr) << outside;
+        EXPECT_DOUBLE_EQ(ActivityTable::fade(outside), 0.0) << outside;
+    }
+    EXPECT_EQ(ActivityTable::numberOf("dress-up"), 0) << "folders, not titles";
 }
 
 struct HomeCase {
