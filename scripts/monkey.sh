@@ -8,6 +8,8 @@
 # Defaults: 30 game minutes for each of the seeds 1,2,3,4,5, in build/monkey-asan. --draw draws
 # every frame with the software renderer so that screenshots and shares succeed (some fifty times
 # slower; give it fewer minutes). Each seed's full output is kept in DIR/monkey-logs/seed-N.log.
+# The summary ends with a table of the game seconds each seed played in each screen; every
+# activity must have had at least a tenth of each seed's time.
 # Exits 0 when every seed played clean, 1 when any seed found a fault (its log names the seed, the
 # step and what failed), 2 for bad arguments.
 set -euo pipefail
@@ -26,7 +28,7 @@ while [ $# -gt 0 ]; do
         --build) build="${2:?}"; shift 2 ;;
         --jobs) jobs="${2:?}"; shift 2 ;;
         --draw) draw=(--monkey-draw); shift ;;
-        -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "monkey.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -88,7 +90,7 @@ for seed in "${list[@]}"; do
     fi
     if [ -n "$line" ]; then
         echo "$verdict  ${line#monkey }"
-        grep -A3 -m1 "^monkey seed $seed:" "$log" | tail -n 3
+        grep -A4 -m1 "^monkey seed $seed:" "$log" | tail -n 4
         game=$(sed -E 's/.*: ([0-9.]+) game minutes.*/\1/' <<<"$line")
         steps=$(sed -E 's/.* ([0-9]+) steps.*/\1/' <<<"$line")
         total_minutes=$(awk -v a="$total_minutes" -v b="$game" 'BEGIN { print a + b }')
@@ -102,5 +104,23 @@ for seed in "${list[@]}"; do
 done
 echo "total: $total_minutes game minutes, $total_steps steps over ${#list[@]} seeds in ${wall} s wall" \
     "($(awk -v m="$total_minutes" -v w="$wall" 'BEGIN { if (w > 0) printf "%.1f", m * 60 / w; else print "-" }')x real time with all seeds side by side)"
+echo
+echo "== game seconds played in each screen"
+for seed in "${list[@]}"; do
+    played="$(grep -m1 '^  seconds played:' "$logs/seed-$seed.log" || true)"
+    echo "seed $seed ${played#  seconds played:}"
+done | awk '
+    { seed[NR] = $2; for (i = 3; i <= NF; i++) { split($i, kv, "="); s[NR, kv[1]] = kv[2]; screens[kv[1]] = 1 } }
+    END {
+        n = 0
+        for (name in screens) { names[++n] = name }
+        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (names[j] < names[i]) { t = names[i]; names[i] = names[j]; names[j] = t }
+        printf "%-6s", "seed"; for (i = 1; i <= n; i++) printf " %13s", names[i]; printf "\n"
+        for (r = 1; r <= NR; r++) {
+            printf "%-6s", seed[r]
+            for (i = 1; i <= n; i++) printf " %13s", ((r, names[i]) in s) ? s[r, names[i]] : "0"
+            printf "\n"
+        }
+    }'
 echo "logs: $logs"
 exit "$failed"

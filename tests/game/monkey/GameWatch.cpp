@@ -1,5 +1,6 @@
 #include "GameWatch.hpp"
 
+#include "activities/ActivityTable.hpp"
 #include "app/GameState.hpp"
 #include "app/ScreenLayer.hpp"
 #include "app/SettingsKeys.hpp"
@@ -166,7 +167,7 @@ void GameWatch::afterFrame() {
 }
 
 void GameWatch::afterStep() {
-    if (curr_level_no < 1 || curr_level_no > 3) {
+    if (!ActivityTable::isActivity(curr_level_no)) {
         fail("curr_level_no is " + std::to_string(curr_level_no));
     }
     const std::pair<const char*, int> counters[] = {

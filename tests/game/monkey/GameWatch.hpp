@@ -1,6 +1,6 @@
 #pragma once
 // Everything the random player checks while it plays, frame by frame and step by step:
-//  - the shared globals stay in range (the activity card 1 to 3, every item counter 1 to 10);
+//  - the shared globals stay in range (the activity card numbers a card, every item counter 1 to 10);
 //  - no spa blemish ever gets darker again within one visit (opacity is a byte: a wash that went
 //    below zero would wrap round to nearly full), and the face mask only grows a little a frame;
 //  - the settings file on disk always parses and holds sane values that match the switches;

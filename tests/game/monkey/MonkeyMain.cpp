@@ -3,6 +3,8 @@
 
 #include "MonkeyOptions.hpp"
 #include "RandomPlayer.hpp"
+#include "activities/ActivityTable.hpp"
+#include "engine/services/Log.hpp"
 #include "fakes/ScreenRig.hpp"
 
 #include <chrono>
@@ -38,6 +40,10 @@ public:
         for (const auto& [screen, n] : figures.screenVisits) {
             visits += " " + screen + "=" + std::to_string(n);
         }
+        std::string seconds;
+        for (const auto& [screen, played] : figures.screenSeconds) {
+            seconds += " " + screen + "=" + engine::formatString("%.1f", played);
+        }
         std::string actions;
         for (const auto& [kind, n] : figures.actions) {
             actions += " " + kind + "=" + std::to_string(n);
@@ -45,11 +51,11 @@ public:
         std::printf(
             "monkey seed %llu: %.2f game minutes, %ld steps, %d scene replacements, %d launches, "
             "%.2f s wall, %.1fx real time\n  most replacements in one launch: %d; frames of spa fading "
-            "watched: %ld; pictures shared: %d\n  settled visits:%s\n  actions:%s\n",
+            "watched: %ld; pictures shared: %d\n  settled visits:%s\n  seconds played:%s\n  actions:%s\n",
             static_cast<unsigned long long>(seed_), figures.gameSeconds / 60.0, figures.steps,
             figures.replacements, figures.launches, wall, wall > 0.0 ? figures.gameSeconds / wall : 0.0,
             figures.mostReplacementsInOneLaunch, figures.blemishFades, figures.picturesShared, visits.c_str(),
-            actions.c_str());
+            seconds.c_str(), actions.c_str());
         std::fflush(stdout);
         for (const std::string& failure : figures.failures) {
             ADD_FAILURE() << "seed " << seed_ << ", " << failure;
@@ -57,6 +63,15 @@ public:
         if (figures.failures.empty() && minutes_ >= 1.0) {
             EXPECT_GE(figures.replacements, 2) << "a minute of play gets past the splash and the home screen";
             EXPECT_GE(figures.gameSeconds, minutes_ * 60.0 - 1.0);
+            // Every activity is soaked on every seed, not only the one with the most to tap.
+            for (const Activity& activity : ActivityTable::kAll) {
+                const std::string layer(activity.layer);
+                const auto it = figures.screenSeconds.find(layer);
+                const double played = it != figures.screenSeconds.end() ? it->second : 0.0;
+                EXPECT_GE(played, 0.1 * figures.gameSeconds)
+                    << "seed " << seed_ << ": " << activity.title << " played " << played << " s of "
+                    << figures.gameSeconds;
+            }
         }
     }
 

@@ -1,6 +1,8 @@
 #include "RandomPlayer.hpp"
 
+#include "activities/ActivityTable.hpp"
 #include "app/DesignSize.hpp"
+#include "app/GameState.hpp"
 #include "engine/input/KeyCode.hpp"
 #include "engine/ui/MenuItem.hpp"
 #include "fakes/FreshGame.hpp"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -30,6 +33,11 @@ int weightOf(const std::string& name) {
     }
     return 1;
 }
+
+// How much more a steered-to target weighs than anything else a child aims at.
+constexpr int kSteeredWeight = 64;
+// The lead over the least played activity after which the activity on screen is left more often.
+constexpr double kOverstaySeconds = 20.0;
 
 engine::Vec2 clampToScreen(engine::Vec2 p) {
     return {std::clamp(p.x, 0.0f, kDesignSize.width), std::clamp(p.y, 0.0f, kDesignSize.height)};
@@ -115,6 +123,7 @@ int RandomPlayer::chance(int from, int to) {
 
 void RandomPlayer::afterFrame() {
     ++frames_;
+    figures_.screenSeconds[GameWatch::screenOf(driver_->runningScene())] += engine::kStepSeconds;
     // The host copies a shared picture on a thread of its own, in real time; waiting for it here
     // keeps the game a seed plays the same, whatever the machine's speed.
     if (DesktopHost* host = DesktopHost::current(); host != nullptr && host->activity().sharesRunning() > 0) {
@@ -195,6 +204,54 @@ std::vector<RandomPlayer::Target> RandomPlayer::targets() {
         collect(scene, false, out);
     }
     return out;
+}
+
+double RandomPlayer::secondsIn(std::string_view layer) const {
+    const auto it = figures_.screenSeconds.find(std::string(layer));
+    return it != figures_.screenSeconds.end() ? it->second : 0.0;
+}
+
+int RandomPlayer::leastPlayedActivity() const {
+    int least = 1;
+    for (int k = 2; k <= ActivityTable::kCount; ++k) {
+        if (secondsIn(ActivityTable::find(k)->layer) < secondsIn(ActivityTable::find(least)->layer)) {
+            least = k;
+        }
+    }
+    return least;
+}
+
+bool RandomPlayer::overstayed() const {
+    const std::string screen = GameWatch::screenOf(driver_->runningScene());
+    for (const Activity& activity : ActivityTable::kAll) {
+        if (activity.layer == screen) {
+            return secondsIn(screen) >
+                   secondsIn(ActivityTable::find(leastPlayedActivity())->layer) + kOverstaySeconds;
+        }
+    }
+    return false;
+}
+
+void RandomPlayer::steer(std::vector<Target>& targets) const {
+    const std::string screen = GameWatch::screenOf(driver_->runningScene());
+    const int wanted = leastPlayedActivity();
+    const std::string wantedCard = "levelCard[" + std::to_string(wanted) + "]";
+    const auto toward = [&](const std::string& name) {
+        if (screen == "Main_Screen") {
+            return name == "playButton";
+        }
+        if (screen == "Level_Screen") {
+            return (name == "nextArrow" && wanted > curr_level_no) ||
+                   (name == "prevArrow" && wanted < curr_level_no) ||
+                   (name == wantedCard && wanted == curr_level_no);
+        }
+        return false;
+    };
+    for (Target& t : targets) {
+        if (!t.inOverlay && toward(t.name)) {
+            t.weight = kSteeredWeight;
+        }
+    }
 }
 
 const RandomPlayer::Target* RandomPlayer::pick(const std::vector<Target>& targets, bool overlayOnly) {
@@ -408,10 +465,23 @@ void RandomPlayer::answerOverlay(const std::vector<Target>& targets) {
 }
 
 void RandomPlayer::oneStep() {
-    const std::vector<Target> all = targets();
+    std::vector<Target> all = targets();
+    steer(all);
     const bool overlay = GameWatch::hasOverlay(driver_->runningScene());
     if (overlay && chance(0, 9) < 8) {
         answerOverlay(all);
+        return;
+    }
+    if (overstayed() && chance(0, 3) == 0) {
+        pressBack();
+        return;
+    }
+    // On the way to an activity the child mostly heads for it.
+    std::vector<Target> steered;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(steered),
+                 [](const Target& t) { return t.weight == kSteeredWeight; });
+    if (!steered.empty() && chance(0, 2) != 0) {
+        tapTarget(steered);
         return;
     }
     if (driver_->find("SettingPanel") != nullptr && chance(0, 24) == 0) {

@@ -8,6 +8,12 @@
 // Quitting from the exit dialog ends that run of the program; the player then starts it again on
 // the same data folder, as the next launch would.
 //
+// Left to chance alone a child stays where the most things can be tapped and rarely pages the
+// carousel twice, so the player keeps every activity in play: on the carousel it leans toward
+// the arrow that pages to the activity it has played least and to that activity's card, on the
+// home screen toward play, and once an activity has had a good minute more than the least played
+// one it presses back more often. Every choice still comes from the seed.
+//
 // A GameWatch checks the game after every frame and every step; play() stops at the first fault.
 
 #include "GameWatch.hpp"
@@ -21,6 +27,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class RandomPlayer {
@@ -34,8 +41,9 @@ public:
         int picturesShared = 0; ///< screenshots the host put in the pictures folder, each checked whole
         int launches = 0;
         int backgrounds = 0;
-        std::map<std::string, int> screenVisits; ///< settled visits measured per screen
-        std::map<std::string, int> actions;      ///< steps by kind
+        std::map<std::string, int> screenVisits;     ///< settled visits measured per screen
+        std::map<std::string, double> screenSeconds; ///< game seconds played in each screen
+        std::map<std::string, int> actions;          ///< steps by kind
         std::vector<std::string> failures;
     };
 
@@ -80,6 +88,13 @@ private:
     void wait();
 
     std::vector<Target> targets();
+    /// Leans the choices toward the activity played least (see the top of this file).
+    void steer(std::vector<Target>& targets) const;
+    /// The activity (its number) with the fewest seconds so far, the first of equals.
+    int leastPlayedActivity() const;
+    /// Whether the activity on screen has had a good lead over the least played one.
+    bool overstayed() const;
+    double secondsIn(std::string_view layer) const;
     void collect(const engine::Node* node, bool inOverlay, std::vector<Target>& out);
     const Target* pick(const std::vector<Target>& targets, bool overlayOnly);
     engine::Vec2 pointIn(const engine::Rect& box);
