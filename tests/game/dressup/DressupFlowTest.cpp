@@ -5,8 +5,6 @@
 #include "activities/makeup/Makup_up.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
 #include "fakes/FreshProcess.hpp"
-#include "panel/SettingPanel.hpp"
-#include "screens/Level_Screen.hpp"
 
 namespace {
 
@@ -23,20 +21,6 @@ protected:
             }
         }
         DressupTest::SetUp();
-    }
-
-    /// The settings button, then the level button: the activity selection screen fades in.
-    void leaveThroughThePanel() {
-        SettingPanel* panel = screen().settingPanel;
-        ASSERT_NE(panel, nullptr);
-        tapOn(panel->settingItem[0]);
-        driver().advance(0.7);
-        tapOn(panel->settingItem[1]);
-        driver().advance(0.6);
-        rig_->finishFade();
-        ASSERT_NE(rig_->screen<Level_Screen>("Level_Screen"), nullptr);
-        ASSERT_EQ(rig_->screen<Dress_up>("Dress_up"), nullptr);
-        screen_ = nullptr;
     }
 
     int atProcessStart_[7] = {1, 1, 1, 1, 1, 1, 1};
@@ -78,8 +62,7 @@ TEST_F(DressupFlow, TheFourSharedChoicesAreWornInTheMakeupScreenBuiltAfterwards)
     tapVariant(9); // necklace 10
 
     leaveThroughThePanel();
-    rig_->show(Makup_up::createScene());
-    auto* makeup = rig_->screen<Makup_up>("Makup_up");
+    auto* makeup = showOther<Makup_up>("Makup_up");
     ASSERT_NE(makeup, nullptr);
     EXPECT_EQ(makeup->useItem[1]->getFileName(), "makeup_use_item_1_7.png");
     EXPECT_EQ(makeup->useItem[11]->getFileName(), "makeup_use_item_11_8.png");
@@ -99,8 +82,7 @@ TEST_F(DressupFlow, TheLastChoiceInEitherActivityIsTheOneWorn) {
     tapVariant(8);
     EXPECT_EQ(Necklace_Count, 9);
     leaveThroughThePanel();
-    rig_->show(Makup_up::createScene());
-    auto* makeup = rig_->screen<Makup_up>("Makup_up");
+    auto* makeup = showOther<Makup_up>("Makup_up");
     ASSERT_NE(makeup, nullptr);
     EXPECT_EQ(makeup->useItem[10]->getFileName(), "makeup_use_item_10_9.png");
 }

@@ -16,17 +16,9 @@ namespace {
 using dressuptest::DressupTest;
 using engine::Vec2;
 
-struct Row {
-    const char* name;
-    const char* picture; // "" for a particle system
-    Vec2 point;
-    bool ratioScale; // false: the mean ratio
-    float globalZ;
-};
-
 // The rows at local z-order 0 in the order they draw, before the buttons.
-const std::vector<Row>& layoutRows() {
-    static const std::vector<Row> rows = {
+const std::vector<LayoutRow>& layoutRows() {
+    static const std::vector<LayoutRow> rows = {
         {"background", "ipad_dreesup_bg.png", {384, 512}, true, 0},
         {"body", "dressup_body_1.png", {401, 487}, true, 0},
         {"", "", {384, 512}, false, 0}, // the background sparkle
@@ -48,27 +40,9 @@ const float kButtonY[7] = {840, 735, 625, 515, 405, 295, 185};
 TEST_F(DressupTest, RowsAreAddedInOrderThenTheButtonsThenTheSettingsPanel) {
     build();
     const std::vector<engine::Node*> children = screen().getSortedChildren();
-    const std::vector<Row>& rows = layoutRows();
+    const std::vector<LayoutRow>& rows = layoutRows();
     ASSERT_EQ(children.size(), rows.size() + 7 + 1);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        engine::Node* child = children[i];
-        SCOPED_TRACE(row.name[0] != '\0' ? row.name : "background sparkle");
-        EXPECT_EQ(child->getName(), row.name);
-        EXPECT_EQ(child->getLocalZOrder(), 0);
-        EXPECT_FLOAT_EQ(child->getGlobalZOrder(), row.globalZ);
-        if (row.picture[0] != '\0') {
-            auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            ASSERT_NE(sprite, nullptr);
-            EXPECT_EQ(sprite->getFileName(), row.picture);
-        } else {
-            EXPECT_NE(dynamic_cast<engine::ParticleSystem*>(child), nullptr);
-        }
-        EXPECT_FLOAT_EQ(child->getPositionX(), row.point.x);
-        EXPECT_FLOAT_EQ(child->getPositionY(), row.point.y);
-        EXPECT_FLOAT_EQ(child->getScaleX(), 1.0f);
-        EXPECT_FLOAT_EQ(child->getScaleY(), 1.0f);
-    }
+    expectRowsInDrawingOrder(children, rows);
     for (int c = 0; c < 7; ++c) {
         SCOPED_TRACE(c);
         engine::Node* child = children[rows.size() + static_cast<std::size_t>(c)];
@@ -96,17 +70,7 @@ TEST_F(DressupTest, RowsAreAddedInOrderThenTheButtonsThenTheSettingsPanel) {
 TEST_F(DressupTest, TwiceTheScreenDoublesPointsAndScales) {
     screenSize = engine::Size{1536.0f, 2048.0f};
     build();
-    for (const Row& row : layoutRows()) {
-        if (row.name[0] == '\0') {
-            continue;
-        }
-        SCOPED_TRACE(row.name);
-        engine::Node* node = driver().find(row.name);
-        ASSERT_NE(node, nullptr);
-        EXPECT_FLOAT_EQ(node->getPositionX(), 2.0f * row.point.x);
-        EXPECT_FLOAT_EQ(node->getPositionY(), 2.0f * row.point.y);
-        EXPECT_FLOAT_EQ(node->getScaleX(), 2.0f);
-    }
+    expectRowsDoubled(layoutRows());
     EXPECT_FLOAT_EQ(button(3)->getPositionX(), -740.0f);
     EXPECT_FLOAT_EQ(button(3)->getPositionY(), 1030.0f);
     driver().advance(dressuptest::kAllArrived);
@@ -186,36 +150,7 @@ TEST_F(DressupTest, TheFirstButtonPulsesFrom1_5sAndTheTrayArrivesAt2_6s) {
 
 TEST_F(DressupTest, EveryListIsAStackOfItsTenVariantsStartingAtItsTopAndHidden) {
     build();
-    const engine::Size tray = screen().sidePanel->getContentSize();
-    for (int c = 0; c < 7; ++c) {
-        SCOPED_TRACE(c);
-        engine::ScrollView* scroll = list(c);
-        ASSERT_NE(scroll, nullptr);
-        EXPECT_EQ(scroll->getParent(), screen().sidePanel);
-        EXPECT_EQ(scroll->getName(), "itemScroll[" + std::to_string(c) + "]");
-        EXPECT_EQ(scroll->getDirection(), engine::ScrollView::Direction::Vertical);
-        float stack = 0.0f;
-        for (int v = 0; v < 10; ++v) {
-            engine::Sprite* picture = item(c, v);
-            ASSERT_NE(picture, nullptr);
-            EXPECT_EQ(picture->getName(), "panelItem[" + std::to_string(c) + "][" + std::to_string(v) + "]");
-            EXPECT_EQ(picture->getFileName(), Dress_up::panelPicture(c + 1, v + 1));
-            EXPECT_EQ(picture->getParent(), scroll->getContainer());
-            const engine::Size size = picture->getContentSize();
-            EXPECT_FLOAT_EQ(picture->getPositionX(), size.width / 2.0f);
-            EXPECT_FLOAT_EQ(picture->getPositionY(), size.height / 2.0f + stack);
-            stack += size.height + 50.0f;
-        }
-        const float width = item(c, 1)->getContentSize().width;
-        EXPECT_FLOAT_EQ(scroll->getViewSize().width, width + 30.0f);
-        EXPECT_FLOAT_EQ(scroll->getViewSize().height, 630.0f);
-        EXPECT_FLOAT_EQ(scroll->getContentSize().width, 4.0f * width);
-        EXPECT_FLOAT_EQ(scroll->getContentSize().height, stack);
-        EXPECT_FLOAT_EQ(scroll->getPositionX(), 0.7f * tray.width - 0.5f * (width + 30.0f));
-        EXPECT_FLOAT_EQ(scroll->getPositionY(), 0.1f * tray.height);
-        EXPECT_FLOAT_EQ(scroll->getContentOffset().y, -(stack - 630.0f));
-        EXPECT_FLOAT_EQ(scroll->getScaleX(), c == 0 ? 1.0f : 0.0f);
-    }
+    expectListsBuiltAsStacks({7, 630.0f, 0.1f});
     driver().advance(dressuptest::kAllArrived);
     const engine::Rect view = list(0)->viewRectInWorld();
     EXPECT_FLOAT_EQ(item(0, 9)->getWorldBoundingBox().getMaxY(), view.getMaxY() - 50.0f);

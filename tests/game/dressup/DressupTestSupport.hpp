@@ -21,13 +21,6 @@ protected:
     }
 
     engine::Sprite* worn(int n) { return screen_->charItem[n]; }
-
-    /// Chooses category `c` by its button and waits until its list has grown.
-    void choose(int c) {
-        tapOn(button(c));
-        driver().advance(0.8);
-        ASSERT_EQ(screen_->selectedScroll, c);
-    }
 };
 
 } // namespace dressuptest

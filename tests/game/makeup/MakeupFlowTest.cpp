@@ -5,8 +5,6 @@
 #include "activities/dressup/Dress_up.hpp"
 #include "engine/ui/MenuItemSprite.hpp"
 #include "fakes/FreshProcess.hpp"
-#include "panel/SettingPanel.hpp"
-#include "screens/Level_Screen.hpp"
 
 namespace {
 
@@ -21,20 +19,6 @@ protected:
             atProcessStart_[c] = Makup_up::counterOf(c);
         }
         MakeupTest::SetUp();
-    }
-
-    /// The settings button, then the level button: the activity selection screen fades in.
-    void leaveThroughThePanel() {
-        SettingPanel* panel = screen().settingPanel;
-        ASSERT_NE(panel, nullptr);
-        tapOn(panel->settingItem[0]);
-        driver().advance(0.7);
-        tapOn(panel->settingItem[1]);
-        driver().advance(0.6);
-        rig_->finishFade();
-        ASSERT_NE(rig_->screen<Level_Screen>("Level_Screen"), nullptr);
-        ASSERT_EQ(rig_->screen<Makup_up>("Makup_up"), nullptr);
-        screen_ = nullptr;
     }
 
     /// Where the carousel's makeup card leads, once its fade is over.
@@ -89,8 +73,7 @@ TEST_F(MakeupFlow, TheFourSharedChoicesAreWornInTheDressUpScreenBuiltAfterwards)
     tapVariant(6); // blush 7
 
     leaveThroughThePanel();
-    rig_->show(Dress_up::createScene());
-    auto* dress = rig_->screen<Dress_up>("Dress_up");
+    auto* dress = showOther<Dress_up>("Dress_up");
     ASSERT_NE(dress, nullptr);
     EXPECT_EQ(dress->charItem[2]->getFileName(), "P3_char_item_2_9.png");
     EXPECT_EQ(dress->charItem[4]->getFileName(), "P3_char_item_4_7.png");
@@ -121,8 +104,7 @@ TEST_F(MakeupFlow, HairFourChosenWithAFingerThatMovesFourUnitsIsWornInDressUp) {
     EXPECT_EQ(worn(1)->getFileName(), "makeup_use_item_1_4.png");
 
     leaveThroughThePanel();
-    rig_->show(Dress_up::createScene());
-    auto* dress = rig_->screen<Dress_up>("Dress_up");
+    auto* dress = showOther<Dress_up>("Dress_up");
     ASSERT_NE(dress, nullptr);
     EXPECT_EQ(dress->charItem[2]->getFileName(), "P3_char_item_2_4.png");
 }

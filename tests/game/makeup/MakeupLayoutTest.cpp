@@ -22,17 +22,9 @@ namespace {
 using engine::Vec2;
 using makeuptest::MakeupTest;
 
-struct Row {
-    const char* name;
-    const char* picture; // "" for a node without a picture
-    Vec2 point;
-    bool ratioScale; // false: the mean ratio
-    float globalZ;
-};
-
 // The rows at local z-order 0 in the order they draw; the settings panel and the pages come last.
-const std::vector<Row>& layoutRows() {
-    static const std::vector<Row> rows = {
+const std::vector<LayoutRow>& layoutRows() {
+    static const std::vector<LayoutRow> rows = {
         {"background", "makeup_bg.png", {384, 512}, true, 0},
         {"", "", {384, 512}, false, 0}, // the background sparkle
         {"eyeBack", "mack_Eye_Back.png", {362, 605}, true, 0},
@@ -63,29 +55,10 @@ const Vec2 kButtonPoints[11] = {{230, 55},  {540, 73},  {270, 65},  {548, 90}, {
 TEST_F(MakeupTest, RowsAreAddedInOrderWithTheirPicturesPointsScalesAndZOrders) {
     build();
     std::vector<engine::Node*> children = screen().getSortedChildren();
-    const std::vector<Row>& rows = layoutRows();
+    const std::vector<LayoutRow>& rows = layoutRows();
     ASSERT_EQ(children.size(), rows.size() + 2);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        engine::Node* child = children[i];
-        SCOPED_TRACE(row.name[0] != '\0' ? row.name : "background sparkle");
-        EXPECT_EQ(child->getName(), row.name);
-        EXPECT_EQ(child->getLocalZOrder(), 0);
-        EXPECT_FLOAT_EQ(child->getGlobalZOrder(), row.globalZ);
-        if (row.picture[0] != '\0') {
-            auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            ASSERT_NE(sprite, nullptr);
-            EXPECT_EQ(sprite->getFileName(), row.picture);
-        } else {
-            EXPECT_NE(dynamic_cast<engine::ParticleSystem*>(child), nullptr);
-        }
-        if (std::string(row.name) != "sidePanel") { // the tray waits off the edge for 2 s
-            EXPECT_FLOAT_EQ(child->getPositionX(), row.point.x);
-            EXPECT_FLOAT_EQ(child->getPositionY(), row.point.y);
-        }
-        EXPECT_FLOAT_EQ(child->getScaleX(), 1.0f);
-        EXPECT_FLOAT_EQ(child->getScaleY(), 1.0f);
-    }
+    // The tray waits off the edge for 2 s.
+    expectRowsInDrawingOrder(children, rows, "sidePanel");
     EXPECT_EQ(children[rows.size()], screen().pageContainer);
     EXPECT_EQ(screen().pageContainer->getLocalZOrder(), Makup_up::kPageContainerZ);
     EXPECT_EQ(children[rows.size() + 1], screen().settingPanel);
@@ -111,17 +84,7 @@ TEST_F(MakeupTest, TheSettingsPanelIsAddedAtZ100AtItsHostPoint) {
 TEST_F(MakeupTest, TwiceTheScreenDoublesPointsAndScales) {
     screenSize = engine::Size{1536.0f, 2048.0f};
     build();
-    for (const Row& row : layoutRows()) {
-        if (row.name[0] == '\0' || std::string(row.name) == "sidePanel") {
-            continue;
-        }
-        SCOPED_TRACE(row.name);
-        engine::Node* node = driver().find(row.name);
-        ASSERT_NE(node, nullptr);
-        EXPECT_FLOAT_EQ(node->getPositionX(), 2.0f * row.point.x);
-        EXPECT_FLOAT_EQ(node->getPositionY(), 2.0f * row.point.y);
-        EXPECT_FLOAT_EQ(node->getScaleX(), 2.0f);
-    }
+    expectRowsDoubled(layoutRows(), "sidePanel");
     for (int c = 0; c < Makup_up::kCategories; ++c) {
         EXPECT_FLOAT_EQ(screen().buttonPosition[c].x, 2.0f * kButtonPoints[c].x);
         EXPECT_FLOAT_EQ(screen().buttonPosition[c].y, 2.0f * kButtonPoints[c].y);
@@ -230,41 +193,9 @@ TEST_F(MakeupTest, SixPagesOneScreenWidthApartHoldTheButtonsTwoToAPage) {
 
 TEST_F(MakeupTest, EveryListIsAStackOfItsTenVariantsStartingAtItsTopAndHidden) {
     build();
-    const engine::Size tray = screen().sidePanel->getContentSize();
+    expectListsBuiltAsStacks({Makup_up::kCategories, 680.0f, 0.05f});
     for (int c = 0; c < Makup_up::kCategories; ++c) {
-        SCOPED_TRACE(c);
-        engine::ScrollView* scroll = list(c);
-        ASSERT_NE(scroll, nullptr);
-        EXPECT_EQ(scroll->getParent(), screen().sidePanel);
-        EXPECT_EQ(scroll->getName(), "itemScroll[" + std::to_string(c) + "]");
-        EXPECT_EQ(scroll->getDirection(), engine::ScrollView::Direction::Vertical);
-        float stack = 0.0f;
-        for (int v = 0; v < 10; ++v) {
-            engine::Sprite* picture = item(c, v);
-            ASSERT_NE(picture, nullptr);
-            EXPECT_EQ(picture->getFileName(), Makup_up::panelPicture(c + 1, v + 1));
-            EXPECT_EQ(picture->getParent(), scroll->getContainer());
-            const engine::Size size = picture->getContentSize();
-            EXPECT_FLOAT_EQ(picture->getPositionX(), size.width / 2.0f);
-            EXPECT_FLOAT_EQ(picture->getPositionY(), size.height / 2.0f + stack);
-            stack += size.height + 50.0f;
-        }
-        EXPECT_EQ(item(c, 10), nullptr);
-        const float width = item(c, 1)->getContentSize().width;
-        EXPECT_FLOAT_EQ(scroll->getViewSize().width, width + 30.0f);
-        EXPECT_FLOAT_EQ(scroll->getViewSize().height, 680.0f);
-        EXPECT_FLOAT_EQ(scroll->getContentSize().width, 4.0f * width);
-        EXPECT_FLOAT_EQ(scroll->getContentSize().height, stack);
-        EXPECT_FLOAT_EQ(scroll->getPositionX(), 0.7f * tray.width - 0.5f * (width + 30.0f));
-        EXPECT_FLOAT_EQ(scroll->getPositionY(), 0.05f * tray.height);
-        EXPECT_FLOAT_EQ(scroll->getContentOffset().y, -(stack - 680.0f));
-        EXPECT_FLOAT_EQ(scroll->getContentOffset().x, 0.0f);
-        if (c == 0) {
-            EXPECT_FLOAT_EQ(scroll->getScaleX(), 1.0f);
-        } else {
-            EXPECT_FLOAT_EQ(scroll->getScaleX(), 0.0f);
-            EXPECT_FLOAT_EQ(scroll->getScaleY(), 0.0f);
-        }
+        EXPECT_EQ(item(c, 10), nullptr) << c;
     }
     driver().advance(makeuptest::kTrayArrived);
     const engine::Rect hairView = list(0)->viewRectInWorld();

@@ -35,13 +35,8 @@ protected:
         }
     }
 
-    /// Chooses category `c` by its button (paging there first) and waits until its list has grown.
-    void choose(int c) {
-        goToPage(c / 2);
-        tapOn(button(c));
-        driver().advance(0.8);
-        ASSERT_EQ(screen_->selectedScroll, c);
-    }
+    /// Two buttons to a page: choosing pages there first.
+    void bringButtonIntoView(int c) override { goToPage(c / 2); }
 };
 
 } // namespace makeuptest
