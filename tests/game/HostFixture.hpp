@@ -5,6 +5,7 @@
 
 #include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
+#include "engine/input/KeyCode.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "fakes/FreshGame.hpp"
@@ -13,12 +14,16 @@
 #include "platform/host/TextSprite.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+/// The ways a parental gate ends, for the tests of what waits behind it.
+enum class GateEnd { Passed, Cross, Back, ThreeWrongTaps, NoAnswerForAMinute };
 
 template <class Host> class HostFixture : public ::testing::Test {
 protected:
@@ -108,5 +113,33 @@ protected:
         for (const int digit : answer) {
             tapGateKey(digit);
         }
+    }
+
+    /// Ends the gate that is up the way `end` says; `waited` seconds have gone by since it came up
+    /// (one left alone goes a minute after it came up).
+    void endGate(GateEnd end, double waited = 0.0) {
+        struct Step {
+            GateEnd end;
+            std::function<void()> act;
+        };
+        const Step steps[] = {
+            {GateEnd::Passed, [this] { passGate(); }},
+            {GateEnd::Cross, [this] { driver.tap(centreOf("gateCancel")); }},
+            {GateEnd::Back, [this] { driver.pressKey(engine::KeyCode::Back); }},
+            {GateEnd::ThreeWrongTaps,
+             [this] {
+                 for (int tap = 0; tap < 3; ++tap) {
+                     tapGateKey(digitNotAsked());
+                 }
+             }},
+            {GateEnd::NoAnswerForAMinute, [this, waited] { driver.advance(60.0 - waited); }},
+        };
+        for (const Step& step : steps) {
+            if (step.end == end) {
+                step.act();
+                return;
+            }
+        }
+        FAIL() << "no steps for this end of the gate";
     }
 };

@@ -57,8 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RatingCase>& param) { return std::string(param.param.name); });
 
 // How the gate in front of the store page ends, and what the rating answer then is.
-enum class GateEnd { Passed, Cross, Back, ThreeWrongTaps, NoAnswerForAMinute };
-
 struct GateEndCase {
     const char* name;
     GateEnd end;
@@ -101,25 +99,7 @@ TEST_P(RatingThroughTheGate, TheAnswerWaitsForTheGate) {
     EXPECT_FALSE(answerLogged());
     EXPECT_TRUE(opened().empty());
 
-    switch (GetParam().end) {
-    case GateEnd::Passed:
-        passGate();
-        break;
-    case GateEnd::Cross:
-        driver.tap(centreOf("gateCancel"));
-        break;
-    case GateEnd::Back:
-        driver.pressKey(engine::KeyCode::Back);
-        break;
-    case GateEnd::ThreeWrongTaps:
-        for (int tap = 0; tap < 3; ++tap) {
-            tapGateKey(digitNotAsked());
-        }
-        break;
-    case GateEnd::NoAnswerForAMinute:
-        driver.advance(30.0);
-        break;
-    }
+    endGate(GetParam().end, 30.0);
     driver.advance(0.5);
     EXPECT_FALSE(host->gate().isShowing());
     EXPECT_EQ(driver.find("ratingDialog"), nullptr) << "the dialog does not come back in this run";

@@ -28,8 +28,6 @@ protected:
 };
 
 // How the gate in front of a share ends, and then how the page's card ends (none: no card).
-enum class GateEnd { Passed, Cross, Back, ThreeWrongTaps, NoAnswerForAMinute };
-
 struct ShareCase {
     const char* name;
     GateEnd gate;
@@ -50,25 +48,7 @@ TEST_P(ShareEnds, TheShareIsOverOnlyWhenTheGateOrTheCardSaysSo) {
     EXPECT_TRUE(spinnerShown());
     EXPECT_TRUE(page.shares.empty()) << "no card before the gate";
 
-    switch (GetParam().gate) {
-    case GateEnd::Passed:
-        passGate();
-        break;
-    case GateEnd::Cross:
-        driver.tap(centreOf("gateCancel"));
-        break;
-    case GateEnd::Back:
-        driver.pressKey(engine::KeyCode::Back);
-        break;
-    case GateEnd::ThreeWrongTaps:
-        for (int tap = 0; tap < 3; ++tap) {
-            tapGateKey(digitNotAsked());
-        }
-        break;
-    case GateEnd::NoAnswerForAMinute:
-        driver.advance(60.0);
-        break;
-    }
+    endGate(GetParam().gate);
     driver.step();
     EXPECT_FALSE(host->gate().isShowing());
 
