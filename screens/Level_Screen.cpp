@@ -75,7 +75,7 @@ bool Level_Screen::init() {
     listenForBackKey();
     touchListener = listenForTouches();
 
-    // The value only ever numbers a card; anything else would index past the cards, so it means spa.
+    // The value only ever numbers a card; anything else would index past the cards: the first one.
     if (!isActivity(curr_level_no)) {
         curr_level_no = 1;
     }
