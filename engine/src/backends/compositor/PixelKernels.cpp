@@ -92,18 +92,18 @@ const PixelKernels& PixelKernels::chooseFromEnvironment() {
     const PixelKernels& chosen = choose(available(), allowed);
     if (namesAny(allowed)) {
         const kernels::KernelRegistry& sets = registry();
-        forEachName(allowed, [&](std::string_view name) {
+        forEachName(allowed, [&](std::string_view named) {
             bool held = false;
             for (std::string_view heldName : sets.held()) {
-                held = held || heldName == name;
+                held = held || heldName == named;
             }
             if (!held) {
                 logTagged("kernels",
                           "LUMI_KERNELS names \"%.*s\", which this build does not hold (it holds %s)",
-                          static_cast<int>(name.size()), name.data(), joined(sets.held()).c_str());
-            } else if (find(name) == nullptr) {
+                          static_cast<int>(named.size()), named.data(), joined(sets.held()).c_str());
+            } else if (find(named) == nullptr) {
                 logTagged("kernels", "LUMI_KERNELS names \"%.*s\", which this processor does not run",
-                          static_cast<int>(name.size()), name.data());
+                          static_cast<int>(named.size()), named.data());
             }
         });
         logTagged("kernels", "drawing with %.*s (LUMI_KERNELS=%s)", static_cast<int>(chosen.name.size()),
