@@ -35,6 +35,7 @@ nlohmann::ordered_json gameStateJson() {
             {"sharesRunning", host->sharesRunning()},
             {"gateUrl", host->gate().isShowing() ? nlohmann::ordered_json(host->gate().pendingUrl())
                                                  : nlohmann::ordered_json(nullptr)},
+            {"lockedSeconds", host->gate().lockedSeconds()},
         };
     }
     return out;

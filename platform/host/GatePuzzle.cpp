@@ -1,10 +1,10 @@
 #include "platform/host/GatePuzzle.hpp"
 
-#include "platform/host/HostWords.hpp"
-
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,52 +29,67 @@ GatePuzzle::KeyOrder shuffledDigits(engine::RandomSource& random) {
     return digits;
 }
 
+/// Every two-digit product of two factors from 3 to 9, each with the ordered pairs that make it.
+const std::vector<std::pair<int, std::vector<std::pair<int, int>>>>& productsAndPairs() {
+    static const auto table = [] {
+        std::vector<std::pair<int, std::vector<std::pair<int, int>>>> out;
+        for (int a = GatePuzzle::kSmallestFactor; a <= GatePuzzle::kLargestFactor; ++a) {
+            for (int b = GatePuzzle::kSmallestFactor; b <= GatePuzzle::kLargestFactor; ++b) {
+                const int product = a * b;
+                if (product < 10) {
+                    continue;
+                }
+                auto it = std::find_if(out.begin(), out.end(),
+                                       [product](const auto& entry) { return entry.first == product; });
+                if (it == out.end()) {
+                    out.push_back({product, {}});
+                    it = out.end() - 1;
+                }
+                it->second.emplace_back(a, b);
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return table;
+}
+
 } // namespace
 
-GatePuzzle::GatePuzzle() : answer_{1, 2, 3} {
+GatePuzzle::GatePuzzle() {
     std::iota(keyOrder_.begin(), keyOrder_.end(), 0);
 }
 
-GatePuzzle::GatePuzzle(const KeyOrder& keyOrder, const Answer& answer)
-    : keyOrder_(keyOrder), answer_(answer) {}
+GatePuzzle::GatePuzzle(const KeyOrder& keyOrder, int first, int second)
+    : keyOrder_(keyOrder), first_(first), second_(second) {}
 
 GatePuzzle GatePuzzle::draw(engine::RandomSource& random, const GatePuzzle* previous) {
     KeyOrder keyOrder{};
     do {
         keyOrder = shuffledDigits(random);
     } while (previous != nullptr && keyOrder == previous->keyOrder_);
-    Answer answer{};
+    const auto& table = productsAndPairs();
+    std::size_t pick = 0;
     do {
-        // The first three of another shuffle: three different digits, each as likely as any.
-        const KeyOrder digits = shuffledDigits(random);
-        std::copy_n(digits.begin(), kDigitsToTap, answer.begin());
-    } while (previous != nullptr && answer == previous->answer_);
-    return GatePuzzle(keyOrder, answer);
-}
-
-std::string GatePuzzle::instruction(const MessageCatalogue& words) const {
-    const auto word = [&words](int digit) {
-        return words.text(HostWords::kDigitContext, HostWords::digitWord(digit));
-    };
-    const HostMessage& message = HostWords::kGateTapInstruction;
-    return MessageCatalogue::fill(
-        words.text(message.context, message.id),
-        {{"first", word(answer_[0])}, {"second", word(answer_[1])}, {"third", word(answer_[2])}});
+        pick = static_cast<std::size_t>(below(random, static_cast<int>(table.size())));
+    } while (previous != nullptr && table[pick].first == previous->product());
+    const auto& pairs = table[pick].second;
+    const auto& [first, second] = pairs[static_cast<std::size_t>(below(random, static_cast<int>(pairs.size())))];
+    return GatePuzzle(keyOrder, first, second);
 }
 
 GatePuzzle::Verdict GatePuzzle::tap(int digit) {
     if (verdict_ != Verdict::Waiting) {
         return verdict_;
     }
-    if (digit == answer_[static_cast<std::size_t>(rightSoFar_)]) {
-        if (++rightSoFar_ == kDigitsToTap) {
-            verdict_ = Verdict::Passed;
-        }
+    entered_[static_cast<std::size_t>(enteredCount_)] = digit;
+    if (++enteredCount_ < kAnswerDigits) {
         return verdict_;
     }
-    rightSoFar_ = 0;
-    if (++wrongTaps_ > kWrongTapsAllowed) {
-        verdict_ = Verdict::TooManyWrong;
+    int answer = 0;
+    for (const int entered : entered_) {
+        answer = answer * 10 + entered;
     }
+    verdict_ = answer == product() ? Verdict::Passed : Verdict::Wrong;
     return verdict_;
 }

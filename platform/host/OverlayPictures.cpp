@@ -221,21 +221,44 @@ engine::Texture* OverlayPictures::keypadKey(float width, float height, unsigned 
     return c.toTexture("overlay:key");
 }
 
-engine::Texture* OverlayPictures::progressDots(int filled, int total, float diameter) {
-    const int count = std::max(1, total);
-    const float gap = diameter * 0.6f;
-    PixelCanvas c =
-        canvas(static_cast<float>(count) * diameter + static_cast<float>(count - 1) * gap, diameter);
-    const float r = c.pointSize().height / 2.0f;
-    for (int i = 0; i < count; ++i) {
-        const float cx = r + static_cast<float>(i) * (diameter + gap);
-        if (i < filled) {
-            c.fillCircle(cx, r, r, {122, 79, 208, 255});
-        } else {
-            c.fillRing(cx, r, r * 0.7f, r, {190, 170, 220, 255});
-        }
+engine::Texture* OverlayPictures::answerBoxes(int count, float width, float height, float gap) {
+    const int boxes = std::max(1, count);
+    PixelCanvas c = canvas(static_cast<float>(boxes) * width + static_cast<float>(boxes - 1) * gap, height);
+    const float h = c.pointSize().height;
+    const float w = (c.pointSize().width - static_cast<float>(boxes - 1) * gap) / static_cast<float>(boxes);
+    for (int i = 0; i < boxes; ++i) {
+        const float left = static_cast<float>(i) * (w + gap);
+        c.fillRoundedRect(left, 0.0f, w, h, h * 0.16f, {190, 170, 220, 255});
+        c.fillRoundedRect(left + 6.0f, 6.0f, w - 12.0f, h - 12.0f, h * 0.12f, kWhite);
     }
-    return c.toTexture("overlay:dots:" + std::to_string(filled) + "/" + std::to_string(count));
+    return c.toTexture("overlay:answerBoxes:" + std::to_string(boxes));
+}
+
+engine::Texture* OverlayPictures::calmClock(float diameter) {
+    PixelCanvas c = canvas(diameter, diameter);
+    const float r = c.pointSize().width / 2.0f;
+    const Rgba face{235, 225, 250, 255};
+    const Rgba rim{190, 170, 220, 255};
+    const Rgba hands{122, 79, 208, 255};
+    c.fillCircle(r, r, r, rim);
+    c.fillCircle(r, r, r * 0.9f, face);
+    // Twelve soft marks round the face, the quarters larger.
+    for (int i = 0; i < 12; ++i) {
+        const double angle = static_cast<double>(i) * std::numbers::pi / 6.0;
+        const float x = r + r * 0.74f * static_cast<float>(std::sin(angle));
+        const float y = r - r * 0.74f * static_cast<float>(std::cos(angle));
+        c.fillCircle(x, y, r * (i % 3 == 0 ? 0.07f : 0.045f), rim);
+    }
+    // Ten to two: the hands open like a smile. Canvas rows run downwards.
+    const auto hand = [&](double hourAngle, float length, float thickness) {
+        const float x = r + length * static_cast<float>(std::sin(hourAngle));
+        const float y = r - length * static_cast<float>(std::cos(hourAngle));
+        c.drawLine(r, r, x, y, thickness, hands);
+    };
+    hand(-std::numbers::pi / 3.0, r * 0.62f, r * 0.1f);
+    hand(std::numbers::pi / 3.0 * 1.05, r * 0.45f, r * 0.13f);
+    c.fillCircle(r, r, r * 0.09f, hands);
+    return c.toTexture("overlay:calmClock");
 }
 
 engine::Texture* OverlayPictures::crossedOutFolder(float width, float height) {

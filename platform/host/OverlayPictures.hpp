@@ -42,8 +42,12 @@ public:
     static unsigned darker(unsigned rgb);
     /// A blank rounded keypad key (what it stands for is drawn over it).
     static engine::Texture* keypadKey(float width, float height, unsigned rgb);
-    /// `total` dots in a row, the first `filled` of them coloured in (how far an answer has come).
-    static engine::Texture* progressDots(int filled, int total, float diameter);
+    /// `count` empty rounded boxes in a row, `width` x `height` each, `gap` apart: where the digits
+    /// of an answer go. They look the same whatever is tapped into them.
+    static engine::Texture* answerBoxes(int count, float width, float height, float gap);
+    /// A round clock face in soft colours, its hands at ten to two: "wait a while", with nothing in
+    /// it that could frighten a child.
+    static engine::Texture* calmClock(float diameter);
     /// A small rounded card with a folder struck through: a share that could not be kept.
     static engine::Texture* crossedOutFolder(float width, float height);
     /// Lines of block text at `scale` points a font pixel, centred, `text` broken at spaces so no line is

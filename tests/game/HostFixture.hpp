@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of every host (the desktop's, the browser's) stand on: a headless engine, the real
 // host made by the test's own fixture, a GameProbe screen under the host's overlays, and a count of
-// the exit dialog's quits. The parental gate is answered as a grown-up does: by reading its words.
+// the exit dialog's quits. The parental gate is answered as a grown-up does: by reading its words
+// and multiplying.
 
 #include "app/DesignSize.hpp"
 #include "app/GameState.hpp"
@@ -11,6 +12,7 @@
 #include "fakes/FreshGame.hpp"
 #include "game/GameProbe.hpp"
 #include "platform/host/GameHostOptions.hpp"
+#include "platform/host/ParentalGate.hpp"
 #include "platform/host/TextSprite.hpp"
 
 #include <algorithm>
@@ -23,7 +25,7 @@
 #include <vector>
 
 /// The ways a parental gate ends, for the tests of what waits behind it.
-enum class GateEnd { Passed, Cross, Back, ThreeWrongTaps, NoAnswerForAMinute };
+enum class GateEnd { Passed, Cross, Back, WrongAnswer, NoAnswerForAMinute };
 
 template <class Host> class HostFixture : public ::testing::Test {
 protected:
@@ -61,59 +63,68 @@ protected:
         return node != nullptr ? engine::HeadlessDriver::centreOf(node) : engine::Vec2{-1000.0f, -1000.0f};
     }
 
-    /// The words of the parental gate's instruction ("" when no gate is up).
+    /// The words of the parental gate's question ("" when no question is up).
     std::string gateInstruction() {
         const auto* words = dynamic_cast<const TextSprite*>(driver.find("gateInstruction"));
         return words != nullptr ? words->text() : std::string();
     }
 
-    /// The digits the gate asks for, read from its words ("TAP SEVEN, THEN TWO, THEN FIVE" gives
-    /// 7, 2, 5); empty when no gate is up or a word is not understood.
+    /// The digits of the answer to the gate's question, worked out from its words as a grown-up
+    /// does ("WHAT IS SEVEN TIMES SIX?" gives 4, 2); empty when no question is up or a word is not
+    /// understood.
     std::vector<int> gateAnswer() {
         static const char* const kWords[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                              "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
         std::string text = gateInstruction();
-        std::replace(text.begin(), text.end(), ',', ' ');
+        std::replace(text.begin(), text.end(), '?', ' ');
         std::istringstream in(text);
-        std::string word;
-        std::vector<int> digits;
-        bool first = true;
-        while (in >> word) {
-            const bool joiner = first ? word == "TAP" : word == "THEN";
-            first = false;
-            if (joiner) {
-                continue;
-            }
-            const auto it = std::find(std::begin(kWords), std::end(kWords), word);
-            if (it == std::end(kWords)) {
-                return {};
-            }
-            digits.push_back(static_cast<int>(it - std::begin(kWords)));
+        std::vector<std::string> words;
+        for (std::string word; in >> word;) {
+            words.push_back(word);
         }
-        return digits;
+        if (words.size() != 5 || words[0] != "WHAT" || words[1] != "IS" || words[3] != "TIMES") {
+            return {};
+        }
+        const auto value = [](const std::string& word) {
+            const auto it = std::find(std::begin(kWords), std::end(kWords), word);
+            return it == std::end(kWords) ? -1 : static_cast<int>(it - std::begin(kWords));
+        };
+        const int first = value(words[2]);
+        const int second = value(words[4]);
+        if (first < 0 || second < 0) {
+            return {};
+        }
+        const int product = first * second;
+        return {product / 10, product % 10};
     }
 
-    /// A digit the gate does not ask for: a tap on its key is wrong wherever the answer stands.
+    /// A digit that is not the answer's first: an answer that starts with it is wrong.
     int digitNotAsked() {
         const std::vector<int> answer = gateAnswer();
-        for (int digit = 0; digit < 10; ++digit) {
-            if (std::find(answer.begin(), answer.end(), digit) == answer.end()) {
-                return digit;
-            }
-        }
-        return -1;
+        return answer.empty() ? -1 : (answer[0] + 1) % 10;
     }
 
     void tapGateKey(int digit) { driver.tap(centreOf("gateKey" + std::to_string(digit))); }
 
-    /// Taps the digits the gate asks for, in order.
+    /// Answers the gate's question as a grown-up does: the product's two digits, in order.
     void passGate() {
         const std::vector<int> answer = gateAnswer();
-        ASSERT_EQ(answer.size(), 3u) << "the gate says \"" << gateInstruction() << "\"";
+        ASSERT_EQ(answer.size(), 2u) << "the gate says \"" << gateInstruction() << "\"";
         for (const int digit : answer) {
             tapGateKey(digit);
         }
     }
+
+    /// Gives the gate's question a wrong answer (two taps of a digit the answer does not start with).
+    void answerGateWrongly() {
+        const int wrong = digitNotAsked();
+        ASSERT_GE(wrong, 0) << "the gate says \"" << gateInstruction() << "\"";
+        tapGateKey(wrong);
+        tapGateKey(wrong);
+    }
+
+    /// Plays game time until the gate, shut by wrong answers, would ask again.
+    void waitOutTheGate() { driver.advance(static_cast<double>(host->gate().lockedSeconds())); }
 
     /// Ends the gate that is up the way `end` says; `waited` seconds have gone by since it came up
     /// (one left alone goes a minute after it came up).
@@ -126,12 +137,7 @@ protected:
             {GateEnd::Passed, [this] { passGate(); }},
             {GateEnd::Cross, [this] { driver.tap(centreOf("gateCancel")); }},
             {GateEnd::Back, [this] { driver.pressKey(engine::KeyCode::Back); }},
-            {GateEnd::ThreeWrongTaps,
-             [this] {
-                 for (int tap = 0; tap < 3; ++tap) {
-                     tapGateKey(digitNotAsked());
-                 }
-             }},
+            {GateEnd::WrongAnswer, [this] { answerGateWrongly(); }},
             {GateEnd::NoAnswerForAMinute, [this, waited] { driver.advance(60.0 - waited); }},
         };
         for (const Step& step : steps) {

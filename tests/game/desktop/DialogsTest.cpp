@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         GateEndCase{"Passed", GateEnd::Passed, 1, "Lumirelle_Android_onRate", 1},
         GateEndCase{"Cross", GateEnd::Cross, 2, "Lumirelle_Android_onRemindLater", 0},
         GateEndCase{"Back", GateEnd::Back, 2, "Lumirelle_Android_onRemindLater", 0},
-        GateEndCase{"ThreeWrongTaps", GateEnd::ThreeWrongTaps, 2, "Lumirelle_Android_onRemindLater", 0},
+        GateEndCase{"WrongAnswer", GateEnd::WrongAnswer, 2, "Lumirelle_Android_onRemindLater", 0},
         GateEndCase{"TimedOut", GateEnd::NoAnswerForAMinute, 2, "Lumirelle_Android_onRemindLater", 0}),
     [](const ::testing::TestParamInfo<GateEndCase>& param) { return std::string(param.param.name); });
 

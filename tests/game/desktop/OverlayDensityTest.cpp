@@ -90,13 +90,15 @@ const std::vector<Picture>& pictures() {
         {"key pressed",
          [] { return OverlayPictures::keypadKey(120.0f, 148.0f, OverlayPictures::darker(0x7A4FD0)); },
          0x60adce74c85dd0e9u},
-        {"no dots", [] { return OverlayPictures::progressDots(0, 3, 30.0f); }, 0x2f0294edb7ff3005u},
-        {"two dots", [] { return OverlayPictures::progressDots(2, 3, 30.0f); }, 0x914d8e84237455a5u},
+        {"answer boxes", [] { return OverlayPictures::answerBoxes(2, 96.0f, 120.0f, 24.0f); }, 0x737a804cc7e28765u},
+        {"calm clock", [] { return OverlayPictures::calmClock(260.0f); }, 0xf8fa0267ea3a2661u},
         {"digit 7", [] { return OverlayPictures::words("7", 13, 120.0f, 0xFFFFFF); }, 0x31986c38b3a1d33bu},
         {"digit 0", [] { return OverlayPictures::words("0", 13, 120.0f, 0xFFFFFF); }, 0x5824355ac674a6d7u},
-        {"instruction",
+        {"three clauses",
          [] { return OverlayPictures::words("TAP SEVEN, THEN TWO, THEN FIVE", 6, 440.0f, 0x46285A); },
          0x12689d717b07069eu},
+        {"question", [] { return OverlayPictures::words("WHAT IS THREE TIMES SEVEN?", 6, 600.0f, 0x46285A); },
+         0x63a050ceceed6896u},
         {"small words", [] { return OverlayPictures::words("PLEASE ASK A GROWN-UP", 2, 90.0f, 0x222222); },
          0x5a998892544f91ddu},
     };
@@ -154,8 +156,9 @@ TEST_F(OverlayDensity, SidesInPixelsForTheGatesPictures) {
     };
     const Case cases[] = {
         {"key", 2.0f, 240, 296},          {"key", 1.5f, 180, 222},    {"digit 7", 2.0f, 130, 182},
-        {"digit 7", 1.5f, 98, 137},       {"no dots", 1.5f, 189, 45}, {"gate close", 1.3f, 120, 120},
-        {"gate panel", 1.5f, 1080, 1140}, {"veil", 1.5f, 12, 12},     {"instruction", 2.0f, 708, 324},
+        {"digit 7", 1.5f, 98, 137},       {"answer boxes", 1.5f, 324, 180}, {"gate close", 1.3f, 120, 120},
+        {"gate panel", 1.5f, 1080, 1140}, {"veil", 1.5f, 12, 12},           {"three clauses", 2.0f, 708, 324},
+        {"calm clock", 2.0f, 520, 520},   {"question", 2.0f, 924, 204},
     };
     std::map<std::string, const Picture*> byName;
     for (const Picture& picture : pictures()) {
@@ -241,7 +244,8 @@ TEST_F(OverlayDensity, ShapesAtDensityTwoAreTheSamePictureDrawnFiner) {
         }
         // Flat colour and block text have no edges to draw finer.
         const bool flat =
-            name == "veil" || name.rfind("digit", 0) == 0 || name == "instruction" || name == "small words";
+            name == "veil" || name.rfind("digit", 0) == 0 || name == "three clauses" || name == "question" ||
+                          name == "small words";
         if (!flat) {
             EXPECT_GT(unevenBlocks, 0) << picture.name << ": drawn, not enlarged, has finer edges";
         }

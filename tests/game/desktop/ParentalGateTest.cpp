@@ -1,16 +1,21 @@
-// The grown-up check in front of every address the game opens outside itself: an instruction in
-// words over a shuffled keypad of the ten digits.
+// The grown-up check in front of every address the game opens outside itself: a product asked in
+// words over two answer boxes and a shuffled keypad of the ten digits, and the growing wait after a
+// wrong answer.
 
 #include "DesktopFixture.hpp"
 #include "app/DesignSize.hpp"
 #include "engine/null/HeadlessPlatform.hpp"
 #include "engine/services/RandomSource.hpp"
+#include "platform/host/GameStateJson.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -22,6 +27,8 @@ const char* nameOf(Outcome outcome) {
     switch (outcome) {
     case Outcome::Passed:
         return "passed";
+    case Outcome::Wrong:
+        return "wrong";
     case Outcome::Cancelled:
         return "cancelled";
     case Outcome::TimedOut:
@@ -58,15 +65,18 @@ protected:
     }
 };
 
-TEST_F(Gate, TheRightSequencePassesAndOpensTheAddressOnce) {
+TEST_F(Gate, TheRightAnswerPassesAndOpensTheAddressOnce) {
     const std::vector<int> answer = gateAnswer();
-    ASSERT_EQ(answer.size(), 3u) << gateInstruction();
+    ASSERT_EQ(answer.size(), 2u) << gateInstruction();
+    EXPECT_EQ(driver.find("gateDigit0"), nullptr) << "the boxes start empty";
     tapGateKey(answer[0]);
-    tapGateKey(answer[1]);
     driver.step();
-    EXPECT_TRUE(gateUp()) << "two of three digits";
+    EXPECT_TRUE(gateUp()) << "one of two digits";
     EXPECT_TRUE(opened().empty());
-    tapGateKey(answer[2]);
+    const auto* first = dynamic_cast<const TextSprite*>(driver.find("gateDigit0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), std::to_string(answer[0])) << "the first box shows the digit tapped";
+    tapGateKey(answer[1]);
     driver.step();
     EXPECT_FALSE(gateUp());
     EXPECT_EQ(opened(), (std::vector<std::string>{kPage}));
@@ -75,14 +85,21 @@ TEST_F(Gate, TheRightSequencePassesAndOpensTheAddressOnce) {
     EXPECT_TRUE(game->touches.empty()) << "the gate takes every touch";
 }
 
-TEST_F(Gate, TheInstructionIsWordsForThreeDifferentDigitsOverTenLargeKeys) {
+TEST_F(Gate, TheQuestionIsAProductInWordsOverTwoBoxesAndTenLargeKeys) {
     const std::string words = gateInstruction();
     EXPECT_EQ(words.find_first_of("0123456789"), std::string::npos) << "words only: " << words;
+    EXPECT_EQ(words.rfind("WHAT IS ", 0), 0u) << words;
     const std::vector<int> answer = gateAnswer();
-    ASSERT_EQ(answer.size(), 3u) << words;
-    EXPECT_EQ(std::set<int>(answer.begin(), answer.end()).size(), 3u) << words;
+    ASSERT_EQ(answer.size(), 2u) << words;
+    EXPECT_GE(answer[0], 1) << "two digits: " << words;
+    const engine::Rect boxes = engine::HeadlessDriver::screenBox(driver.find("gateAnswer"));
+    EXPECT_GE(boxes.size.width, 200.0f);
+    EXPECT_GE(boxes.size.height, 100.0f);
+    const engine::Rect question = engine::HeadlessDriver::screenBox(driver.find("gateInstruction"));
+    EXPECT_FALSE(boxes.intersectsRect(question));
+    EXPECT_GT(question.getMinY(), boxes.getMaxY()) << "the question above the boxes";
 
-    std::vector<engine::Rect> boxes;
+    std::vector<engine::Rect> keys;
     for (int digit = 0; digit < 10; ++digit) {
         engine::Node* key = driver.find("gateKey" + std::to_string(digit));
         ASSERT_NE(key, nullptr) << digit;
@@ -93,13 +110,14 @@ TEST_F(Gate, TheInstructionIsWordsForThreeDifferentDigitsOverTenLargeKeys) {
         EXPECT_LE(box.getMaxX(), 768.0f);
         EXPECT_GE(box.getMinY(), 0.0f);
         EXPECT_LE(box.getMaxY(), 1024.0f);
-        for (const engine::Rect& other : boxes) {
+        for (const engine::Rect& other : keys) {
             EXPECT_FALSE(box.intersectsRect(other)) << "key " << digit << " overlaps another";
         }
-        boxes.push_back(box);
+        EXPECT_FALSE(box.intersectsRect(boxes)) << "key " << digit << " on the answer boxes";
+        keys.push_back(box);
     }
     const engine::Rect cross = engine::HeadlessDriver::screenBox(driver.find("gateCancel"));
-    for (const engine::Rect& box : boxes) {
+    for (const engine::Rect& box : keys) {
         EXPECT_FALSE(box.intersectsRect(cross)) << "the cross stands apart from the keys";
     }
 }
@@ -138,49 +156,120 @@ TEST_F(Gate, OpeningItLeavesTheGamesOwnRandomNumbersAlone) {
     }
 }
 
-TEST_F(Gate, HoldingAnyKeyForFourSecondsOpensNothing) {
+// Each key held for four seconds, in an opening of its own: one digit in the first box, the gate
+// still asking.
+TEST_F(Gate, HoldingAnyKeyForFourSecondsIsOneDigit) {
     for (int digit = 0; digit < 10; ++digit) {
-        if (!gateUp()) {
-            reopen();
-        }
         hold(centreOf("gateKey" + std::to_string(digit)), 4.0);
         driver.step();
-        EXPECT_TRUE(opened().empty()) << "held " << digit;
+        EXPECT_TRUE(gateUp()) << "held " << digit;
+        const auto* first = dynamic_cast<const TextSprite*>(driver.find("gateDigit0"));
+        ASSERT_NE(first, nullptr) << "held " << digit;
+        EXPECT_EQ(first->text(), std::to_string(digit));
+        EXPECT_EQ(driver.find("gateDigit1"), nullptr) << "held " << digit;
+        driver.tap(centreOf("gateCancel"));
+        driver.step();
+        reopen();
     }
-    // Nor the cross, the words or the empty panel.
-    for (const char* name : {"gateCancel", "gateInstruction", "gateProgress"}) {
-        if (!gateUp()) {
-            reopen();
-        }
+    // Nor do the words, the boxes or the empty panel take a digit.
+    for (const char* name : {"gateInstruction", "gateAnswer"}) {
         hold(centreOf(name), 4.0);
         driver.step();
-        EXPECT_TRUE(opened().empty()) << "held " << name;
+        EXPECT_EQ(driver.find("gateDigit0"), nullptr) << "held " << name;
     }
-    hold({384.0f, 512.0f}, 4.0);
+    hold({384.0f, 170.0f}, 4.0);
+    EXPECT_EQ(driver.find("gateDigit0"), nullptr);
     EXPECT_TRUE(opened().empty());
 }
 
-TEST_F(Gate, RandomTappingNeverOpensAnything) {
+// Everything the gate shows, node by node: its place, name, picture (which one, not a copy),
+// words, opacity and visibility.
+std::vector<std::string> gateShows(engine::HeadlessDriver& driver) {
+    std::vector<std::string> shown;
+    const std::function<void(const engine::Node&, const std::string&)> walk = [&](const engine::Node& node,
+                                                                                  const std::string& path) {
+        std::ostringstream line;
+        line << path << " " << node.getName() << " opacity " << static_cast<int>(node.getOpacity())
+             << (node.isVisible() ? " shown" : " hidden");
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
+            line << " picture " << static_cast<const void*>(sprite->getTexture());
+        }
+        if (const auto* words = dynamic_cast<const TextSprite*>(&node)) {
+            line << " says " << words->text();
+        }
+        shown.push_back(line.str());
+        int i = 0;
+        for (const auto& child : node.getChildren()) {
+            walk(*child, path + "/" + std::to_string(i++));
+        }
+    };
+    if (const engine::Node* gate = driver.find("parentalGate")) {
+        walk(*gate, "");
+    }
+    return shown;
+}
+
+// A right first digit and a wrong one change the same thing, and only that: the digit comes into
+// the first box. Nothing else is repainted, recoloured, moved or added.
+TEST_F(Gate, ARightFirstDigitLooksLikeAWrongOne) {
+    for (const bool right : {true, false}) {
+        const std::vector<int> answer = gateAnswer();
+        ASSERT_EQ(answer.size(), 2u);
+        const int digit = right ? answer[0] : digitNotAsked();
+        const std::vector<std::string> before = gateShows(driver);
+        ASSERT_GT(before.size(), 20u);
+        tapGateKey(digit);
+        driver.step(30);
+        std::vector<std::string> after = gateShows(driver);
+        const auto added = std::find_if(after.begin(), after.end(), [](const std::string& line) {
+            return line.find(" gateDigit0 ") != std::string::npos;
+        });
+        ASSERT_NE(added, after.end()) << (right ? "right" : "wrong");
+        EXPECT_NE(added->find(" says " + std::to_string(digit)), std::string::npos) << *added;
+        after.erase(added);
+        EXPECT_EQ(after, before) << (right ? "a right first digit" : "a wrong first digit");
+        driver.tap(centreOf("gateCancel"));
+        driver.step();
+        reopen();
+    }
+}
+
+// A child tapping anywhere, keys and all, at two taps a second, opening the gate again whenever it
+// closes: each wrong answer shuts it for longer, and every opening in between only says to wait.
+TEST_F(DesktopTest, RandomTappingMeetsLongerAndLongerWaits) {
     std::mt19937 random(20240611u);
     std::uniform_real_distribution<float> x(0.0f, kDesignSize.width);
     std::uniform_real_distribution<float> y(0.0f, kDesignSize.height);
     std::uniform_int_distribution<int> digit(0, 9);
-    std::uniform_int_distribution<int> frames(1, 40);
     std::bernoulli_distribution onAKey(0.5);
-    int openings = 1;
-    for (int tap = 0; tap < 300; ++tap) {
-        if (!gateUp()) {
-            // The child taps the more-apps button again: every tap meets a gate.
-            reopen();
-            ++openings;
+    auto& gated = dynamic_cast<ParentalGatePlatform&>(driver.director().getPlatform());
+    std::vector<int> waits;
+    int waitPanels = 0;
+    for (int tap = 0; tap < 800; ++tap) {
+        if (!host->gate().isShowing()) {
+            ASSERT_TRUE(gated.openAfterGate(kPage, [this, &waits](Outcome outcome) {
+                if (outcome == Outcome::Wrong) {
+                    waits.push_back(host->gate().lockedSeconds());
+                }
+            }));
+            driver.step();
         }
-        const engine::Vec2 at = onAKey(random) ? centreOf("gateKey" + std::to_string(digit(random)))
-                                               : engine::Vec2{x(random), y(random)};
-        driver.touchDown(at, tap % 3);
-        driver.step(frames(random));
-        driver.touchUp(at, tap % 3);
+        if (driver.find("gateWait") != nullptr) {
+            ++waitPanels;
+            EXPECT_EQ(driver.find("gateKey0"), nullptr) << "no keys while shut";
+        }
+        const engine::Node* key = driver.find("gateKey" + std::to_string(digit(random)));
+        const engine::Vec2 at = onAKey(random) && key != nullptr ? engine::HeadlessDriver::centreOf(key)
+                                                                 : engine::Vec2{x(random), y(random)};
+        driver.touchDown(at, 0);
+        driver.step();
+        driver.touchUp(at, 0);
+        driver.step(29);
     }
-    EXPECT_GE(openings, 25) << "wrong taps and the cross close the gate";
+    ASSERT_GE(waits.size(), 4u);
+    EXPECT_EQ(std::vector<int>(waits.begin(), waits.begin() + 4), (std::vector<int>{10, 30, 60, 120}))
+        << "each wrong answer shuts the gate for longer";
+    EXPECT_GT(waitPanels, 100);
     EXPECT_TRUE(opened().empty());
     EXPECT_TRUE(game->touches.empty()) << "the gate takes every touch";
 }
@@ -206,7 +295,7 @@ TEST_F(Gate, OneAddressAtATime) {
 }
 
 // How a check ends, step by step: the answer it gives and whether the address opened.
-enum class Step { First, Second, Third, Wrong, Back, Cross, HoldFirstFourSeconds };
+enum class Step { First, Second, Wrong, Back, Cross, HoldFirstFourSeconds };
 
 struct EndingCase {
     const char* name;
@@ -227,13 +316,12 @@ TEST_P(GateEndings, AnswerAndAddress) {
     ASSERT_TRUE(gated.openAfterGate(kPage, [&answers](Outcome outcome) { answers.push_back(outcome); }));
     driver.step();
     const std::vector<int> answer = gateAnswer();
-    ASSERT_EQ(answer.size(), 3u) << gateInstruction();
+    ASSERT_EQ(answer.size(), 2u) << gateInstruction();
     const int wrong = digitNotAsked();
     for (const Step step : GetParam().steps) {
         switch (step) {
         case Step::First:
         case Step::Second:
-        case Step::Third:
             tapGateKey(answer[static_cast<std::size_t>(step)]);
             break;
         case Step::Wrong:
@@ -263,6 +351,8 @@ TEST_P(GateEndings, AnswerAndAddress) {
     EXPECT_EQ(answers[0], *expected) << nameOf(answers[0]);
     EXPECT_EQ(driver.find("parentalGate"), nullptr);
     EXPECT_EQ(opened().size(), *expected == Outcome::Passed ? 1u : 0u);
+    EXPECT_EQ(host->gate().lockedSeconds(), *expected == Outcome::Wrong ? 10 : 0)
+        << "only a wrong answer shuts the gate";
     EXPECT_TRUE(game->touches.empty());
     EXPECT_EQ(game->backPresses, 0);
 }
@@ -270,34 +360,128 @@ TEST_P(GateEndings, AnswerAndAddress) {
 using S = Step;
 INSTANTIATE_TEST_SUITE_P(
     Steps, GateEndings,
-    ::testing::Values(
-        EndingCase{"RightSequence", {S::First, S::Second, S::Third}, 0.0, Outcome::Passed},
-        EndingCase{"TwoWrongThenTheRightSequence",
-                   {S::Wrong, S::Wrong, S::First, S::Second, S::Third},
-                   0.0,
-                   Outcome::Passed},
-        EndingCase{"AWrongTapStartsTheSequenceAgain",
-                   {S::First, S::Second, S::Wrong, S::First, S::Second, S::Third},
-                   0.0,
-                   Outcome::Passed},
-        // After the wrong tap the second and third digits are wrong too: they are not the first.
-        EndingCase{"TheRestOfTheSequenceAfterAWrongTapIsWrong",
-                   {S::First, S::Wrong, S::Second, S::Third},
-                   0.0,
-                   Outcome::Cancelled},
-        EndingCase{"TwoWrongTapsStillWait", {S::Wrong, S::Wrong}, 0.0, std::nullopt},
-        EndingCase{"ThreeWrongTapsCancel", {S::Wrong, S::Wrong, S::Wrong}, 0.0, Outcome::Cancelled},
-        EndingCase{
-            "ARightTapTwiceIsWrong", {S::First, S::First, S::Wrong, S::Wrong}, 0.0, Outcome::Cancelled},
-        EndingCase{
-            "HoldingAKeyIsOneTap", {S::HoldFirstFourSeconds, S::Second, S::Third}, 0.0, Outcome::Passed},
-        EndingCase{"Back", {S::Back}, 0.0, Outcome::Cancelled},
-        EndingCase{"Cross", {S::Cross}, 0.0, Outcome::Cancelled},
-        EndingCase{"NoAnswerForFiftyNineSecondsStillWaits", {}, 59.9, std::nullopt},
-        EndingCase{"NoAnswerForAMinuteTimesOut", {}, 60.0, Outcome::TimedOut},
-        EndingCase{"AMinuteAfterTheLastTapTimesOut", {S::First, S::Wrong}, 60.0, Outcome::TimedOut},
-        EndingCase{"AMinuteAfterTwoRightTapsTimesOut", {S::First, S::Second}, 60.0, Outcome::TimedOut}),
+    ::testing::Values(EndingCase{"RightAnswer", {S::First, S::Second}, 0.0, Outcome::Passed},
+                      EndingCase{"OneRightDigitStillWaits", {S::First}, 0.0, std::nullopt},
+                      EndingCase{"OneWrongDigitStillWaits", {S::Wrong}, 0.0, std::nullopt},
+                      EndingCase{"RightThenWrong", {S::First, S::Wrong}, 0.0, Outcome::Wrong},
+                      // The second tap completes the answer: there is no starting again after a slip.
+                      EndingCase{"WrongThenRight", {S::Wrong, S::Second}, 0.0, Outcome::Wrong},
+                      EndingCase{"TheDigitsTheOtherWayRound", {S::Second, S::First}, 0.0, Outcome::Wrong},
+                      EndingCase{
+                          "HoldingAKeyIsOneTap", {S::HoldFirstFourSeconds, S::Second}, 0.0, Outcome::Passed},
+                      EndingCase{"Back", {S::Back}, 0.0, Outcome::Cancelled},
+                      EndingCase{"BackAfterOneDigit", {S::First, S::Back}, 0.0, Outcome::Cancelled},
+                      EndingCase{"Cross", {S::Cross}, 0.0, Outcome::Cancelled},
+                      EndingCase{"NoAnswerForFiftyNineSecondsStillWaits", {}, 59.9, std::nullopt},
+                      EndingCase{"NoAnswerForAMinuteTimesOut", {}, 60.0, Outcome::TimedOut},
+                      EndingCase{"AMinuteAfterOneDigitTimesOut", {S::First}, 60.0, Outcome::TimedOut}),
     [](const ::testing::TestParamInfo<EndingCase>& param) { return std::string(param.param.name); });
+
+// Wrong answer after wrong answer, each given as soon as the gate asks again: how long it then
+// stays shut, what an opening meanwhile shows, and that a right answer starts the waits again.
+TEST_F(DesktopTest, EachWrongAnswerShutsTheGateLongerUpToFiveMinutes) {
+    auto& gated = dynamic_cast<ParentalGatePlatform&>(driver.director().getPlatform());
+    std::vector<Outcome> answers;
+    const auto open = [&] {
+        ASSERT_TRUE(gated.openAfterGate(kPage, [&answers](Outcome outcome) { answers.push_back(outcome); }));
+        driver.step();
+    };
+    const auto saidNow = [this] {
+        const auto* words = dynamic_cast<const TextSprite*>(driver.find("gateWait"));
+        return words != nullptr ? words->text() : std::string("(no words to wait)");
+    };
+    const struct {
+        int wait;
+        const char* said; // right after the wrong answer
+    } waits[] = {
+        {10, "TRY AGAIN IN 10 SECONDS"}, {30, "TRY AGAIN IN 30 SECONDS"}, {60, "TRY AGAIN IN 1 MINUTE"},
+        {120, "TRY AGAIN IN 2 MINUTES"}, {300, "TRY AGAIN IN 5 MINUTES"}, {300, "TRY AGAIN IN 5 MINUTES"},
+    };
+    for (const auto& w : waits) {
+        open();
+        ASSERT_NE(driver.find("gateInstruction"), nullptr) << "asking before the wait of " << w.wait;
+        answerGateWrongly();
+        driver.step();
+        ASSERT_FALSE(answers.empty());
+        EXPECT_EQ(answers.back(), Outcome::Wrong);
+        EXPECT_FALSE(host->gate().isShowing()) << "a wrong answer closes the gate";
+        EXPECT_EQ(host->gate().lockedSeconds(), w.wait);
+
+        open();
+        const auto* said = dynamic_cast<const TextSprite*>(driver.find("gateWait"));
+        ASSERT_NE(said, nullptr) << "an opening while shut says to wait";
+        EXPECT_EQ(said->text(), w.said);
+        EXPECT_NE(driver.find("gateClock"), nullptr);
+        EXPECT_EQ(driver.find("gateInstruction"), nullptr);
+        EXPECT_EQ(driver.find("gateKey4"), nullptr);
+        driver.tap(centreOf("gateCancel"));
+        driver.step();
+        EXPECT_EQ(answers.back(), Outcome::Cancelled);
+
+        if (host->gate().lockedSeconds() > 65) {
+            // Closed, the wait goes on; opened again, the words count down with it.
+            driver.advance(static_cast<double>(host->gate().lockedSeconds() - 65));
+            open();
+            EXPECT_EQ(saidNow(), "TRY AGAIN IN 2 MINUTES");
+            driver.advance(6.0);
+            EXPECT_EQ(saidNow(), "TRY AGAIN IN 59 SECONDS");
+            driver.pressKey(engine::KeyCode::Back);
+            driver.step();
+        }
+        open();
+        // The rest of the wait is under a minute: the panel turns into a question by itself.
+        const int left = host->gate().lockedSeconds();
+        driver.advance(static_cast<double>(left) - 1.0);
+        EXPECT_NE(driver.find("gateWait"), nullptr) << "a second to go";
+        driver.advance(1.0);
+        EXPECT_EQ(driver.find("gateWait"), nullptr);
+        ASSERT_NE(driver.find("gateInstruction"), nullptr) << "the wait of " << w.wait << " is over";
+        EXPECT_NE(driver.find("gateKey4"), nullptr);
+        driver.pressKey(engine::KeyCode::Back);
+        driver.step();
+        waitOutTheGate();
+        EXPECT_EQ(host->gate().lockedSeconds(), 0);
+    }
+    EXPECT_TRUE(opened().empty());
+
+    open();
+    passGate();
+    driver.step();
+    EXPECT_EQ(answers.back(), Outcome::Passed);
+    open();
+    answerGateWrongly();
+    driver.step();
+    EXPECT_EQ(host->gate().lockedSeconds(), 10) << "a right answer starts the waits again";
+}
+
+// The wait runs on while the gate is closed, and a panel that says to wait closes by itself after a
+// minute, as a question does: a child left in front of it goes back to playing.
+TEST_F(DesktopTest, TheWaitRunsOnGameTimeWhetherTheGateIsUpOrNot) {
+    auto& gated = dynamic_cast<ParentalGatePlatform&>(driver.director().getPlatform());
+    std::vector<Outcome> answers;
+    for (int wrong = 0; wrong < 4; ++wrong) {
+        ASSERT_TRUE(gated.openAfterGate(kPage, [&answers](Outcome outcome) { answers.push_back(outcome); }));
+        driver.step();
+        answerGateWrongly();
+        driver.step();
+        waitOutTheGate();
+    }
+    ASSERT_TRUE(gated.openAfterGate(kPage, [&answers](Outcome outcome) { answers.push_back(outcome); }));
+    driver.step();
+    answerGateWrongly();
+    driver.step();
+    ASSERT_EQ(host->gate().lockedSeconds(), 300);
+    driver.advance(100.0);
+    EXPECT_EQ(host->gate().lockedSeconds(), 200) << "closed, the wait goes on";
+    EXPECT_EQ(gameStateJson()["host"]["lockedSeconds"], 200) << "the dump says so too";
+    ASSERT_TRUE(gated.openAfterGate(kPage, [&answers](Outcome outcome) { answers.push_back(outcome); }));
+    driver.advance(59.9);
+    EXPECT_TRUE(host->gate().isShowing());
+    driver.advance(0.2);
+    EXPECT_FALSE(host->gate().isShowing());
+    EXPECT_EQ(answers.back(), Outcome::TimedOut);
+    EXPECT_EQ(host->gate().lockedSeconds(), 140);
+}
 
 TEST_F(DesktopTest, ATapOnAKeyStartsTheMinuteAgain) {
     std::vector<Outcome> answers;

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{"GateCross", GateEnd::Cross, std::nullopt,
                                 "the grown-up check was not passed"},
                       ShareCase{"GateBack", GateEnd::Back, std::nullopt, "the grown-up check was not passed"},
-                      ShareCase{"GateWrongTaps", GateEnd::ThreeWrongTaps, std::nullopt,
+                      ShareCase{"GateWrongAnswer", GateEnd::WrongAnswer, std::nullopt,
                                 "the grown-up check was not passed"},
                       ShareCase{"GateTimedOut", GateEnd::NoAnswerForAMinute, std::nullopt,
                                 "the grown-up check was not passed"}),
