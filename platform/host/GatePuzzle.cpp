@@ -74,7 +74,8 @@ GatePuzzle GatePuzzle::draw(engine::RandomSource& random, const GatePuzzle* prev
         pick = static_cast<std::size_t>(below(random, static_cast<int>(table.size())));
     } while (previous != nullptr && table[pick].first == previous->product());
     const auto& pairs = table[pick].second;
-    const auto& [first, second] = pairs[static_cast<std::size_t>(below(random, static_cast<int>(pairs.size())))];
+    const auto& [first, second] =
+        pairs[static_cast<std::size_t>(below(random, static_cast<int>(pairs.size())))];
     return GatePuzzle(keyOrder, first, second);
 }
 

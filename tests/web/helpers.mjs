@@ -141,8 +141,8 @@ export function middleOf(node) {
 }
 
 /**
- * The digits the parental gate's words ask for ("TAP SEVEN, THEN TWO, THEN FIVE" gives [7, 2, 5]),
- * read from a state dump as a grown-up reads them; [] when no gate is up.
+ * The digits of the answer to the parental gate's question, worked out from a state dump as a
+ * grown-up works them out ("WHAT IS SEVEN TIMES SIX?" gives [4, 2]); [] when no question is up.
  */
 export function gateDigits(dump) {
     const words = ['ZERO', 'ONE', 'TWO', 'THREE', 'FOUR', 'FIVE', 'SIX', 'SEVEN', 'EIGHT', 'NINE'];
@@ -150,16 +150,19 @@ export function gateDigits(dump) {
     if (!instruction || typeof instruction.text !== 'string') {
         return [];
     }
-    return instruction.text.replace(/,/g, ' ').split(/\s+/)
-        .filter((word) => word && word !== 'TAP' && word !== 'THEN')
-        .map((word) => words.indexOf(word));
+    const asked = /^WHAT IS (\w+) TIMES (\w+)\?$/.exec(instruction.text.trim());
+    if (!asked || words.indexOf(asked[1]) < 0 || words.indexOf(asked[2]) < 0) {
+        return [];
+    }
+    const product = words.indexOf(asked[1]) * words.indexOf(asked[2]);
+    return [Math.floor(product / 10), product % 10];
 }
 
-/** Passes the parental gate that is up: taps the keys its words ask for, in order. */
+/** Passes the parental gate that is up: taps the digits of the product it asks for, in order. */
 export async function passGate(game) {
     const dump = await game.dump();
     const digits = gateDigits(dump);
-    assert.equal(digits.length, 3, 'the parental gate is up and asks for three digits');
+    assert.equal(digits.length, 2, 'the parental gate is up and asks a product of two digits');
     for (const digit of digits) {
         const key = findNode(dump.scene, `gateKey${digit}`);
         assert.ok(key, `the gate has a key ${digit}`);

@@ -90,7 +90,8 @@ const std::vector<Picture>& pictures() {
         {"key pressed",
          [] { return OverlayPictures::keypadKey(120.0f, 148.0f, OverlayPictures::darker(0x7A4FD0)); },
          0x60adce74c85dd0e9u},
-        {"answer boxes", [] { return OverlayPictures::answerBoxes(2, 96.0f, 120.0f, 24.0f); }, 0x737a804cc7e28765u},
+        {"answer boxes", [] { return OverlayPictures::answerBoxes(2, 96.0f, 120.0f, 24.0f); },
+         0x737a804cc7e28765u},
         {"calm clock", [] { return OverlayPictures::calmClock(260.0f); }, 0xf8fa0267ea3a2661u},
         {"digit 7", [] { return OverlayPictures::words("7", 13, 120.0f, 0xFFFFFF); }, 0x31986c38b3a1d33bu},
         {"digit 0", [] { return OverlayPictures::words("0", 13, 120.0f, 0xFFFFFF); }, 0x5824355ac674a6d7u},
@@ -155,7 +156,7 @@ TEST_F(OverlayDensity, SidesInPixelsForTheGatesPictures) {
         int wide, high;
     };
     const Case cases[] = {
-        {"key", 2.0f, 240, 296},          {"key", 1.5f, 180, 222},    {"digit 7", 2.0f, 130, 182},
+        {"key", 2.0f, 240, 296},          {"key", 1.5f, 180, 222},          {"digit 7", 2.0f, 130, 182},
         {"digit 7", 1.5f, 98, 137},       {"answer boxes", 1.5f, 324, 180}, {"gate close", 1.3f, 120, 120},
         {"gate panel", 1.5f, 1080, 1140}, {"veil", 1.5f, 12, 12},           {"three clauses", 2.0f, 708, 324},
         {"calm clock", 2.0f, 520, 520},   {"question", 2.0f, 924, 204},
@@ -243,9 +244,8 @@ TEST_F(OverlayDensity, ShapesAtDensityTwoAreTheSamePictureDrawnFiner) {
             EXPECT_LT(difference / (pixels * 4.0), 4.0) << picture.name << ": levels apart on average";
         }
         // Flat colour and block text have no edges to draw finer.
-        const bool flat =
-            name == "veil" || name.rfind("digit", 0) == 0 || name == "three clauses" || name == "question" ||
-                          name == "small words";
+        const bool flat = name == "veil" || name.rfind("digit", 0) == 0 || name == "three clauses" ||
+                          name == "question" || name == "small words";
         if (!flat) {
             EXPECT_GT(unevenBlocks, 0) << picture.name << ": drawn, not enlarged, has finer edges";
         }

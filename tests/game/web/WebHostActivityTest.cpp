@@ -86,17 +86,16 @@ TEST_P(ShareEnds, TheShareIsOverOnlyWhenTheGateOrTheCardSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ShareEnds,
-    ::testing::Values(ShareCase{"Shared", GateEnd::Passed, WebPage::ShareEnd::Shared, "shared"},
-                      ShareCase{"Saved", GateEnd::Passed, WebPage::ShareEnd::Saved, "saved"},
-                      ShareCase{"CardCancelled", GateEnd::Passed, WebPage::ShareEnd::Cancelled, "cancelled"},
-                      ShareCase{"CardFailed", GateEnd::Passed, WebPage::ShareEnd::Failed, "failed"},
-                      ShareCase{"GateCross", GateEnd::Cross, std::nullopt,
-                                "the grown-up check was not passed"},
-                      ShareCase{"GateBack", GateEnd::Back, std::nullopt, "the grown-up check was not passed"},
-                      ShareCase{"GateWrongAnswer", GateEnd::WrongAnswer, std::nullopt,
-                                "the grown-up check was not passed"},
-                      ShareCase{"GateTimedOut", GateEnd::NoAnswerForAMinute, std::nullopt,
-                                "the grown-up check was not passed"}),
+    ::testing::Values(
+        ShareCase{"Shared", GateEnd::Passed, WebPage::ShareEnd::Shared, "shared"},
+        ShareCase{"Saved", GateEnd::Passed, WebPage::ShareEnd::Saved, "saved"},
+        ShareCase{"CardCancelled", GateEnd::Passed, WebPage::ShareEnd::Cancelled, "cancelled"},
+        ShareCase{"CardFailed", GateEnd::Passed, WebPage::ShareEnd::Failed, "failed"},
+        ShareCase{"GateCross", GateEnd::Cross, std::nullopt, "the grown-up check was not passed"},
+        ShareCase{"GateBack", GateEnd::Back, std::nullopt, "the grown-up check was not passed"},
+        ShareCase{"GateWrongAnswer", GateEnd::WrongAnswer, std::nullopt, "the grown-up check was not passed"},
+        ShareCase{"GateTimedOut", GateEnd::NoAnswerForAMinute, std::nullopt,
+                  "the grown-up check was not passed"}),
     [](const ::testing::TestParamInfo<ShareCase>& param) { return std::string(param.param.name); });
 
 TEST_F(WebShare, TheCardNamesTheDownloadAfterTheLocalTimeOfTheShare) {
