@@ -212,6 +212,7 @@ std::vector<std::string> gateShows(engine::HeadlessDriver& driver) {
 // A right first digit and a wrong one change the same thing, and only that: the digit comes into
 // the first box. Nothing else is repainted, recoloured, moved or added.
 TEST_F(Gate, ARightFirstDigitLooksLikeAWrongOne) {
+    std::vector<std::set<std::uint32_t>> digitColours;
     for (const bool right : {true, false}) {
         const std::vector<int> answer = gateAnswer();
         ASSERT_EQ(answer.size(), 2u);
@@ -227,11 +228,24 @@ TEST_F(Gate, ARightFirstDigitLooksLikeAWrongOne) {
         ASSERT_NE(added, after.end()) << (right ? "right" : "wrong");
         EXPECT_NE(added->find(" says " + std::to_string(digit)), std::string::npos) << *added;
         after.erase(added);
+        // The digit itself is painted in the same colours either way.
+        const auto* painted = dynamic_cast<const engine::Sprite*>(driver.find("gateDigit0"));
+        ASSERT_NE(painted, nullptr);
+        std::set<std::uint32_t> colours;
+        const engine::Image& image = painted->getTexture()->image();
+        for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+            colours.insert(static_cast<std::uint32_t>(image.pixels[i]) << 24 |
+                           static_cast<std::uint32_t>(image.pixels[i + 1]) << 16 |
+                           static_cast<std::uint32_t>(image.pixels[i + 2]) << 8 | image.pixels[i + 3]);
+        }
+        digitColours.push_back(colours);
         EXPECT_EQ(after, before) << (right ? "a right first digit" : "a wrong first digit");
         driver.tap(centreOf("gateCancel"));
         driver.step();
         reopen();
     }
+    ASSERT_EQ(digitColours.size(), 2u);
+    EXPECT_EQ(digitColours[0], digitColours[1]) << "a right digit painted like a wrong one";
 }
 
 // A child tapping anywhere, keys and all, at two taps a second, opening the gate again whenever it
