@@ -14,6 +14,7 @@
 #include "platform/host/GatePuzzle.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
 
     std::printf("Masher: uniform taps over the whole 768 x 1024 screen, two a second\n");
     std::vector<double> hours;
+    hours.reserve(static_cast<std::size_t>(mashers));
     for (int i = 0; i < mashers; ++i) {
         hours.push_back(masherSeconds(1000u + static_cast<std::uint64_t>(i), 2000.0) / 3600.0);
     }
@@ -197,7 +199,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, strategy] : strategies) {
         const double share = shareOfOpeningsPassed(strategy, 1000000, 7u);
         std::printf("  %-40s passes %.4f of openings (1 in %s)\n", name.c_str(), share,
-                    share > 0.0 ? std::to_string(static_cast<int>(1.0 / share + 0.5)).c_str() : "never");
+                    share > 0.0 ? std::to_string(std::lround(1.0 / share)).c_str() : "never");
         if (share > best) {
             best = share;
             bestName = name;
@@ -216,7 +218,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("  %-40s passes %.4f of openings (1 in %d) with %d, the likeliest favourite\n",
-                "always the same number", worstFavourite, static_cast<int>(1.0 / worstFavourite + 0.5),
+                "always the same number", worstFavourite, static_cast<int>(std::lround(1.0 / worstFavourite)),
                 favourite);
     std::printf("  best strategy that reads the question: %s\n", bestName.c_str());
     std::vector<double> minutes;
