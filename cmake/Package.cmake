@@ -1,45 +1,44 @@
-# The Debian package: `cpack -G DEB` in a build folder wraps the install rules (the program, its
-# resources, the menu entry, icon, metainfo and manual page) into lumirelle_<version>_<arch>.deb,
-# installed under /usr. Its Depends line is worked out from the program itself by dpkg-shlibdeps
-# (from dpkg-dev, with `file`; scripts/install-deps.sh installs both), so it names the SDL2
-# libraries the binary really links against, at the versions this machine built it with.
+# The Debian packages: scripts/debian-package.sh BUILD OUT stages this build's install rules and
+# wraps them with dpkg-deb into lumirelle_<version>_<arch>.deb (the program, its menu entry, icons,
+# description and manual page) and lumirelle-data_<version>_all.deb (the pictures and sounds,
+# the same on every processor, which the program's package depends on at its own version). The
+# control fields, the copyright and the changelog are in platform/desktop/data/debian. What the
+# script needs to know of this build it reads from the file written here.
+#
+# The packages are not made by cpack: its DEB generator cannot write a Multi-Arch field, and the
+# data package must say "Multi-Arch: foreign" so that the program of another architecture (the
+# arm64 one on an amd64 machine, say) can depend on it; dpkg-gencontrol and dpkg-shlibdeps also
+# fill in the fields from Debian's own templates, as a package built by Debian's tools has them.
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME lumirelle)
-set(CPACK_PACKAGE_VENDOR "Lumirelle")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# A package is for players: no debug sections in the program (the build tree keeps them).
-set(CPACK_STRIP_FILES ON)
+set(LUMI_DEBIAN_DATA ${PROJECT_SOURCE_DIR}/platform/desktop/data/debian)
 
-# The first line is the summary apt shows in a list; the rest is what a parent reads before
-# installing it.
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "salon game for young children")
-set(CPACK_PACKAGE_DESCRIPTION
-    "After a splash picture and an animated home screen the child picks one of
-three activities from a carousel and plays with the character in it: a spa
-facial with twelve tools on a sliding tray, makeup with eleven kinds of item,
-and dress-up with seven. There is no score, no lock and no end.
-
-A small settings bar in every activity switches the music and saves a picture
-of the character to the pictures folder. Nothing is sent anywhere: the game
-keeps no identifiers, shows no advertising unless started with --ads house,
-and every address outside the game waits for a grown-up first.")
-
-set(CPACK_DEBIAN_PACKAGE_NAME lumirelle)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lumirelle developers <games@lumirelle.example>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-
-# The homepage is the one the software centre shows, read from the metainfo so the two agree (and
-# read again whenever the metainfo changes).
-set(LUMI_METAINFO_FILE ${PROJECT_SOURCE_DIR}/platform/desktop/data/org.lumirelle.Lumirelle.metainfo.xml)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LUMI_METAINFO_FILE})
-file(READ ${LUMI_METAINFO_FILE} LUMI_METAINFO)
-if(LUMI_METAINFO MATCHES "<url type=\"homepage\">([^<]+)</url>")
-    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CMAKE_MATCH_1})
+# The changelog's newest version is the package's: it must be the project's.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LUMI_DEBIAN_DATA}/changelog)
+file(STRINGS ${LUMI_DEBIAN_DATA}/changelog newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^lumirelle \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "${LUMI_DEBIAN_DATA}/changelog starts at '${newest}', not at version ${PROJECT_VERSION}")
 endif()
 
-include(CPack)
+# Debian's name of the processor the program is built for.
+if(CMAKE_CROSSCOMPILING)
+    set(processors aarch64 arm64 x86_64 amd64 armv7l armhf i686 i386)
+    list(FIND processors ${CMAKE_SYSTEM_PROCESSOR} at)
+    if(at LESS 0)
+        message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+    endif()
+    math(EXPR at "${at} + 1")
+    list(GET processors ${at} LUMI_DEBIAN_ARCH)
+else()
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE LUMI_DEBIAN_ARCH
+        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/debian-package.env CONTENT
+"# Written by cmake/Package.cmake for scripts/debian-package.sh.
+version='${PROJECT_VERSION}'
+architecture='${LUMI_DEBIAN_ARCH}'
+strip='${CMAKE_STRIP}'
+c_compiler='${CMAKE_C_COMPILER}'
+source_dir='${PROJECT_SOURCE_DIR}'
+assets='${LUMI_ASSET_DIR}'
+")

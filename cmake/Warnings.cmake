@@ -34,5 +34,38 @@ if(LUMI_FUZZ)
 endif()
 
 function(lumi_target_defaults target)
-    target_link_libraries(${target} PRIVATE lumi_warnings lumi_instrumentation)
+    target_link_libraries(${target} PRIVATE lumi_warnings lumi_instrumentation lumi_hardening)
 endfunction()
+
+# An optimised native build is built the way Debian builds what it ships: the compile and link
+# flags `dpkg-buildflags` gives with every hardening feature on (stack protector, fortified C
+# library calls, format checks, read-only relocations bound at start-up), so the program the
+# package carries is the one the tests ran. Its -g and -O2 are left to the build type, and its
+# file-prefix map to a package build of the sources. Debug and instrumented builds go without:
+# fortified calls need the optimiser and would be noise under a sanitizer.
+add_library(lumi_hardening INTERFACE)
+option(LUMI_HARDENING "Build optimised native programs with Debian's hardening flags" ON)
+find_program(LUMI_DPKG_BUILDFLAGS dpkg-buildflags)
+mark_as_advanced(LUMI_DPKG_BUILDFLAGS)
+if(LUMI_HARDENING AND LUMI_DPKG_BUILDFLAGS AND NOT EMSCRIPTEN AND NOT LUMI_SANITIZE AND NOT LUMI_FUZZ
+   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(LUMI_HARDENING_FLAGS "")
+    foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+        execute_process(
+            COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                ${LUMI_DPKG_BUILDFLAGS} --get ${kind}
+            OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "dpkg-buildflags --get ${kind} failed")
+        endif()
+        separate_arguments(flags UNIX_COMMAND "${flags}")
+        list(FILTER flags EXCLUDE REGEX "^(-g|-O[0-9s]?|-ffile-prefix-map=.*|-fdebug-prefix-map=.*)$")
+        if(kind STREQUAL "LDFLAGS")
+            target_link_options(lumi_hardening INTERFACE ${flags})
+        else()
+            target_compile_options(lumi_hardening INTERFACE ${flags})
+        endif()
+        list(APPEND LUMI_HARDENING_FLAGS ${flags})
+    endforeach()
+    message(STATUS "Hardening: ${LUMI_HARDENING_FLAGS}")
+endif()

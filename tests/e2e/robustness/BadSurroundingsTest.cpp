@@ -294,8 +294,9 @@ TEST_F(BadSurroundings, ReadOnlyDataFolderFailsTheCaptureAndThePanelComesBack) {
                 !canWrite(data)) {
                 text = shareInReadOnlyFolder(data, folder_).dump();
             }
-            ::write(pipe[1], text.data(), text.size());
-            ::_exit(0);
+            // A short write shows in the parent as text that does not parse.
+            const ssize_t written = ::write(pipe[1], text.data(), text.size());
+            ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
         }
         ::close(pipe[1]);
         std::string text;
