@@ -17,7 +17,10 @@ packages=(
     xvfb xauth imagemagick openbox
     libxtst6  # real clicks in the window tests (XTEST)
     locales  # the number-text tests build a comma-decimal locale from its sources
-    dpkg-dev file    # cpack -G DEB: dpkg-shlibdeps and file work out the package's Depends line
+    dpkg-dev  # scripts/debian-package.sh: dpkg-shlibdeps, dpkg-gencontrol and dpkg-deb make the packages
+    lintian  # judges the packages as Debian's archive would (tests/e2e/package)
+    appstream desktop-file-utils mandoc  # the validators of the description, the menu entry and the manual page
+    x11-utils  # xprop reads the window's class and icons (tests/e2e/window)
     python3  # scripts/tidy.py and the browser build's server
 )
 

@@ -1,7 +1,8 @@
-// The Debian package: cpack builds it from this build into a temporary folder (never into the
-// build folder other tests read), its control fields and file list are read with dpkg-deb, and it
-// is unpacked, not installed, so the machine is left as it was; the unpacked program is then played
-// headless on the resources that came in the package.
+// The Debian packages: scripts/debian-package.sh builds the program's package and the data
+// package from this build into a temporary folder (never into the build folder other tests read),
+// lintian judges both as Debian's archive would, their control fields and file lists are read with
+// dpkg-deb, and they are unpacked, not installed, so the machine is left as it was; the unpacked
+// program is then played headless on the pictures and sounds that came in the data package.
 
 #include "BoundedProcess.hpp"
 
@@ -16,10 +17,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#ifndef LUMI_CPACK_COMMAND
-#define LUMI_CPACK_COMMAND "cpack"
-#endif
+#include <zlib.h>
 
 namespace {
 
@@ -32,6 +30,22 @@ std::string readFile(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The text of a gzip file; "" when it is not one.
+std::string gunzipped(const fs::path& path) {
+    gzFile in = gzopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        return "";
+    }
+    std::string text;
+    char chunk[4096];
+    int got = 0;
+    while ((got = gzread(in, chunk, sizeof chunk)) > 0) {
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    gzclose(in);
+    return got < 0 ? "" : text;
 }
 
 std::string trimmed(const std::string& text) {
@@ -91,7 +105,18 @@ struct PackedFile {
     std::string owner;
 };
 
-class DebianPackage : public ::testing::Test {
+/// One .deb as dpkg-deb reads it.
+struct Package {
+    fs::path deb;
+    std::map<std::string, std::string> fields;
+    std::map<std::string, PackedFile> files;
+
+    std::string field(const std::string& name) const {
+        return fields.count(name) != 0 ? fields.at(name) : std::string();
+    }
+};
+
+class DebianPackages : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string pattern = (fs::temp_directory_path() / "lumirelle-package-XXXXXX").string();
@@ -101,49 +126,55 @@ protected:
         }
         folder_ = pattern;
         const fs::path out = folder_ / "out";
-        fs::create_directories(out);
-        // -B keeps cpack's staging tree and the package in our own folder. Under Ninja cpack
-        // builds nothing first; in the build folder it only rewrites install_manifest.txt, as
-        // `cmake --install` does, and no test reads that.
-        const auto cpack =
-            BoundedProcess::run({LUMI_CPACK_COMMAND, "-G", "DEB", "-B", out.string(), "--config",
-                                 std::string(LUMI_BINARY_DIR) + "/CPackConfig.cmake"},
-                                folder_.string(), 300s);
-        if (cpack.exitCode != 0) {
-            problem_ =
-                std::string(cpack.killed ? "cpack still ran after five minutes:\n" : "cpack failed:\n") +
-                cpack.out + cpack.err;
+        const auto made = BoundedProcess::run(
+            {std::string(LUMI_SOURCE_DIR) + "/scripts/debian-package.sh", LUMI_BINARY_DIR, out.string()},
+            folder_.string(), 300s);
+        if (made.exitCode != 0) {
+            problem_ = std::string(made.killed ? "the packaging still ran after five minutes:\n"
+                                               : "the packaging failed:\n") +
+                       made.out + made.err;
             return;
         }
+        std::vector<fs::path> debs;
         for (const auto& entry : fs::directory_iterator(out)) {
             if (entry.path().extension() == ".deb") {
-                debs_.push_back(entry.path());
+                debs.push_back(entry.path());
             }
         }
-        if (debs_.size() != 1) {
-            problem_ = std::to_string(debs_.size()) + " .deb files instead of one:\n" + cpack.out;
+        if (debs.size() != 2) {
+            problem_ = std::to_string(debs.size()) + " .deb files instead of two:\n" + made.out;
             return;
         }
-        const auto fields = BoundedProcess::run({"dpkg-deb", "--field", deb().string()}, folder_, 60s);
-        const auto contents = BoundedProcess::run({"dpkg-deb", "--contents", deb().string()}, folder_, 60s);
-        const auto unpack =
-            BoundedProcess::run({"dpkg-deb", "--extract", deb().string(), root().string()}, folder_, 60s);
-        for (const auto* step : {&fields, &contents, &unpack}) {
-            if (step->exitCode != 0) {
-                problem_ = "dpkg-deb failed:\n" + step->err;
-                return;
+        for (const fs::path& deb : debs) {
+            const auto fields = BoundedProcess::run({"dpkg-deb", "--field", deb.string()}, folder_, 60s);
+            const auto contents = BoundedProcess::run({"dpkg-deb", "--contents", deb.string()}, folder_, 60s);
+            // Both unpack into one tree, as installing both would lay them out.
+            const auto unpack =
+                BoundedProcess::run({"dpkg-deb", "--extract", deb.string(), root().string()}, folder_, 60s);
+            for (const auto* step : {&fields, &contents, &unpack}) {
+                if (step->exitCode != 0) {
+                    problem_ = "dpkg-deb failed:\n" + step->err;
+                    return;
+                }
             }
+            Package package;
+            package.deb = deb;
+            package.fields = controlFields(fields.out);
+            // "-rwxr-xr-x root/root 1234 2026-12-25 03:44 ./usr/share/lumirelle/resources/tap button.mp3"
+            std::istringstream lines(contents.out);
+            std::string line;
+            while (std::getline(lines, line)) {
+                std::istringstream words(line);
+                std::string mode, owner, size, date, time, path;
+                if (words >> mode >> owner >> size >> date >> time && std::getline(words >> std::ws, path)) {
+                    package.files[path.substr(path.rfind("./", 0) == 0 ? 2 : 0)] = {mode, owner};
+                }
+            }
+            packages_[package.field("Package")] = package;
         }
-        fields_ = controlFields(fields.out);
-        // "-rwxr-xr-x root/root 1234 2026-12-25 03:44 ./usr/share/lumirelle/resources/tap button.mp3"
-        std::istringstream lines(contents.out);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            std::string mode, owner, size, date, time, path;
-            if (words >> mode >> owner >> size >> date >> time && std::getline(words >> std::ws, path)) {
-                files_[path.substr(path.rfind("./", 0) == 0 ? 2 : 0)] = {mode, owner};
-            }
+        if (packages_.count("lumirelle") == 0 || packages_.count("lumirelle-data") == 0) {
+            problem_ = "the packages are not lumirelle and lumirelle-data: " + debs[0].string() + ", " +
+                       debs[1].string();
         }
     }
 
@@ -156,51 +187,76 @@ protected:
 
     void SetUp() override { ASSERT_EQ(problem_, ""); }
 
-    static fs::path deb() { return debs_.front(); }
+    static const Package& game() { return packages_.at("lumirelle"); }
+    static const Package& data() { return packages_.at("lumirelle-data"); }
     static fs::path root() { return folder_ / "root"; }
-    static fs::path program() { return root() / "usr/bin/lumirelle"; }
-    static std::string field(const std::string& name) {
-        return fields_.count(name) != 0 ? fields_.at(name) : std::string();
-    }
+    static fs::path program() { return root() / "usr/games/lumirelle"; }
 
 public:
     // The parts of the one test below; a failed assertion ends its own part only.
+    void lintianFindsNothingToSay();
     void controlFieldsNameTheGameForThisMachine();
+    void theDataPackageIsTheSameForEveryProcessor();
     void dependsNamesThePackageOfEveryLibraryTheProgramLoads();
-    void filesLieUnderUsrOwnedByRoot();
+    void filesLieWhereDebianPutsThemOwnedByRoot();
     void unpackedProgramPlaysToTheHomeScreen();
 
 protected:
     static fs::path folder_;
     static std::string problem_;
-    static std::vector<fs::path> debs_;
-    static std::map<std::string, std::string> fields_;
-    static std::map<std::string, PackedFile> files_;
+    static std::map<std::string, Package> packages_;
 };
 
-fs::path DebianPackage::folder_;
-std::string DebianPackage::problem_;
-std::vector<fs::path> DebianPackage::debs_;
-std::map<std::string, std::string> DebianPackage::fields_;
-std::map<std::string, PackedFile> DebianPackage::files_;
+fs::path DebianPackages::folder_;
+std::string DebianPackages::problem_;
+std::map<std::string, Package> DebianPackages::packages_;
 
-void DebianPackage::controlFieldsNameTheGameForThisMachine() {
+void DebianPackages::lintianFindsNothingToSay() {
+    // Every tag lintian knows, the pedantic and informational ones too. An error or a warning
+    // fails; so does a note, which is read and then either put right or kept in this list with
+    // the reason for keeping it.
+    const std::set<std::string> keptNotes = {};
+    const auto lintian = BoundedProcess::run({"lintian", "--pedantic", "--info", "--display-experimental",
+                                              game().deb.string(), data().deb.string()},
+                                             folder_, 300s);
+    ASSERT_TRUE(lintian.started) << "lintian is not installed (scripts/install-deps.sh installs it)";
+    ASSERT_FALSE(lintian.killed) << "lintian still ran after five minutes";
+    // "W: lumirelle: hardening-no-bindnow [usr/games/lumirelle]"
+    std::istringstream lines(lintian.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::regex tagLine(R"(([EWIPXCON]): ([^:]+): ([a-z0-9-]+).*)");
+        std::smatch tag;
+        if (!std::regex_match(line, tag, tagLine)) {
+            continue;
+        }
+        const std::string level = tag[1];
+        if (level == "E" || level == "W") {
+            ADD_FAILURE() << line;
+        } else {
+            EXPECT_EQ(keptNotes.count(tag[3]), 1u) << "a note nobody has read: " << line;
+        }
+    }
+    EXPECT_EQ(lintian.exitCode, 0) << lintian.out << lintian.err;
+}
+
+void DebianPackages::controlFieldsNameTheGameForThisMachine() {
     const auto architecture = BoundedProcess::run({"dpkg", "--print-architecture"}, folder_, 60s);
     ASSERT_EQ(architecture.exitCode, 0) << architecture.err;
     const std::string arch = trimmed(architecture.out);
-    EXPECT_EQ(field("Package"), "lumirelle");
-    EXPECT_EQ(field("Version"), "0.1.0");
-    EXPECT_EQ(field("Architecture"), arch);
-    EXPECT_EQ(deb().filename().string(), "lumirelle_0.1.0_" + arch + ".deb");
-    EXPECT_EQ(field("Section"), "games");
-    EXPECT_EQ(field("Priority"), "optional");
-    EXPECT_EQ(field("Homepage"), "https://lumirelle.example/apps");
-    EXPECT_TRUE(std::regex_match(field("Maintainer"), std::regex(R"([^<>]+ <[^<>@ ]+@[^<>@ ]+>)")))
-        << field("Maintainer");
+    EXPECT_EQ(game().field("Version"), "0.1.0");
+    EXPECT_EQ(game().field("Architecture"), arch);
+    EXPECT_EQ(game().deb.filename().string(), "lumirelle_0.1.0_" + arch + ".deb");
+    EXPECT_EQ(game().field("Section"), "games");
+    EXPECT_EQ(game().field("Priority"), "optional");
+    // No site is published yet, and a package names none it does not have.
+    EXPECT_EQ(game().fields.count("Homepage"), 0u) << game().field("Homepage");
+    EXPECT_TRUE(std::regex_match(game().field("Maintainer"), std::regex(R"([^<>]+ <[^<>@ ]+@[^<>@ ]+>)")))
+        << game().field("Maintainer");
 
     // A one-line summary, then a long description whose lines start with a space and whose
     // paragraphs are parted by " ." lines, as apt shows them.
-    const std::string description = field("Description");
+    const std::string description = game().field("Description");
     const std::size_t newline = description.find('\n');
     EXPECT_EQ(description.substr(0, newline), "salon game for young children");
     ASSERT_NE(newline, std::string::npos) << "no long description";
@@ -218,16 +274,42 @@ void DebianPackage::controlFieldsNameTheGameForThisMachine() {
     EXPECT_EQ(breaks, 1) << description;
 }
 
-void DebianPackage::dependsNamesThePackageOfEveryLibraryTheProgramLoads() {
-    const auto depends = dependedOn(field("Depends"));
+void DebianPackages::theDataPackageIsTheSameForEveryProcessor() {
+    EXPECT_EQ(data().field("Version"), "0.1.0");
+    EXPECT_EQ(data().field("Architecture"), "all");
+    EXPECT_EQ(data().deb.filename().string(), "lumirelle-data_0.1.0_all.deb");
+    // So that the program of another architecture can depend on the one copy installed.
+    EXPECT_EQ(data().field("Multi-Arch"), "foreign");
+    EXPECT_EQ(data().field("Section"), "games");
+    EXPECT_EQ(data().field("Source"), "lumirelle");
+    EXPECT_EQ(data().field("Depends"), "") << "pictures and sounds need nothing";
+    // The program's package holds no pictures or sounds, the data package no program.
+    for (const auto& [path, file] : game().files) {
+        EXPECT_EQ(path.rfind("usr/share/lumirelle/", 0), std::string::npos) << path;
+    }
+    for (const auto& [path, file] : data().files) {
+        EXPECT_TRUE(path.empty() || path.back() == '/' ||
+                    path.rfind("usr/share/lumirelle/resources/", 0) == 0 ||
+                    path.rfind("usr/share/doc/lumirelle-data/", 0) == 0)
+            << path << " is not a picture, a sound or the package's papers";
+        EXPECT_EQ(file.mode.find('x'), file.mode[0] == 'd' ? 3u : std::string::npos) << path;
+    }
+}
+
+void DebianPackages::dependsNamesThePackageOfEveryLibraryTheProgramLoads() {
+    const auto depends = dependedOn(game().field("Depends"));
+    // Its own pictures and sounds at its own version, never another's.
+    ASSERT_EQ(depends.count("lumirelle-data"), 1u) << game().field("Depends");
+    EXPECT_EQ(depends.at("lumirelle-data"), "(= 0.1.0)");
     // SDL and the picture codec's libraries by their Debian names, each at least the version it
     // was built against. Pictures are decoded by libpng and libtiff themselves, so SDL_image is
     // not loaded at all.
     for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libpng16-16", "libtiff6"}) {
-        ASSERT_EQ(depends.count(library), 1u) << library << " missing from Depends: " << field("Depends");
+        ASSERT_EQ(depends.count(library), 1u)
+            << library << " missing from Depends: " << game().field("Depends");
         EXPECT_EQ(depends.at(library).rfind("(>= ", 0), 0u) << library << " " << depends.at(library);
     }
-    EXPECT_EQ(depends.count("libsdl2-image-2.0-0"), 0u) << field("Depends");
+    EXPECT_EQ(depends.count("libsdl2-image-2.0-0"), 0u) << game().field("Depends");
     for (const auto& [name, version] : depends) {
         EXPECT_EQ(name.find("-dev"), std::string::npos) << name << " is a build-time package";
     }
@@ -259,31 +341,67 @@ void DebianPackage::dependsNamesThePackageOfEveryLibraryTheProgramLoads() {
             }
         }
         EXPECT_TRUE(covered) << library << " comes from " << owner.out
-                             << "which Depends does not name: " << field("Depends");
+                             << "which Depends does not name: " << game().field("Depends");
     }
+    // Built as Debian builds: its relocations read-only and bound when it starts (-z relro, -z now).
+    EXPECT_NE(dynamic.out.find("BIND_NOW"), std::string::npos) << dynamic.out;
 }
 
-void DebianPackage::filesLieUnderUsrOwnedByRoot() {
+void DebianPackages::filesLieWhereDebianPutsThemOwnedByRoot() {
     struct Expected {
+        const Package& package;
         const char* path;
         const char* mode;
     };
     const Expected expected[] = {
-        {"usr/bin/lumirelle", "-rwxr-xr-x"},
-        {"usr/share/applications/org.lumirelle.Lumirelle.desktop", "-rw-r--r--"},
-        {"usr/share/metainfo/org.lumirelle.Lumirelle.metainfo.xml", "-rw-r--r--"},
-        {"usr/share/icons/hicolor/96x96/apps/org.lumirelle.Lumirelle.png", "-rw-r--r--"},
-        {"usr/share/man/man6/lumirelle.6", "-rw-r--r--"},
-        {"usr/share/lumirelle/resources/manifest.json", "-rw-r--r--"},
+        {game(), "usr/games/lumirelle", "-rwxr-xr-x"},
+        {game(), "usr/share/applications/org.lumirelle.Lumirelle.desktop", "-rw-r--r--"},
+        {game(), "usr/share/metainfo/org.lumirelle.Lumirelle.metainfo.xml", "-rw-r--r--"},
+        {game(), "usr/share/icons/hicolor/48x48/apps/org.lumirelle.Lumirelle.png", "-rw-r--r--"},
+        {game(), "usr/share/icons/hicolor/128x128/apps/org.lumirelle.Lumirelle.png", "-rw-r--r--"},
+        {game(), "usr/share/icons/hicolor/256x256/apps/org.lumirelle.Lumirelle.png", "-rw-r--r--"},
+        {game(), "usr/share/man/man6/lumirelle.6.gz", "-rw-r--r--"},
+        {game(), "usr/share/doc/lumirelle/copyright", "-rw-r--r--"},
+        {game(), "usr/share/doc/lumirelle/changelog.gz", "-rw-r--r--"},
+        {data(), "usr/share/lumirelle/resources/manifest.json", "-rw-r--r--"},
+        {data(), "usr/share/lumirelle/resources/app_icon_128.png", "-rw-r--r--"},
+        {data(), "usr/share/doc/lumirelle-data/copyright", "-rw-r--r--"},
+        {data(), "usr/share/doc/lumirelle-data/changelog.gz", "-rw-r--r--"},
     };
     for (const Expected& file : expected) {
-        ASSERT_EQ(files_.count(file.path), 1u) << file.path << " is not in the package";
-        EXPECT_EQ(files_.at(file.path).mode, file.mode) << file.path;
+        ASSERT_EQ(file.package.files.count(file.path), 1u) << file.path << " is not in " << file.package.deb;
+        EXPECT_EQ(file.package.files.at(file.path).mode, file.mode) << file.path;
     }
-    for (const auto& [path, file] : files_) {
-        EXPECT_TRUE(path == "" || path == "usr/" || path.rfind("usr/", 0) == 0) << path << " is outside /usr";
-        EXPECT_EQ(file.owner, "root/root") << path;
+    for (const Package* package : {&game(), &data()}) {
+        for (const auto& [path, file] : package->files) {
+            EXPECT_TRUE(path == "" || path == "usr/" || path.rfind("usr/", 0) == 0)
+                << path << " is outside /usr";
+            EXPECT_EQ(path.rfind("usr/bin/", 0), std::string::npos)
+                << path << ": Debian keeps games in /usr/games";
+            EXPECT_EQ(file.owner, "root/root") << path;
+        }
     }
+
+    // The changelog and the manual page are compressed, the changelog's newest entry is this
+    // version's, and both packages carry the same machine-readable copyright.
+    const std::string changelog = gunzipped(root() / "usr/share/doc/lumirelle/changelog.gz");
+    EXPECT_EQ(changelog.rfind("lumirelle (0.1.0) ", 0), 0u) << changelog.substr(0, 80);
+    EXPECT_EQ(gunzipped(root() / "usr/share/doc/lumirelle-data/changelog.gz"), changelog);
+    EXPECT_EQ(gunzipped(root() / "usr/share/man/man6/lumirelle.6.gz").rfind(".TH LUMIRELLE 6 ", 0), 0u);
+    const std::string copyright = readFile(root() / "usr/share/doc/lumirelle/copyright");
+    EXPECT_EQ(
+        copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+        0u)
+        << copyright.substr(0, 100);
+    EXPECT_EQ(readFile(root() / "usr/share/doc/lumirelle-data/copyright"), copyright);
+    // The licence the copyright gives every file is the one the software centre shows.
+    std::smatch licence;
+    ASSERT_TRUE(
+        std::regex_search(copyright, licence, std::regex(R"(\nFiles: \*\n(?:[^\n]+\n)*?License: (\S+))")))
+        << copyright;
+    const std::string metainfo = readFile(root() / "usr/share/metainfo/org.lumirelle.Lumirelle.metainfo.xml");
+    EXPECT_NE(metainfo.find("<project_license>" + licence[1].str() + "</project_license>"), std::string::npos)
+        << licence[1];
 
     // Every picture, sound and particle definition the manifest names came along.
     const auto manifest = nlohmann::json::parse(
@@ -292,7 +410,7 @@ void DebianPackage::filesLieUnderUsrOwnedByRoot() {
     EXPECT_GT(manifest["assets"].size(), 100u);
     for (const auto& asset : manifest["assets"]) {
         const std::string file = asset.value("file", "");
-        EXPECT_EQ(files_.count("usr/share/lumirelle/resources/" + file), 1u)
+        EXPECT_EQ(data().files.count("usr/share/lumirelle/resources/" + file), 1u)
             << file << " is not in the package";
     }
 
@@ -304,7 +422,7 @@ void DebianPackage::filesLieUnderUsrOwnedByRoot() {
     EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos) << "the packaged program is not stripped";
 }
 
-void DebianPackage::unpackedProgramPlaysToTheHomeScreen() {
+void DebianPackages::unpackedProgramPlaysToTheHomeScreen() {
     const fs::path script = folder_ / "home.script";
     const fs::path log = folder_ / "log.txt";
     {
@@ -319,7 +437,8 @@ void DebianPackage::unpackedProgramPlaysToTheHomeScreen() {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
-    // With no --assets it found the resources beside its own bin/ folder, all of them.
+    // With no --assets it found the data package's pictures and sounds through ../share from
+    // /usr/games, all of them.
     const std::string logText = readFile(log);
     const std::string resources = fs::weakly_canonical(root() / "usr/share/lumirelle/resources").string();
     EXPECT_NE(logText.find("assets " + resources + ","), std::string::npos) << logText.substr(0, 300);
@@ -334,14 +453,16 @@ void DebianPackage::unpackedProgramPlaysToTheHomeScreen() {
     EXPECT_TRUE(home) << "no home screen eight seconds in: " << run.out.substr(0, 300);
 }
 
-// One test, so that the package is built once a run: ctest starts every test in a process of its
-// own, and cpack spends most of its ten-odd seconds asking `file` about each of the ~480 files.
-TEST_F(DebianPackage, DescribesHoldsAndPlaysTheGame) {
-    const std::pair<const char*, void (DebianPackage::*)()> parts[] = {
-        {"control fields", &DebianPackage::controlFieldsNameTheGameForThisMachine},
-        {"Depends", &DebianPackage::dependsNamesThePackageOfEveryLibraryTheProgramLoads},
-        {"files", &DebianPackage::filesLieUnderUsrOwnedByRoot},
-        {"unpacked and played", &DebianPackage::unpackedProgramPlaysToTheHomeScreen},
+// One test, so that the packages are built once a run: ctest starts every test in a process of
+// its own, and staging, compressing and judging the ~490 files takes ten-odd seconds.
+TEST_F(DebianPackages, PassLintianDescribeHoldAndPlayTheGame) {
+    const std::pair<const char*, void (DebianPackages::*)()> parts[] = {
+        {"lintian", &DebianPackages::lintianFindsNothingToSay},
+        {"control fields", &DebianPackages::controlFieldsNameTheGameForThisMachine},
+        {"data package", &DebianPackages::theDataPackageIsTheSameForEveryProcessor},
+        {"Depends", &DebianPackages::dependsNamesThePackageOfEveryLibraryTheProgramLoads},
+        {"files", &DebianPackages::filesLieWhereDebianPutsThemOwnedByRoot},
+        {"unpacked and played", &DebianPackages::unpackedProgramPlaysToTheHomeScreen},
     };
     for (const auto& [name, part] : parts) {
         SCOPED_TRACE(name);
