@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +33,22 @@
 namespace runner {
 
 namespace {
+
+// The window's icon, the 128-pixel one of the menu entry's set, which the generator writes beside
+// the pictures; without it the window keeps the window system's own, and the log says why.
+void showWindowIcon(engine::sdl::SdlWindow& window, const std::string& assetDir) {
+    const std::string path = assetDir + "/app_icon_128.png";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    engine::Image icon;
+    std::string why;
+    if (!engine::decodeImage(engine::PngTiffCodec(), bytes.data(), bytes.size(),
+                             engine::PixelFormat::StraightRgba, icon, why) ||
+        !window.setIcon(icon, why)) {
+        engine::log("window: no icon from %s (%s)", path.c_str(), why.c_str());
+    }
+}
 
 constexpr double kFrame = engine::kStepSeconds;
 // The step as the wall clock's unit, for pacing a headless run in real time.
@@ -99,6 +117,7 @@ bool Runner::startEngine(std::string& error) {
         windowOptions.scale = options_.scale;
         windowOptions.fullscreen = options_.fullscreen;
         windowOptions.backdrop = kBackdropColour;
+        windowOptions.appId = LUMI_APP_ID;
         std::string why;
         window_ = engine::sdl::SdlWindow::create(windowOptions, why);
         if (!window_) {
@@ -111,6 +130,7 @@ bool Runner::startEngine(std::string& error) {
                     static_cast<int>(size.height), window_->isFullscreen() ? " fullscreen" : "",
                     window_->presenterName(), reason.empty() ? "" : " (", reason.c_str(),
                     reason.empty() ? "" : ")");
+        showWindowIcon(*window_, options_.assetDir);
         setup.picture = window_->pictureRect();
         // A window's image is B, G, R, A in memory (X's 0xAARRGGBB words, and what an OpenGL
         // texture takes as it is): drawn in that order the frame is shown by a plain copy.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -209,6 +210,67 @@ TEST_F(SdlWindowEvents, LosingFocusMidTouchCancelsIt) {
     EXPECT_EQ(events[0].phase, TouchPhase::Began);
     EXPECT_EQ(events[1].phase, TouchPhase::Cancelled);
     EXPECT_EQ(events[1].viewPoint, (engine::Vec2{100.0f, 100.0f}));
+}
+
+TEST_F(SdlWindowEvents, TheScreenSaverWaitsOnlyWhileTheGameIsInFront) {
+    struct Case {
+        const char* what;
+        std::vector<Uint8> events;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"playing", {}, false},
+        {"another window in front", {SDL_WINDOWEVENT_FOCUS_LOST}, true},
+        {"back in front", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+        {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, true},
+        {"restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false},
+        {"minimised and given focus", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED}, true},
+        {"restored behind another window",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+         true},
+        {"restored and in front",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
+         false},
+        {"in front and resized", {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts from a game in front, as a new window is.
+        pushWindow(SDL_WINDOWEVENT_RESTORED);
+        pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+        window_->pumpEvents(input_, view_);
+        ASSERT_FALSE(SdlWindow::screenSaverAllowed());
+        for (const Uint8 event : c.events) {
+            pushWindow(event);
+        }
+        window_->pumpEvents(input_, view_);
+        EXPECT_EQ(SdlWindow::screenSaverAllowed(), c.allowed);
+    }
+    input_.take();
+}
+
+TEST_F(SdlWindowEvents, AskedForTheScreenSaverIsAllowedEvenInFront) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window_->pumpEvents(input_, view_);
+    EXPECT_TRUE(SdlWindow::screenSaverAllowed());
+    SDL_ResetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER);
+}
+
+TEST_F(SdlWindowEvents, AnIconTakesStraightRgbaAndAnEmptyOneIsRefused) {
+    engine::Image icon;
+    std::string error;
+    EXPECT_FALSE(window_->setIcon(icon, error));
+    EXPECT_EQ(error, "the icon has no pixels");
+    icon.width = 2;
+    icon.height = 2;
+    icon.pixels.assign(12, 0); // a pixel short
+    EXPECT_FALSE(window_->setIcon(icon, error));
+    icon.pixels.assign(16, 255);
+    error.clear();
+    EXPECT_TRUE(window_->setIcon(icon, error)) << error;
 }
 
 TEST_F(SdlWindowEvents, AWideWindowLetterboxesTheMouseAndIgnoresTheBars) {

@@ -247,6 +247,14 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options, std::string
     // would double every touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL 2 reads the window class (X) and the app id (Wayland) from these variables when video
+    // starts; without them both are the program's file name, which no menu entry is named.
+    if (!options.appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
+    // The name a sound server's mixer and a "screen saver held off by" notice show.
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -346,6 +354,46 @@ SdlWindow::~SdlWindow() {
     }
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlWindow::setIcon(const Image& icon, std::string& error) {
+    if (icon.empty() || icon.pixels.size() != icon.byteCount()) {
+        error = "the icon has no pixels";
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    const auto rowBytes = static_cast<std::size_t>(icon.width) * 4;
+    for (int y = 0; y < icon.height; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    icon.pixels.data() + icon.offsetOf(0, y), rowBytes);
+    }
+    // SDL copies the pixels into the window system's own icon.
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+bool SdlWindow::screenSaverAllowed() {
+    return SDL_IsScreenSaverEnabled() == SDL_TRUE;
+}
+
+void SdlWindow::followScreenSaver() {
+    const bool allowed = !focused_ || minimised_ ||
+                         SDL_GetHintBoolean(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, SDL_FALSE) == SDL_TRUE;
+    if (allowed == screenSaverAllowed()) {
+        return;
+    }
+    if (allowed) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
     }
 }
 
@@ -503,15 +551,20 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event, InputQueue& inpu
         happened.repaint = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
         // A finger or button held while the window loses focus never sees its release.
         if (mouseDown_) {
             mouseDown_ = false;
             input.pushTouch(TouchPhase::Cancelled, 0, lastMouseView_);
         }
         break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        break;
     default:
         break;
     }
+    followScreenSaver();
 }
 
 void SdlWindow::handleMouseEvent(const SDL_Event& event, InputQueue& input, const View* view) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Geometry.hpp"
+#include "engine/scene/Texture.hpp"
 
 #include <SDL.h>
 #include <cstdint>
@@ -33,6 +34,11 @@ public:
         bool fullscreen = false;
         /// The colour of the bars beside or above and below the picture, the game's to choose.
         Color3B backdrop{0, 0, 0};
+        /// The name a desktop matches the window to its menu entry by (the entry's file name
+        /// without ".desktop"): the X window class and the Wayland app id. Empty leaves SDL's own
+        /// (the program's name). SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS set outside
+        /// the program win.
+        std::string appId;
     };
 
     /// What happened to the window since the last pump, besides input.
@@ -78,6 +84,14 @@ public:
     const char* presenterName() const;
     /// Why that presenter was picked, for the log: "" when SDL's first choice was kept.
     const std::string& presenterReason() const { return presenterReason_; }
+    /// Gives the window `icon` (straight RGBA) for its title bar, task bar and task switcher; false
+    /// (with SDL's reason in `error`) when SDL cannot take it.
+    bool setIcon(const Image& icon, std::string& error);
+    /// Whether the screen saver may start: while the window is minimised or another window has
+    /// the keyboard, a child who walked away leaves a screen that goes dark; while the game is in
+    /// front, watching without touching is playing too. SDL_VIDEO_ALLOW_SCREENSAVER=1 allows it
+    /// always.
+    static bool screenSaverAllowed();
     /// The SDL window itself, for a test that resizes it the way a user would.
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -122,6 +136,8 @@ private:
     void handleMouseEvent(const SDL_Event& event, InputQueue& input, const View* view);
     void handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue& input, const View* view);
     void handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input);
+    /// Lets the screen saver start, or holds it off, as the window's focus and minimising say.
+    void followScreenSaver();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;
@@ -150,6 +166,8 @@ private:
     bool videoStarted_ = false;
     bool mouseDown_ = false;
     bool minimised_ = false;
+    /// The window has the keyboard, as far as the events told; a new window is taken to have it.
+    bool focused_ = true;
     Vec2 lastMouseView_;
     std::map<SDL_FingerID, int> fingers_;
 };
