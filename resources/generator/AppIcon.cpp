@@ -3,6 +3,12 @@
 #include "DressupArt.hpp"
 #include "PngWriter.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 namespace lumi::assets {
 
 namespace {
@@ -42,22 +48,55 @@ bool AppIcon::write(const File& file, const std::string& path) {
 }
 
 cairo_surface_t* AppIcon::scaled(cairo_surface_t* source, int pixels) {
-    // The drawing's device scale made its points pixels; here a pixel of it is a pixel.
-    cairo_surface_set_device_scale(source, 1.0, 1.0);
+    // Each pixel is the average of the source pixels under it, weighted by how much of each it
+    // covers (a box filter over premultiplied colour), so a 16-pixel icon is the 512 one seen
+    // from afar, its thin lines paler rather than gone or jagged.
+    cairo_surface_flush(source);
+    const int from = cairo_image_surface_get_width(source);
+    const int fromStride = cairo_image_surface_get_stride(source);
+    const unsigned char* in = cairo_image_surface_get_data(source);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels);
-    cairo_t* cr = cairo_create(surface);
-    const double factor = static_cast<double>(pixels) / cairo_image_surface_get_width(source);
-    cairo_scale(cr, factor, factor);
-    cairo_set_source_surface(cr, source, 0.0, 0.0);
-    // GOOD averages every source pixel under a target pixel when shrinking by more than half, so
-    // a 16-pixel icon is the 512 one seen from afar, not a sample of every 32nd pixel.
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        surface = cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
+    if (in == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        return surface;
     }
-    cairo_destroy(cr);
+    unsigned char* out = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const double span = static_cast<double>(from) / pixels;
+    // The source pixels a target pixel covers along one side, with the share of each it covers.
+    const auto cover = [&](int target) {
+        std::vector<std::pair<int, double>> parts;
+        const double begin = target * span;
+        const double end = begin + span;
+        for (int p = static_cast<int>(begin); p < from && p < end; ++p) {
+            const double share = std::min(end, p + 1.0) - std::max(begin, static_cast<double>(p));
+            if (share > 0.0) {
+                parts.emplace_back(p, share);
+            }
+        }
+        return parts;
+    };
+    for (int y = 0; y < pixels; ++y) {
+        const auto rows = cover(y);
+        for (int x = 0; x < pixels; ++x) {
+            const auto columns = cover(x);
+            double sum[4] = {0.0, 0.0, 0.0, 0.0};
+            for (const auto& [row, rowShare] : rows) {
+                for (const auto& [column, columnShare] : columns) {
+                    const unsigned char* pixel =
+                        in + static_cast<std::ptrdiff_t>(row) * fromStride + column * 4;
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += pixel[c] * rowShare * columnShare;
+                    }
+                }
+            }
+            unsigned char* target = out + static_cast<std::ptrdiff_t>(y) * stride + x * 4;
+            for (int c = 0; c < 4; ++c) {
+                target[c] =
+                    static_cast<unsigned char>(std::lround(std::clamp(sum[c] / (span * span), 0.0, 255.0)));
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
     return surface;
 }
 

@@ -59,6 +59,40 @@ TEST(IconTest, TheIconsAreTheHairButtonsBadgeAtTheirSizes) {
     }
 }
 
+TEST(IconTest, TheDesktopsIconsAreThe512IconScaledDown) {
+    AssetFiles files;
+    const engine::Image& large = files.image("app_icon_512.png");
+    ASSERT_EQ(large.width, 512);
+    for (const int pixels : {16, 32, 48, 64, 128, 256}) {
+        const std::string name = "app_icon_" + std::to_string(pixels) + ".png";
+        SCOPED_TRACE(name);
+        EXPECT_EQ(files.entry(name), nullptr) << "an icon is not a game asset";
+        const engine::Image& img = files.image(name);
+        ASSERT_FALSE(img.empty()) << "does not decode";
+        ASSERT_EQ(img.width, pixels);
+        ASSERT_EQ(img.height, pixels);
+        EXPECT_EQ(at(img, 0, 0).a, 0) << "the corners are clear";
+        EXPECT_EQ(at(img, pixels - 1, pixels - 1).a, 0);
+        // The badge fills 461 of the 512's pixels across: the same share of each.
+        EXPECT_NEAR(opaqueSpan(img), 461.0 * pixels / 512.0, 2.0);
+        // Each pixel is the average of the 512's pixels under it (a box filter), not a sample of
+        // one of them: checked along the middle row, where the face's lines are, at the sizes
+        // that divide 512.
+        const int block = 512 / pixels;
+        for (int x = 0; 512 % pixels == 0 && x < pixels; x += std::max(1, pixels / 16)) {
+            const int y = pixels / 2;
+            double alpha = 0.0;
+            for (int by = 0; by < block; ++by) {
+                for (int bx = 0; bx < block; ++bx) {
+                    alpha += at(large, x * block + bx, y * block + by).a;
+                }
+            }
+            alpha /= block * block;
+            EXPECT_NEAR(at(img, x, y).a, alpha, 0.51) << "at " << x << ", " << y;
+        }
+    }
+}
+
 TEST(IconTest, The192IconIsTheHairButtonAtDensityTwoPixelForPixel) {
     AssetFiles files;
     const engine::Image& icon = files.image("app_icon_192.png");

@@ -123,7 +123,9 @@ TEST_F(ManifestTest, TheFolderHoldsNothingTheManifestDoesNotList) {
     // The contact sheets and the app icons are written beside the assets, for people and for a
     // home screen; the game reads neither.
     std::set<std::string> listed{"manifest.json",    "contact_sheet.png", "contact_sheet_small.png",
-                                 "app_icon_192.png", "app_icon_512.png",  "app_icon_maskable_512.png"};
+                                 "app_icon_192.png", "app_icon_512.png",  "app_icon_maskable_512.png",
+                                 "app_icon_16.png",  "app_icon_32.png",   "app_icon_48.png",
+                                 "app_icon_64.png",  "app_icon_128.png",  "app_icon_256.png"};
     for (const auto& e : files.manifest()["assets"]) {
         listed.insert(e["file"].get<std::string>());
     }

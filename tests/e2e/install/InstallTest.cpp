@@ -196,7 +196,8 @@ TEST_F(Installed, EveryFileLandsWhereADesktopLooksForIt) {
             continue;
         }
         EXPECT_TRUE(entry.is_regular_file()) << name << " is not a plain file";
-        EXPECT_TRUE(name == "manifest.json" || named.count(name) == 1)
+        // Besides the game's files, the window's icon, which the program reads there.
+        EXPECT_TRUE(name == "manifest.json" || name == "app_icon_128.png" || named.count(name) == 1)
             << name << " is not one of the game's files";
     }
 }
