@@ -33,6 +33,13 @@ else()
         OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
 
+# The data package is made by a native build only: a build for another processor shares it.
+if(CMAKE_CROSSCOMPILING)
+    set(LUMI_DEBIAN_PACKAGES "lumirelle")
+else()
+    set(LUMI_DEBIAN_PACKAGES "lumirelle lumirelle-data")
+endif()
+
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/debian-package.env CONTENT
 "# Written by cmake/Package.cmake for scripts/debian-package.sh.
 version='${PROJECT_VERSION}'
@@ -41,4 +48,5 @@ strip='${CMAKE_STRIP}'
 c_compiler='${CMAKE_C_COMPILER}'
 source_dir='${PROJECT_SOURCE_DIR}'
 assets='${LUMI_ASSET_DIR}'
+packages='${LUMI_DEBIAN_PACKAGES}'
 ")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from a build tree: lumirelle_<version>_<arch>.deb with the program and
-# what a desktop needs beside it, and lumirelle-data_<version>_all.deb with the pictures and sounds.
+# what a desktop needs beside it, and lumirelle-data_<version>_all.deb with the pictures and sounds
+# (from a native build only: a cross build's program depends on the same data package).
 # Each is staged from the build's install rules (cmake --install, one component each) into a tree
 # laid out as Debian wants it (the program in /usr/games, the manual page and the changelog
 # compressed, the copyright beside the changelog in /usr/share/doc/<package>), its control file
@@ -52,7 +53,9 @@ stage() { # component, package
 }
 
 stage game lumirelle
-stage data lumirelle-data
+if [[ " $packages " == *" lumirelle-data "* ]]; then
+    stage data lumirelle-data
+fi
 
 game="$work/debian/lumirelle"
 # Debian keeps games in /usr/games; the program finds its pictures through ../share from there too.
@@ -71,7 +74,7 @@ in_work() { # command...: run in the work folder as a build for the package's ar
 }
 in_work dpkg-shlibdeps -Tdebian/lumirelle.substvars -e debian/lumirelle/usr/games/lumirelle
 
-for package in lumirelle lumirelle-data; do
+for package in $packages; do
     root="$work/debian/$package"
     find "$root" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
     (cd "$root" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"
@@ -81,5 +84,10 @@ for package in lumirelle lumirelle-data; do
     chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
     dpkg-deb --root-owner-group -Zxz --build "$root" "$out" >/dev/null
 done
-echo "$out/lumirelle_${version}_${architecture}.deb"
-echo "$out/lumirelle-data_${version}_all.deb"
+for package in $packages; do
+    if [ "$package" = lumirelle-data ]; then
+        echo "$out/${package}_${version}_all.deb"
+    else
+        echo "$out/${package}_${version}_${architecture}.deb"
+    fi
+done
