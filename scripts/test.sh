@@ -2,8 +2,8 @@
 # Builds everything and runs every test: a release build with warnings as errors, clang-tidy over
 # the engine, the game and the hosts, the browser build played in headless Chromium, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer,
-# the engine built for arm64 and tested under qemu-user, and a short run of every fuzzer. Installs
-# what is missing first.
+# the engine built for arm64 and tested under qemu-user, the arm64 package played under qemu, and a
+# short run of every fuzzer. Installs what is missing first.
 #
 #   scripts/test.sh            everything
 #   LUMI_QUICK=1 scripts/test.sh   the release build, its tests and clang-tidy only
@@ -211,8 +211,25 @@ run_arm64_tests() {
     run_ctest build/arm64 "engine on arm64 (qemu-user)" -E "$arm64_unemulated"
 }
 
+# The arm64 package: the program cross-compiled, packaged beside the release build's data package,
+# judged by lintian and played under qemu-aarch64 to the home screen (scripts/arm64-package.sh;
+# about three and a half minutes on two cores, most of it the arm64 build).
+run_arm64_package() {
+    heading "arm64 package (qemu-aarch64)"
+    local out
+    if out="$(LUMI_JOBS="$jobs" LUMI_RELEASE_BUILD="$root/build/release" "$root/scripts/arm64-package.sh" 2>&1)"; then
+        echo "$out" | grep -E '^(== |lintian: |the arm64 program)' | tail -n 4
+        echo "1 0 0" >>"$summary"
+    else
+        echo "$out" | tail -n 80
+        echo "0 1 0" >>"$summary"
+        return 1
+    fi
+}
+
 if [ -z "${LUMI_QUICK:-}" ]; then
     run_arm64_tests || status=1
+    run_arm64_package || status=1
     run_browser_tests || status=1
     # The compositor's kernel sets and frames as the page runs them: WebAssembly (SIMD), under node,
     # built in the browser build's tree beside the page.
