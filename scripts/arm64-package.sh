@@ -51,7 +51,8 @@ if [ "$(dpkg-deb --field "$program" Architecture)" != arm64 ]; then
 fi
 
 step "lintian"
-findings="$(lintian --pedantic --info "$program" 2>/dev/null || true)"
+# Every tag down to the pedantic ones, without their explanations.
+findings="$(lintian --pedantic --display-experimental --display-level ">=pedantic" "$program" 2>/dev/null | grep -v "^N:" || true)"
 if [ -n "$findings" ]; then
     echo "$findings"
     echo "arm64-package: lintian has something to say" >&2

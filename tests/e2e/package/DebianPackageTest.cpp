@@ -214,11 +214,18 @@ std::map<std::string, Package> DebianPackages::packages_;
 void DebianPackages::lintianFindsNothingToSay() {
     // Every tag lintian knows, the pedantic and informational ones too. An error or a warning
     // fails; so does a note, which is read and then either put right or kept in this list with
-    // the reason for keeping it.
+    // the reason for keeping it. A build without Debian's hardening flags (a debug or sanitizer
+    // build, which the flags would only get in the way of) is packaged with the two notes that
+    // say so, and only with them.
+#if LUMI_HARDENED
     const std::set<std::string> keptNotes = {};
-    const auto lintian = BoundedProcess::run({"lintian", "--pedantic", "--info", "--display-experimental",
-                                              game().deb.string(), data().deb.string()},
-                                             folder_, 300s);
+#else
+    const std::set<std::string> keptNotes = {"hardening-no-bindnow", "hardening-no-fortify-functions"};
+#endif
+    const auto lintian =
+        BoundedProcess::run({"lintian", "--pedantic", "--display-experimental", "--display-level",
+                             ">=pedantic", game().deb.string(), data().deb.string()},
+                            folder_, 300s);
     ASSERT_TRUE(lintian.started) << "lintian is not installed (scripts/install-deps.sh installs it)";
     ASSERT_FALSE(lintian.killed) << "lintian still ran after five minutes";
     // "W: lumirelle: hardening-no-bindnow [usr/games/lumirelle]"
@@ -344,7 +351,7 @@ void DebianPackages::dependsNamesThePackageOfEveryLibraryTheProgramLoads() {
                              << "which Depends does not name: " << game().field("Depends");
     }
     // Built as Debian builds: its relocations read-only and bound when it starts (-z relro, -z now).
-    EXPECT_NE(dynamic.out.find("BIND_NOW"), std::string::npos) << dynamic.out;
+    EXPECT_EQ(dynamic.out.find("BIND_NOW") != std::string::npos, LUMI_HARDENED == 1) << dynamic.out;
 }
 
 void DebianPackages::filesLieWhereDebianPutsThemOwnedByRoot() {
