@@ -82,7 +82,10 @@ BENCHMARK(BM_FifoWithReader)->Unit(benchmark::kMicrosecond);
 
 void BM_LinkToDevNull(benchmark::State& state) {
     const Scratch scratch;
-    ::symlink("/dev/null", scratch.at("state.json").c_str());
+    if (::symlink("/dev/null", scratch.at("state.json").c_str()) != 0) {
+        state.SkipWithError("cannot make the link");
+        return;
+    }
     write(state, scratch.at("state.json"), true);
 }
 BENCHMARK(BM_LinkToDevNull)->Unit(benchmark::kMicrosecond);
