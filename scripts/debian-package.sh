@@ -39,6 +39,18 @@ umask 022
 SOURCE_DATE_EPOCH="$(dpkg-parsechangelog -l "$work/debian/changelog" -S Timestamp)"
 export SOURCE_DATE_EPOCH
 
+# The machine-readable copyright: platform/desktop/data/debian/copyright, then the fonts' licence
+# as a paragraph of its own, its text taken from the one the fonts ship with (resources/text/OFL.txt,
+# after its heading), each line indented and each empty line a " .".
+copyright() {
+    cat "$source_dir/platform/desktop/data/debian/copyright"
+    echo
+    echo "License: OFL-1.1"
+    awk 'rule >= 2 && (started || $0 != "") { started = 1; print ($0 == "" ? " ." : " " $0) } /^-+$/ { ++rule }' \
+        "$source_dir/resources/text/OFL.txt" |
+        sed -e :a -e '/^ \.$/{$d;N;ba' -e '}'
+}
+
 stage() { # component, package
     local root="$work/debian/$2"
     DESTDIR="$root" cmake --install "$build" --component "$1" --prefix /usr >"$work/$2.install.log" ||
@@ -47,7 +59,7 @@ stage() { # component, package
     mkdir -p "$root/DEBIAN"
     local doc="$root/usr/share/doc/$2"
     mkdir -p "$doc"
-    cp "$source_dir/platform/desktop/data/debian/copyright" "$doc/copyright"
+    copyright >"$doc/copyright"
     # A package whose version has no Debian revision is native: its changelog is changelog.gz.
     gzip -9nc "$work/debian/changelog" >"$doc/changelog.gz"
 }

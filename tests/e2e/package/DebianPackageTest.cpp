@@ -214,14 +214,21 @@ std::map<std::string, Package> DebianPackages::packages_;
 void DebianPackages::lintianFindsNothingToSay() {
     // Every tag lintian knows, the pedantic and informational ones too. An error or a warning
     // fails; so does a note, which is read and then either put right or kept in this list with
-    // the reason for keeping it. A build without Debian's hardening flags (a debug or sanitizer
-    // build, which the flags would only get in the way of) is packaged with the two notes that
-    // say so, and only with them.
-#if LUMI_HARDENED
-    const std::set<std::string> keptNotes = {};
-#else
-    const std::set<std::string> keptNotes = {"hardening-no-bindnow", "hardening-no-fortify-functions"};
-#endif
+    // the reason for keeping it:
+    // - font-in-non-font-package, font-outside-font-dir: the grown-up screens' fonts are Noto cut
+    //   down to the few hundred characters of the game's catalogues, the game's own; in a font
+    //   package or the system's font folders every other program would be offered fonts that
+    //   lack most letters.
+    // - package-contains-documentation-outside-usr-share-doc: the fonts' licence lies beside them
+    //   as the licence asks (the browser build ships the same folder); the copyright file holds
+    //   it too.
+    // A build without Debian's hardening flags (a debug or sanitizer build, which the flags would
+    // only get in the way of) is packaged with the two notes that say so as well.
+    std::set<std::string> keptNotes = {"font-in-non-font-package", "font-outside-font-dir",
+                                       "package-contains-documentation-outside-usr-share-doc"};
+    if (LUMI_HARDENED == 0) {
+        keptNotes.insert({"hardening-no-bindnow", "hardening-no-fortify-functions"});
+    }
     const auto lintian =
         BoundedProcess::run({"lintian", "--pedantic", "--display-experimental", "--display-level",
                              ">=pedantic", game().deb.string(), data().deb.string()},
@@ -401,6 +408,12 @@ void DebianPackages::filesLieWhereDebianPutsThemOwnedByRoot() {
         0u)
         << copyright.substr(0, 100);
     EXPECT_EQ(readFile(root() / "usr/share/doc/lumirelle-data/copyright"), copyright);
+    // The fonts, the only work of others shipped, under their own licence, given in full.
+    EXPECT_NE(copyright.find("\nFiles: usr/share/lumirelle/resources/text/fonts/*\n"), std::string::npos);
+    EXPECT_NE(copyright.find("\nLicense: OFL-1.1\n PREAMBLE\n .\n The goals of the Open Font License"),
+              std::string::npos)
+        << copyright;
+    EXPECT_EQ(copyright.find("\n\n\n"), std::string::npos) << "a paragraph is parted by one empty line";
     // The licence the copyright gives every file is the one the software centre shows.
     std::smatch licence;
     ASSERT_TRUE(
