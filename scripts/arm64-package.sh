@@ -4,7 +4,7 @@
 # packages it as lumirelle_<version>_arm64.deb beside the lumirelle-data package of a native build
 # (the pictures and sounds are the same on every processor), has lintian judge it, unpacks both and
 # plays the unpacked arm64 program headless under qemu-aarch64 to the home screen, failing on any
-# missing asset. Installs what is missing first (scripts/arm64-deps.sh).
+# missing asset. Installs what is missing first (scripts/install-deps.sh, scripts/arm64-deps.sh --game).
 #
 #   scripts/arm64-package.sh               packages into build/arm64-packages
 #   LUMI_ARM64_OUT=DIR scripts/...         somewhere else
@@ -13,11 +13,13 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-scripts/arm64-deps.sh
+scripts/install-deps.sh
+scripts/arm64-deps.sh --game
 
 jobs="${LUMI_JOBS:-$(nproc)}"
 native="${LUMI_RELEASE_BUILD:-$root/build/release}"
-cross="$root/build/arm64"
+# Not build/arm64, which the test command's engine-only arm64 build uses.
+cross="$root/build/arm64-game"
 out="${LUMI_ARM64_OUT:-$root/build/arm64-packages}"
 started=$SECONDS
 step() {

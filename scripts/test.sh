@@ -213,7 +213,7 @@ run_arm64_tests() {
 
 # The arm64 package: the program cross-compiled, packaged beside the release build's data package,
 # judged by lintian and played under qemu-aarch64 to the home screen (scripts/arm64-package.sh;
-# about three and a half minutes on two cores, most of it the arm64 build).
+# about two and a half minutes on two cores, most of it the arm64 build).
 run_arm64_package() {
     heading "arm64 package (qemu-aarch64)"
     local out
