@@ -7,12 +7,14 @@
   catalogues.py build SOURCE_DIR FONT_LIST OUT_DIR --msgfmt MSGFMT --pyftsubset PYFTSUBSET
       The check, then the pseudo-language qps (from en.po), one compiled catalogue a language in
       OUT_DIR/catalogues, and one font a family in OUT_DIR/fonts cut to the characters the languages
-      using it need, with the font list and the fonts' licence beside them.
+      using it need, with the font list and the fonts' licence beside them, and OUT_DIR/page-words.json:
+      the web page's own words (context "page") in every language, {language: {English: words}}.
 
 Exits 1, naming the file and the message, on the first problem found.
 """
 
 import argparse
+import json
 import math
 import os
 import re
@@ -316,6 +318,13 @@ def build(args):
                                                           if x in built) + "\n")
     shutil.copyfile(os.path.join(os.path.dirname(args.font_list), "OFL.txt"),
                     os.path.join(args.out, "fonts", "OFL.txt"))
+    # The page shows its words before the program has started, so it reads them from here; they are
+    # the same messages of the same catalogues.
+    page = {language: {e["id"]: e["forms"][0] for e in messages(entries) if e["context"] == "page"}
+            for language, entries in sorted(languages.items()) if language != "qps"}
+    with open(os.path.join(args.out, "page-words.json"), "w", encoding="utf-8") as f:
+        json.dump(page, f, ensure_ascii=False, indent=1, sort_keys=True)
+        f.write("\n")
     with open(os.path.join(args.out, "languages.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(sorted(languages)) + "\n")
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser build's libraries once: SDL2, SDL2_image (PNG only, through its bundled
-# decoder), SDL2_mixer (MP3 only, through its bundled dr_mp3), pugixml and zlib, as static
-# Emscripten libraries compiled from Debian's own source packages, plus Debian's nlohmann-json
-# headers. Nothing comes from anywhere but Debian's archive: Emscripten's "ports" download their
+# decoder), SDL2_mixer (MP3 only, through its bundled dr_mp3), pugixml, zlib and the grown-up
+# screens' text stack (FreeType, HarfBuzz, FriBidi), as static Emscripten libraries compiled from
+# Debian's own source packages, plus Debian's nlohmann-json headers. Nothing comes from anywhere but Debian's archive: Emscripten's "ports" download their
 # sources from the internet, which a build machine here cannot reach.
 #
 # The result lives outside the clone, in ${LUMI_WEB_CACHE:-$HOME/.cache/lumirelle/web}/<key>, the key
@@ -32,12 +32,14 @@ repo=$(cd "$script_dir/.." && pwd)
 deps_dir="$repo/platform/web/deps"
 root=${LUMI_WEB_CACHE:-$HOME/.cache/lumirelle/web}
 threads=${LUMI_WEB_THREADS:-0}
-jobs=$(nproc)
+# LUMI_WEB_JOBS caps the build's parallel jobs on a shared machine.
+jobs=${LUMI_WEB_JOBS:-$(nproc)}
 
 # --- What the builds need, installed when missing ---
 packages=(
     emscripten nodejs          # emcc, and the JavaScript engine its optimiser and the smoke run use
-    cmake ninja-build make     # SDL2, SDL2_image, SDL2_mixer and pugixml build with CMake; zlib with make
+    cmake ninja-build make     # SDL2, SDL2_image, SDL2_mixer, pugixml, FreeType and HarfBuzz build with
+                               # CMake; zlib and FriBidi with their configure scripts and make
     pkg-config                 # the smoke project finds the libraries the way the game does
     dpkg-dev xz-utils bzip2    # apt-get source unpacks and patches with dpkg-source
     nlohmann-json3-dev         # header-only: its headers are copied into the prefix
@@ -129,7 +131,7 @@ fetch_source() {
     die "no version of the source package $pkg could be downloaded"
 }
 
-source_packages=(libsdl2 libsdl2-image libsdl2-mixer pugixml zlib)
+source_packages=(libsdl2 libsdl2-image libsdl2-mixer pugixml zlib freetype harfbuzz fribidi)
 for pkg in "${source_packages[@]}"; do
     fetch_source "$pkg"
 done
@@ -153,7 +155,9 @@ plain() {
 }
 key="sdl2-$(plain "${version[libsdl2]}")_image-$(plain "${version[libsdl2-image]}")"
 key+="_mixer-$(plain "${version[libsdl2-mixer]}")_pugixml-$(plain "${version[pugixml]}")"
-key+="_zlib-$(plain "${version[zlib]}")_json-$(plain "$json_version")_emcc-$emcc_version"
+key+="_zlib-$(plain "${version[zlib]}")_freetype-$(plain "${version[freetype]}")"
+key+="_harfbuzz-$(plain "${version[harfbuzz]}")_fribidi-$(plain "${version[fribidi]}")"
+key+="_json-$(plain "$json_version")_emcc-$emcc_version"
 if [ "$threads" = 1 ]; then
     key+="_threads"
 fi
@@ -292,6 +296,37 @@ unpack zlib
 )
 say "  built zlib in $((SECONDS - started)) s"
 
+# The grown-up screens' text: FreeType reads the fonts and draws the glyphs, HarfBuzz shapes with
+# FreeType's faces (hb-ft), FriBidi orders right-to-left runs. Only what the game's fonts need:
+# TrueType and CFF outlines in plain files, so no bzip2 or brotli fonts, no PNG colour glyphs, and
+# no HarfBuzz inside FreeType (its autohinter's use would make a cycle). Its gzip reader uses the
+# zlib built above: without it FreeType compiles its own copy of zlib in, whose symbols clash.
+cmake_library freetype \
+    -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$staged/include" -DZLIB_LIBRARY="$staged/lib/libz.a" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+# HarfBuzz finds the FreeType just staged; no subsetter (the build cuts fonts with fonttools), no
+# glib, ICU or Graphite (HarfBuzz's own Unicode data is enough for shaping).
+cmake_library harfbuzz \
+    -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+    -DHB_HAVE_GRAPHITE2=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF \
+    -DCMAKE_PREFIX_PATH="$staged" -DCMAKE_FIND_ROOT_PATH="$staged"
+
+# FriBidi's configure script knows no "emscripten" system; its tables come generated in the
+# source, so only the library (no tools, tests or manual) is built, for a bare wasm32 host.
+started=$SECONDS
+unpack fribidi
+(
+    cd "$work/src/fribidi"
+    step fribidi env CFLAGS="$common_cflags" emconfigure ./configure --host=wasm32-unknown-none \
+        --prefix="$prefix" --disable-shared --enable-static --disable-docs
+    step fribidi emmake make -C lib -j "$jobs"
+    step fribidi emmake make -C lib install DESTDIR="$stage"
+    step fribidi emmake make install-pkgconfigDATA DESTDIR="$stage"
+)
+rm -f "$staged"/lib/*.la
+say "  built fribidi in $((SECONDS - started)) s"
+
 # nlohmann-json is header-only: Debian's headers, CMake package and pkg-config file, moved under
 # the prefix (its CMake files find the headers relative to themselves).
 mkdir -p "$staged/include" "$staged/share/cmake" "$staged/share/pkgconfig"
@@ -327,6 +362,12 @@ write_pc SDL2_image "image loading library for Simple DirectMedia Layer" \
     '-L${libdir} -lSDL2_image' "$(upstream "${version[libsdl2-image]}")"
 write_pc SDL2_mixer "mixer library for Simple DirectMedia Layer" \
     '${libdir}/libSDL2_mixer.a' "$(upstream "${version[libsdl2-mixer]}")"
+
+# Like SDL2_mixer, the text libraries are named by path: emcc would read "-lfreetype" or
+# "-lharfbuzz" as a request for its own port of them.
+sed -i 's|^Libs: .*|Libs: ${libdir}/libfreetype.a ${libdir}/libz.a|' "$staged/lib/pkgconfig/freetype2.pc"
+sed -i 's|^Libs: .*|Libs: ${libdir}/libharfbuzz.a|' "$staged/lib/pkgconfig/harfbuzz.pc"
+sed -i 's|^Libs: .*|Libs: ${libdir}/libfribidi.a|' "$staged/lib/pkgconfig/fribidi.pc"
 
 thread_flag=""
 if [ "$threads" = 1 ]; then
@@ -364,11 +405,11 @@ step smoke cmake -S "$deps_dir" -B "$work/smoke" -G Ninja -DCMAKE_BUILD_TYPE=Rel
 step smoke cmake --build "$work/smoke" -j "$jobs"
 link_line=$(ninja -C "$work/smoke" -t commands web_deps_smoke | tail -n 1)
 printf '%s\n' "$link_line" >>"$logs/smoke.log"
-if grep -Eq -e '-s ?USE_' -e '-lSDL2' -e '-lz( |$)' -e '-lpugixml' <<<"$link_line"; then
+if grep -Eq -e '-s ?USE_' -e '-lSDL2' -e '-lz( |$)' -e '-lpugixml' -e '-l(freetype|harfbuzz|fribidi)' <<<"$link_line"; then
     say "smoke link line: $link_line"
     die "the smoke program's link line asks for an Emscripten port or a library by name"
 fi
-for archive in libSDL2.a libSDL2_image.a libSDL2_mixer.a libpugixml.a libz.a; do
+for archive in libSDL2.a libSDL2_image.a libSDL2_mixer.a libpugixml.a libz.a libfreetype.a libharfbuzz.a libfribidi.a; do
     grep -q "$prefix/lib/$archive" <<<"$link_line" || die "the smoke program did not link $prefix/lib/$archive"
 done
 # The program ends within a second; the bound only keeps a hang from holding up a CI run.

@@ -18,5 +18,15 @@ if(NOT icons)
     message(FATAL_ERROR "${FROM} holds no app icons (app_icon_*.png): the generator is older than this build")
 endif()
 file(COPY ${icons} DESTINATION ${ICONS})
+if(NOT EXISTS ${FROM}/text/languages.txt OR NOT EXISTS ${FROM}/text/page-words.json)
+    message(FATAL_ERROR "${FROM}/text holds no built catalogues: build lumirelle_text_assets first")
+endif()
+file(MAKE_DIRECTORY ${BASE}/text)
+file(COPY ${FROM}/text/catalogues ${FROM}/text/fonts DESTINATION ${BASE}/text)
+file(READ ${FROM}/text/page-words.json words)
+file(WRITE ${SITE}/lumirelle-words.js
+    "// The page's own words in every language the game speaks, made by the build from the game's\n"
+    "// catalogues (their \"page\" messages), keyed by the English.\n"
+    "window.lumirelleWords = ${words};\n")
 # Last, so its presence stands for the whole set, as in the native folder.
 file(COPY ${FROM}/manifest.json DESTINATION ${BASE})

@@ -41,6 +41,9 @@
     `;
     document.head.appendChild(style);
 
+    // The cards' words, in the page's language (lumirelle-page.js).
+    const say = (english, values) => (window.lumirellePage ? window.lumirellePage.say(english, values) : english);
+
     // The card on the screen: { element, cancel() }, or null.
     let open = null;
 
@@ -102,13 +105,13 @@
         const address = URL.createObjectURL(blob);
         const picture = document.createElement('img');
         picture.id = 'share-picture';
-        picture.alt = 'The picture to share';
+        picture.alt = say('The picture to share');
         picture.src = address;
         const note = document.createElement('p');
         note.id = 'share-note';
-        note.textContent = canShare ? 'Share this picture?' : 'Save this picture?';
-        const go = button('share-go', canShare ? 'Share' : 'Save');
-        const cancelButton = button('share-cancel', 'Cancel', 'host-cancel');
+        note.textContent = canShare ? say('Share this picture?') : say('Save this picture?');
+        const go = button('share-go', canShare ? say('Share') : say('Save'));
+        const cancelButton = button('share-cancel', say('Cancel'), 'host-cancel');
         const buttons = document.createElement('div');
         buttons.className = 'host-buttons';
         buttons.append(go, cancelButton);
@@ -152,18 +155,18 @@
                     console.warn(`share: ${error}; offering a download instead`);
                     canShare = false;
                     go.disabled = false;
-                    go.textContent = 'Save';
-                    note.textContent = 'Sharing did not work. Save this picture?';
+                    go.textContent = say('Save');
+                    note.textContent = say('Sharing did not work. Save this picture?');
                 });
         });
         cancelButton.addEventListener('click', () => end(ShareEnd.cancelled));
-        const card = showCard('share-card', 'Share the picture', [picture, note, buttons],
+        const card = showCard('share-card', say('Share the picture'), [picture, note, buttons],
             () => end(ShareEnd.cancelled));
     }
 
     function offerLink(url) {
         const note = document.createElement('p');
-        note.textContent = 'Open this page in a new tab?';
+        note.textContent = say('Open this page in a new tab?');
         const where = document.createElement('p');
         where.id = 'link-address';
         where.textContent = url;
@@ -172,12 +175,12 @@
         link.href = url;
         link.target = '_blank';
         link.rel = 'noopener noreferrer';
-        link.textContent = 'Open';
-        const cancelButton = button('link-cancel', 'Cancel', 'host-cancel');
+        link.textContent = say('Open');
+        const cancelButton = button('link-cancel', say('Cancel'), 'host-cancel');
         const buttons = document.createElement('div');
         buttons.className = 'host-buttons';
         buttons.append(link, cancelButton);
-        const card = showCard('link-card', 'Open a page', [note, where, buttons], () => closeCard(card));
+        const card = showCard('link-card', say('Open a page'), [note, where, buttons], () => closeCard(card));
         // The tab opens after the click's own handlers: the card goes once it has.
         link.addEventListener('click', () => setTimeout(() => closeCard(card), 0));
         cancelButton.addEventListener('click', () => closeCard(card));

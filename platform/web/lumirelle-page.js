@@ -11,6 +11,12 @@
 // and commands run alongside. ?ads=house turns the game's own house ads on (--ads house); they are
 // off otherwise.
 //
+// The page speaks the family's language from its first word: ?lang=CODE, else navigator.languages,
+// chosen by the game's own chooser (lumirelle-language.js) before the loading card says anything;
+// the page's words come from the game's catalogues (lumirelle-words.js), <html lang dir> follows,
+// and the game is started in the same language (--lang). window.lumirellePage.say(english, values)
+// gives the other scripts the page's words.
+//
 // The start card also stands in for closing the game: a page cannot close itself, so the exit
 // dialog's quit sends the game to the background behind the card, and a tap brings it back.
 (function () {
@@ -20,6 +26,17 @@
     const programArguments = scripted ? ['--script'] : [];
     if (query.has('ads')) {
         programArguments.push('--ads', query.get('ads'));
+    }
+    // The language until the chooser answers, and whenever it cannot.
+    const language = { code: 'en', tag: 'en', dir: 'ltr', chosen: false };
+    const allWords = window.lumirelleWords || {};
+
+    /** The page's words for `english` in the language chosen, each {name} filled from `values`. */
+    function say(english, values) {
+        const words = allWords[language.code] || {};
+        const pattern = Object.prototype.hasOwnProperty.call(words, english) ? words[english] : english;
+        return pattern.replace(/\{([A-Za-z_][A-Za-z0-9_]*)\}/g,
+            (whole, name) => (values && name in values ? String(values[name]) : whole));
     }
     const canvas = document.getElementById('canvas');
     const loading = document.getElementById('loading');
@@ -43,7 +60,24 @@
         const fraction = total > 0 ? Math.min(1, done / total) : 0;
         loadingFill.style.width = (fraction * 100).toFixed(1) + '%';
         loadingText.textContent = total > 0
-            ? 'Loading… ' + Math.round(fraction * 100) + '%' : 'Loading…';
+            ? say('Loading… {percent}%', { percent: Math.round(fraction * 100) }) : say('Loading…');
+        lastProgress = { done, total };
+    }
+    let lastProgress = { done: 0, total: 0 };
+
+    // The words already on the page, and its language and direction, once the language is known.
+    function speak(chosen) {
+        const [code, tag, dir] = String(chosen || '').split(' ');
+        if (code && tag && (dir === 'rtl' || dir === 'ltr')) {
+            Object.assign(language, { code, tag, dir });
+        }
+        language.chosen = true;
+        document.documentElement.lang = language.tag;
+        document.documentElement.dir = language.dir;
+        loading.setAttribute('aria-label', say('Loading…'));
+        startCard.querySelector('button').textContent = say('Tap to play');
+        showProgress(lastProgress.done, lastProgress.total);
+        programArguments.push('--lang', language.code);
     }
 
     function audioContext() {
@@ -105,9 +139,38 @@
 
     startCard.addEventListener('pointerup', playAfterGesture);
 
+    // The program starts only once the language is known: it waits on one dependency more until
+    // then (the chooser is a few kilobytes inside its script and answers within milliseconds).
+    let languageKnown = false;
+    let heldForLanguage = false;
+    const choosing = (typeof window.lumirelleLanguageProgram === 'function'
+        ? window.lumirelleLanguageProgram().then((chooser) => chooser.ccall('lumi_page_language', 'string',
+            ['string', 'string'],
+            [query.get('lang') || '', Array.from(navigator.languages || [navigator.language || '']).join('\n')]))
+        : Promise.reject(new Error('lumirelle-language.js did not load')))
+        .catch((error) => {
+            console.warn(`language: ${error}; the page speaks English`);
+            return '';
+        })
+        .then((chosen) => {
+            speak(chosen);
+            languageKnown = true;
+            if (heldForLanguage) {
+                window.Module.removeRunDependency('lumirelle-language');
+            }
+        });
+
+    window.lumirellePage = { say, language, choosing };
+
     window.Module = {
         canvas,
         arguments: programArguments,
+        preRun: [function holdForLanguage() {
+            if (!languageKnown) {
+                heldForLanguage = true;
+                window.Module.addRunDependency('lumirelle-language');
+            }
+        }],
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
         // The file packager reports "Downloading data... (done/total)".
@@ -144,7 +207,7 @@
         },
         onAbort(what) {
             loading.hidden = false;
-            loadingText.textContent = 'The game stopped: ' + what;
+            loadingText.textContent = say('The game stopped: {reason}', { reason: what });
         },
     };
 })();

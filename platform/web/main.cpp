@@ -2,7 +2,8 @@
 // browser (emscripten_set_main_loop), its commands handed in by the page's glue (lumirelle.js).
 //
 // Arguments (the page passes them from its address): --script (the commands drive the clock),
-// --ads off|house (the game's own house ads; off unless asked, as on the desktop).
+// --ads off|house (the game's own house ads; off unless asked, as on the desktop), --lang CODE (the
+// language the page chose from its "?lang=" and navigator.languages; English without one).
 #include "BrowserPage.hpp"
 #include "WebGameHost.hpp"
 #include "WebHost.hpp"
@@ -12,7 +13,9 @@
 #include "platform/host/GameDump.hpp"
 #include "platform/host/GameHostOptions.hpp"
 #include "platform/host/GameStart.hpp"
+#include "platform/host/HostText.hpp"
 #include "platform/host/ParentalGatePlatform.hpp"
+#include "platform/host/text/LocaleChoice.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -77,9 +80,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumi_share_finished(int end) {
 int main(int argc, char** argv) {
     web::WebHost::Options options;
     options.page = &BrowserPage::instance();
+    std::string language;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--script") == 0) {
             options.scriptDriven = true;
+        } else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) {
+            language = LocaleChoice::fromCommandLine(argv[++i], LocaleChoice::shipped());
         } else if (std::strcmp(argv[i], "--ads") == 0 && i + 1 < argc) {
             const std::string value = argv[++i];
             if (const auto ads = GameHostOptions::parseAds(value)) {
@@ -89,6 +95,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    HostText::use(language.empty() ? "en" : language);
     // Quitting leaves the game in the background behind the start card: a page cannot close itself.
     gHostOptions.requestQuit = [] {
         engine::log("host: quit: back to the start card");

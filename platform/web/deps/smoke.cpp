@@ -2,7 +2,9 @@
 // scripts/web-deps.sh, so a library that builds but does not work fails that script instead of a
 // later game build. Each check uses the library the way the game does: a PNG through SDL2_image's
 // own decoder, an MP3 through SDL2_mixer's own decoder played through SDL's Web Audio path, XML
-// through pugixml, compressed bytes through zlib, and a JSON document through nlohmann-json.
+// through pugixml, compressed bytes through zlib, a JSON document through nlohmann-json, and the
+// text stack: FreeType's font drivers, HarfBuzz's shaping and
+// FriBidi's levels of a line mixing Arabic and digits.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -10,6 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <emscripten.h>
+#include <fribidi.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <string>
@@ -190,6 +196,71 @@ std::string jsonSum() {
     return sum == 6 ? std::string{} : "nlohmann-json summed to " + std::to_string(sum);
 }
 
+// Without a font file in the smoke program, FreeType shows its drivers by telling a non-font from
+// a font it could not read, and HarfBuzz shapes with an empty face: one glyph a
+// character, the Arabic word found right to left in the Arabic script.
+std::string textShaping() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return "FT_Init_FreeType failed";
+    }
+    FT_Int major = 0;
+    FT_Int minor = 0;
+    FT_Int patch = 0;
+    FT_Library_Version(library, &major, &minor, &patch);
+    std::string problem;
+    const std::array<unsigned char, 16> notAFont{'s', 'a', 'l', 'o', 'n'};
+    FT_Face face = nullptr;
+    if (major != 2) {
+        problem = "FreeType says it is version " + std::to_string(major);
+    } else if (FT_New_Memory_Face(library, notAFont.data(), static_cast<FT_Long>(notAFont.size()), 0,
+                                  &face) != FT_Err_Unknown_File_Format) {
+        problem = "FreeType did not call five letters an unknown file format";
+    }
+    FT_Done_FreeType(library);
+    if (!problem.empty()) {
+        return problem;
+    }
+
+    hb_font_t* font = hb_font_create(hb_face_get_empty());
+    hb_buffer_t* buffer = hb_buffer_create();
+    const char* arabic = "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"; // salaam, four letters
+    hb_buffer_add_utf8(buffer, arabic, -1, 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    const hb_direction_t direction = hb_buffer_get_direction(buffer);
+    const hb_script_t script = hb_buffer_get_script(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    const unsigned int glyphs = hb_buffer_get_length(buffer);
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    if (direction != HB_DIRECTION_RTL || script != HB_SCRIPT_ARABIC) {
+        return "HarfBuzz did not find Arabic written right to left";
+    }
+    if (glyphs != 4) {
+        return "HarfBuzz shaped four Arabic letters into " + std::to_string(glyphs) + " glyphs";
+    }
+
+    // "12 " then two Arabic letters: in a right-to-left paragraph the digits are at level 2 and
+    // the Arabic at level 1.
+    const std::array<FriBidiChar, 5> line{'1', '2', ' ', 0x0633, 0x0644};
+    std::array<FriBidiCharType, 5> types{};
+    std::array<FriBidiBracketType, 5> brackets{};
+    std::array<FriBidiLevel, 5> levels{};
+    fribidi_get_bidi_types(line.data(), static_cast<FriBidiStrIndex>(line.size()), types.data());
+    fribidi_get_bracket_types(line.data(), static_cast<FriBidiStrIndex>(line.size()), types.data(),
+                              brackets.data());
+    FriBidiParType base = FRIBIDI_PAR_RTL;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(),
+                                            static_cast<FriBidiStrIndex>(line.size()), &base,
+                                            levels.data()) == 0) {
+        return "FriBidi found no levels";
+    }
+    if (levels != std::array<FriBidiLevel, 5>{2, 2, 1, 1, 1}) {
+        return "FriBidi gave the wrong levels to digits before Arabic";
+    }
+    return {};
+}
+
 struct NamedCheck {
     const char* name;
     Check run;
@@ -198,13 +269,14 @@ struct NamedCheck {
 } // namespace
 
 int main() {
-    constexpr std::array<NamedCheck, 6> checks{{
+    constexpr std::array<NamedCheck, 7> checks{{
         {"SDL", startSdl},
         {"PNG", pngRoundTrip},
         {"MP3", mp3Playback},
         {"XML", xmlAttribute},
         {"zlib", zlibRoundTrip},
         {"JSON", jsonSum},
+        {"text", textShaping},
     }};
     int failures = 0;
     for (const NamedCheck& check : checks) {
