@@ -15,6 +15,7 @@
 #include <fribidi.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include <hb.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -196,8 +197,8 @@ std::string jsonSum() {
     return sum == 6 ? std::string{} : "nlohmann-json summed to " + std::to_string(sum);
 }
 
-// Without a font file in the smoke program, FreeType shows its drivers by telling a non-font from
-// a font it could not read, and HarfBuzz shapes with an empty face: one glyph a
+// Without a font file in the smoke program, FreeType shows the drivers the game's fonts need and
+// refuses a non-font, and HarfBuzz shapes with an empty face: one glyph a
 // character, the Arabic word found right to left in the Arabic script.
 std::string textShaping() {
     FT_Library library = nullptr;
@@ -213,9 +214,11 @@ std::string textShaping() {
     FT_Face face = nullptr;
     if (major != 2) {
         problem = "FreeType says it is version " + std::to_string(major);
+    } else if (FT_Get_Module(library, "truetype") == nullptr || FT_Get_Module(library, "cff") == nullptr) {
+        problem = "FreeType has no TrueType or CFF driver";
     } else if (FT_New_Memory_Face(library, notAFont.data(), static_cast<FT_Long>(notAFont.size()), 0,
-                                  &face) != FT_Err_Unknown_File_Format) {
-        problem = "FreeType did not call five letters an unknown file format";
+                                  &face) == 0) {
+        problem = "FreeType read five letters as a font";
     }
     FT_Done_FreeType(library);
     if (!problem.empty()) {
