@@ -140,7 +140,7 @@
     startCard.addEventListener('pointerup', playAfterGesture);
 
     // The program starts only once the language is known: it waits on one dependency more until
-    // then (the chooser is a few kilobytes inside its script and answers within milliseconds).
+    // then (the chooser is a few kilobytes and answers within milliseconds).
     let languageKnown = false;
     let heldForLanguage = false;
     const choosing = (typeof window.lumirelleLanguageProgram === 'function'
