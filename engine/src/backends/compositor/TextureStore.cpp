@@ -55,21 +55,30 @@ StoredTexture TextureStore::store(const Texture& texture, bool swapRedAndBlue) {
     }
     stored.width = image.width;
     stored.height = image.height;
-    stored.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    std::memcpy(stored.pixels.data(), image.pixels.data(), image.byteCount());
-    if (image.format == PixelFormat::StraightRgba) {
-        for (std::uint32_t& pixel : stored.pixels) {
-            const std::uint32_t alpha = alphaOf(pixel);
-            pixel = packPixel(div255(channelOf(pixel, 0) * alpha), div255(channelOf(pixel, 1) * alpha),
-                              div255(channelOf(pixel, 2) * alpha), alpha);
+    const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    if (image.format == PixelFormat::PremultipliedRgba && !swapRedAndBlue) {
+        // Already what a canvas pixel is, four bytes R, G, B, A: drawn from where it is. The
+        // texture's pixels stay as they are for its life under this id (new ones get a new id).
+        stored.texels = reinterpret_cast<const std::uint32_t*>(image.pixels.data());
+    } else {
+        stored.converted.resize(count);
+        std::memcpy(stored.converted.data(), image.pixels.data(), image.byteCount());
+        if (image.format == PixelFormat::StraightRgba) {
+            for (std::uint32_t& pixel : stored.converted) {
+                const std::uint32_t alpha = alphaOf(pixel);
+                pixel = packPixel(div255(channelOf(pixel, 0) * alpha), div255(channelOf(pixel, 1) * alpha),
+                                  div255(channelOf(pixel, 2) * alpha), alpha);
+            }
         }
-    }
-    if (swapRedAndBlue) {
-        for (std::uint32_t& pixel : stored.pixels) {
-            pixel = packPixel(channelOf(pixel, 2), channelOf(pixel, 1), channelOf(pixel, 0), alphaOf(pixel));
+        if (swapRedAndBlue) {
+            for (std::uint32_t& pixel : stored.converted) {
+                pixel =
+                    packPixel(channelOf(pixel, 2), channelOf(pixel, 1), channelOf(pixel, 0), alphaOf(pixel));
+            }
         }
+        stored.texels = stored.converted.data();
     }
-    stored.opaque = std::all_of(stored.pixels.begin(), stored.pixels.end(),
+    stored.opaque = std::all_of(stored.texels, stored.texels + count,
                                 [](std::uint32_t pixel) { return alphaOf(pixel) == 255; });
     stored.rowStarts.reserve(static_cast<std::size_t>(image.height) + 1);
     for (int y = 0; y < image.height; ++y) {
@@ -85,7 +94,7 @@ const StoredTexture* TextureStore::find(const Texture& texture) {
     if (it == textures_.end()) {
         it = textures_.emplace(texture.id(), store(texture, swapRedAndBlue_)).first;
     }
-    return it->second.pixels.empty() ? nullptr : &it->second;
+    return it->second.texels == nullptr ? nullptr : &it->second;
 }
 
 void TextureStore::forget(std::uint64_t textureId) {

@@ -22,20 +22,36 @@ struct PixelSpan {
     int length;
 };
 
-/// The compositor's copy of a picture: premultiplied pixels (R, G, B, A in memory), and each row's
-/// spans.
+/// The compositor's view of a picture: premultiplied pixels in the canvas's byte order, and each
+/// row's spans. A picture decoded in that form already is read where the texture keeps it, so the
+/// compositor holds no second copy of it; only one it had to convert is held here.
 struct StoredTexture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    /// width * height texels, row by row: the texture's own pixels or `converted`'s. Valid while
+    /// the texture lives with the same id (new pixels come with a new id).
+    const std::uint32_t* texels = nullptr;
+    /// The converted pixels, when the texture's own could not be drawn as they are.
+    std::vector<std::uint32_t> converted;
     /// No texel of the picture lets anything under it show.
     bool opaque = false;
     std::vector<PixelSpan> spans;
     /// Row y's spans are spans[rowStarts[y]] up to spans[rowStarts[y + 1]].
     std::vector<std::size_t> rowStarts;
 
+    StoredTexture() = default;
+    // A copy would point at the other's converted pixels; moving keeps their buffer.
+    StoredTexture(const StoredTexture&) = delete;
+    StoredTexture& operator=(const StoredTexture&) = delete;
+    StoredTexture(StoredTexture&&) = default;
+    StoredTexture& operator=(StoredTexture&&) = default;
+    ~StoredTexture() = default;
+
+    /// Whether the texels are the texture's own, not a converted copy.
+    bool sharesTexturePixels() const { return texels != nullptr && converted.empty(); }
+    std::uint32_t texel(std::size_t index) const { return texels[index]; }
     const std::uint32_t* row(int y) const {
-        return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        return texels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     }
     std::span<const PixelSpan> spansOf(int y) const {
         const auto at = static_cast<std::size_t>(y);
@@ -59,8 +75,9 @@ public:
     void clear();
     std::size_t size() const { return textures_.size(); }
 
-    /// A copy of a premultiplied picture with its spans (straight pictures are premultiplied with
-    /// round-to-nearest first).
+    /// A picture as the compositor draws it, with its spans: a premultiplied picture read where
+    /// the texture keeps it, a straight one (or one whose red and blue trade places) converted
+    /// into a copy, premultiplied with round-to-nearest.
     static StoredTexture store(const Texture& texture, bool swapRedAndBlue = false);
     /// The spans of one row of premultiplied pixels.
     static void findSpans(const std::uint32_t* row, int width, std::vector<PixelSpan>& out);
