@@ -320,10 +320,11 @@ void Director::mainLoop(double dt) {
     runCaptures();
     AutoreleasePool::instance().drain();
     if (sceneWentAway_) {
-        // The pictures of a screen that is gone would otherwise stay decoded for the whole run;
-        // those the new screen shares with it are held by its nodes and stay.
+        // The pictures of a screen that is gone stay only in the room the busiest screen so far
+        // needed anyway, so coming back to it does not decode them again while the most memory
+        // the pictures take stays what it was; those the new screen shares are held by its nodes.
         sceneWentAway_ = false;
-        textureCache_->removeUnusedTextures();
+        textureCache_->keepUnusedWithinBusiest();
     }
     ++frames_;
     totalTime_ += dt;

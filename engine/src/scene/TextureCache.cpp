@@ -149,8 +149,7 @@ void TextureCache::setDensity(float density) {
         const bool inUse = it->second->getReferenceCount() > 1;
         if (!inUse || fromFiles_.count(it->first) == 0) {
             // Made from bytes in memory, it has no other density: those in use stay as they are.
-            fromFiles_.erase(it->first);
-            it = textures_.erase(it);
+            forget(it++);
             continue;
         }
         Size pointSize;
@@ -299,6 +298,7 @@ Image TextureCache::loadOrPlaceholder(const std::string& file, Size& pointSize, 
 Texture* TextureCache::addImage(const std::string& file) {
     const auto it = textures_.find(file);
     if (it != textures_.end()) {
+        touch(it->first);
         return it->second.get();
     }
     Size pointSize;
@@ -309,13 +309,72 @@ Texture* TextureCache::addImage(const std::string& file) {
         Texture::createFromImage(std::move(image), file, placeholder, pixelsPerPoint, pointSize);
     textures_[file] = texture;
     fromFiles_.insert(file);
+    lastUse_[file] = ++useClock_;
+
+    // Pictures kept from screens that are gone make way for the new one, so that the pictures
+    // held never weigh more than the busiest moment so far needed in use.
+    const std::size_t inUse = bytesInUse();
+    busiestBytes_ = std::max(busiestBytes_, inUse);
+    keepWithin(busiestBytes_);
     return texture;
+}
+
+void TextureCache::touch(const std::string& key) {
+    lastUse_[key] = ++useClock_;
+    // Asked for again, it belongs to the screen on show (which may not hold it yet): no picture
+    // loaded next takes it away.
+    kept_.erase(key);
+}
+
+std::size_t TextureCache::bytesInUse() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, texture] : textures_) {
+        if (texture->getReferenceCount() > 1) {
+            bytes += texture->image().byteCount();
+        }
+    }
+    return bytes;
+}
+
+std::size_t TextureCache::bytesHeld() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, texture] : textures_) {
+        bytes += texture->image().byteCount();
+    }
+    return bytes;
+}
+
+void TextureCache::keepWithin(std::size_t bytes) {
+    std::size_t held = bytesHeld();
+    if (held <= bytes) {
+        return;
+    }
+    // The pictures kept from screens that are gone that nothing holds again, the longest unused
+    // first. Those the screen on show let go of stay: it may show them again any moment.
+    std::vector<std::pair<std::uint64_t, std::string>> unused;
+    for (const std::string& key : kept_) {
+        const auto it = textures_.find(key);
+        if (it != textures_.end() && it->second->getReferenceCount() == 1) {
+            const auto use = lastUse_.find(key);
+            unused.emplace_back(use != lastUse_.end() ? use->second : 0, key);
+        }
+    }
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [use, key] : unused) {
+        if (held <= bytes) {
+            break;
+        }
+        const auto it = textures_.find(key);
+        held -= it->second->image().byteCount();
+        forget(it);
+    }
 }
 
 Texture* TextureCache::addImageFromMemory(const std::string& key, const std::uint8_t* data,
                                           std::size_t size) {
-    if (Texture* existing = getTextureForKey(key)) {
-        return existing;
+    if (const auto found = textures_.find(key); found != textures_.end()) {
+        touch(found->first);
+        return found->second.get();
     }
     Image image;
     std::string error;
@@ -325,6 +384,7 @@ Texture* TextureCache::addImageFromMemory(const std::string& key, const std::uin
     Texture* texture = Texture::createFromImage(std::move(image), key, false);
     if (texture != nullptr) {
         textures_[key] = texture;
+        lastUse_[key] = ++useClock_;
     }
     return texture;
 }
@@ -337,17 +397,35 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
-            fromFiles_.erase(it->first);
-            it = textures_.erase(it);
+            forget(it++);
         } else {
             ++it;
         }
     }
 }
 
+void TextureCache::keepUnusedWithinBusiest() {
+    busiestBytes_ = std::max(busiestBytes_, bytesInUse());
+    for (const auto& [key, texture] : textures_) {
+        if (texture->getReferenceCount() == 1) {
+            kept_.insert(key);
+        }
+    }
+    keepWithin(busiestBytes_);
+}
+
+void TextureCache::forget(std::map<std::string, RefPtr<Texture>>::iterator it) {
+    fromFiles_.erase(it->first);
+    lastUse_.erase(it->first);
+    kept_.erase(it->first);
+    textures_.erase(it);
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     fromFiles_.clear();
+    lastUse_.clear();
+    kept_.clear();
 }
 
 } // namespace engine

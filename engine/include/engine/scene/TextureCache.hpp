@@ -32,6 +32,14 @@ public:
     Texture* getTextureForKey(const std::string& key) const;
     /// Drops textures nothing else holds.
     void removeUnusedTextures();
+    /// Keeps the pictures nothing else holds (those of screens that are gone, so a screen seen
+    /// again need not decode them again) as long as every picture held weighs no more than those
+    /// in use did at the busiest moment so far, the longest unused going first: keeping them never
+    /// raises the most memory the pictures take. A picture loaded later makes way the same way.
+    void keepUnusedWithinBusiest();
+    /// The bytes of decoded pixels of every picture held, and of those something else holds too.
+    std::size_t bytesHeld() const;
+    std::size_t bytesInUse() const;
     void removeAllTextures();
     std::size_t textureCount() const { return textures_.size(); }
 
@@ -64,6 +72,12 @@ private:
                   const std::optional<std::vector<std::uint8_t>>& plain, const std::string& plainName);
     /// What load() made of `file`, or the placeholder (logged once) when it made nothing.
     Image loadOrPlaceholder(const std::string& file, Size& pointSize, bool& placeholder);
+    /// Marks the picture under `key` as just asked for.
+    void touch(const std::string& key);
+    /// Drops pictures kept from screens that are gone that nothing holds, the longest unused
+    /// first, until those held weigh at most `bytes` (or none of those is left).
+    void keepWithin(std::size_t bytes);
+    void forget(std::map<std::string, RefPtr<Texture>>::iterator it);
 
     const Platform* platform_;
     const PictureCodec* codec_;
@@ -75,6 +89,13 @@ private:
     std::set<std::string> fromFiles_;
     std::set<std::string> reportedMissing_;
     std::set<std::string> reportedTwins_;
+    /// When each picture was last asked for, on a count of requests.
+    std::map<std::string, std::uint64_t> lastUse_;
+    std::uint64_t useClock_ = 0;
+    /// The pictures nothing held when a screen went away, until something asks for them again.
+    std::set<std::string> kept_;
+    /// The most bytes of pictures in use at once so far.
+    std::size_t busiestBytes_ = 0;
 };
 
 /// Decodes a PNG or TIFF through `codec` into RGBA of `format`. False (with the reason in `error`)
