@@ -9,13 +9,19 @@
 //   <screen>/compositor     CompositorRenderer at one pixel a point, 768 x 1024
 //   <screen>/plainSdl@2x    the plain SDL program at 1536 x 2048 with the pictures of density 2
 //   <screen>/compositor@2x  CompositorRenderer at two pixels a point, 1536 x 2048, the same pictures
-// and the floor of a frame on this machine, what moving a screen's bytes through a blend costs:
-//   floor/over              one full-screen 768 x 1024 blend of a picture soft in every pixel (no
-//                           shortcut applies) with the compositor's fastest kernel set (named in
-//                           the output), in a tight loop
-// A frame's floor is that blend times the screens of pixels the frame writes (its quads' pixels
-// and the clear, as the compositor counts them); "<screen>/compositor / frame floor" is the
-// compositor's time over it, round by round.
+// and the floor of a frame on this machine, what moving a screen's bytes costs, measured in the
+// same rounds:
+//   floor/plainLoop         one full-screen 768 x 1024 premultiplied blend of a picture soft in
+//                           every pixel by a plain C++ loop the compiler vectorises (built for the
+//                           widest vectors this processor has), in a tight loop
+//   floor/memcpy            one full-screen copy of the same pixels with memcpy
+//   floor/kernelOver        the same blend with the compositor's fastest kernel set (named in the
+//                           output), for comparison only
+// A frame's floor is the plain loop's blend times the screens of pixels the frame's pictures
+// cover, counted from the draw list (each quad's area on the canvas, inside its clip, from the
+// last opaque picture over the whole canvas on, a quad of no opacity left out), not from what
+// the compositor writes; "<screen>/compositor / frame floor" is the compositor's time over it,
+// round by round.
 // Every case is timed in rounds, the cases of a round in a shuffled order so a slow stretch of the
 // machine falls on all alike; each reports the median of its rounds and their spread (the fastest
 // and the slowest round), then the ratios of one case to another, round by round.
@@ -41,6 +47,7 @@
 #include "engine/sdl/SdlRenderer.hpp"
 #include "engine/testing/HeadlessDriver.hpp"
 #include "engine/ui/ScrollView.hpp"
+#include "floor/PlainFloor.hpp"
 #include "screens/Level_Screen.hpp"
 #include "screens/Main_Screen.hpp"
 #include "screens/SplashScreen.hpp"
@@ -155,6 +162,101 @@ double shareDiffering(const SDL_Surface& target, const engine::Image& image, int
     return static_cast<double>(differing) / (static_cast<double>(image.width) * image.height);
 }
 
+/// The area of the polygon `points` clipped to the rectangle [left, right) x [bottom, top).
+double clippedArea(std::vector<engine::Vec2> points, float left, float bottom, float right, float top) {
+    const auto clip = [&points](auto inside, auto cross) {
+        std::vector<engine::Vec2> out;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const engine::Vec2 a = points[i];
+            const engine::Vec2 b = points[(i + 1) % points.size()];
+            if (inside(a)) {
+                out.push_back(a);
+            }
+            if (inside(a) != inside(b)) {
+                out.push_back(cross(a, b));
+            }
+        }
+        points = std::move(out);
+    };
+    const auto atX = [](float x) {
+        return [x](engine::Vec2 a, engine::Vec2 b) {
+            return engine::Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+        };
+    };
+    const auto atY = [](float y) {
+        return [y](engine::Vec2 a, engine::Vec2 b) {
+            return engine::Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+        };
+    };
+    clip([left](engine::Vec2 p) { return p.x >= left; }, atX(left));
+    clip([right](engine::Vec2 p) { return p.x <= right; }, atX(right));
+    clip([bottom](engine::Vec2 p) { return p.y >= bottom; }, atY(bottom));
+    clip([top](engine::Vec2 p) { return p.y <= top; }, atY(top));
+    double twice = 0.0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const engine::Vec2 a = points[i];
+        const engine::Vec2 b = points[(i + 1) % points.size()];
+        twice += static_cast<double>(a.x) * static_cast<double>(b.y) -
+                 static_cast<double>(b.x) * static_cast<double>(a.y);
+    }
+    return std::abs(twice) / 2.0;
+}
+
+bool everyTexelOpaque(const engine::Texture& texture) {
+    const engine::Image& image = texture.image();
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+        if (image.pixels[i] != 255) {
+            return false;
+        }
+    }
+    return !image.pixels.empty();
+}
+
+/// The screens of pixels a frame's pictures cover, from its draw list alone: each quad's area on
+/// the screen inside its clip, from the last opaque picture over the whole screen on (what is
+/// under it never shows), leaving out quads of no opacity.
+double screensCovered(const engine::FrameDrawList& list) {
+    const float width = list.designSize.width;
+    const float height = list.designSize.height;
+    const auto cover = [&](const engine::DrawQuad& quad) {
+        if (!(quad.color.a > 0.0f)) {
+            return 0.0;
+        }
+        const engine::AffineTransform& t = quad.transform;
+        std::vector<engine::Vec2> corners{t.apply({0.0f, 0.0f}), t.apply({quad.size.width, 0.0f}),
+                                          t.apply({quad.size.width, quad.size.height}),
+                                          t.apply({0.0f, quad.size.height})};
+        float left = 0.0f;
+        float bottom = 0.0f;
+        float right = width;
+        float top = height;
+        if (quad.clipped) {
+            left = std::max(left, quad.clip.origin.x);
+            bottom = std::max(bottom, quad.clip.origin.y);
+            right = std::min(right, quad.clip.origin.x + quad.clip.size.width);
+            top = std::min(top, quad.clip.origin.y + quad.clip.size.height);
+        }
+        if (!(right > left && top > bottom)) {
+            return 0.0;
+        }
+        return clippedArea(std::move(corners), left, bottom, right, top);
+    };
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        const engine::DrawQuad& quad = list.quads[i];
+        if (quad.texture != nullptr && !quad.clipped && quad.color.a >= 1.0f &&
+            quad.blend != engine::BlendMode::Additive &&
+            cover(quad) >= 0.9999 * static_cast<double>(width * height) && everyTexelOpaque(*quad.texture)) {
+            first = i;
+        }
+    }
+    double area = 0.0;
+    for (std::size_t i = first; i < list.quads.size(); ++i) {
+        area += cover(list.quads[i]);
+    }
+    return area / static_cast<double>(width * height);
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
@@ -190,8 +292,8 @@ int main(int argc, char** argv) {
 
     std::vector<BusiestFrame> frames;
     std::vector<Case> cases;
-    // The screens of pixels each screen's busiest frame writes at density 1, for its floor.
-    std::map<std::string, double> screensWritten;
+    // The screens of pixels each screen's busiest frame covers, counted from its draw list.
+    std::map<std::string, double> screensOfPictures;
     std::vector<std::unique_ptr<engine::Renderer>> renderers;
     std::vector<std::unique_ptr<PlainSdlReplay>> replays;
     frames.reserve(2 * screens().size());
@@ -202,6 +304,9 @@ int main(int argc, char** argv) {
         const engine::FrameDrawList& list2x = frames.back().list;
         std::printf("%-9s busiest frame: %zu quads (%zu with the pictures of density 2)\n", screen.name,
                     list.quads.size(), list2x.quads.size());
+        screensOfPictures[screen.name] = screensCovered(list);
+        std::printf("%s pictures cover %.2f screens of pixels\n", screen.name,
+                    screensOfPictures[screen.name]);
         renderers.push_back(engine::sdl::SdlRenderer::create(kDesignSize));
         renderers.push_back(engine::compositor::CompositorRenderer::create(kDesignSize, 1.0f));
         renderers.push_back(engine::compositor::CompositorRenderer::create(kDesignSize, 2.0f));
@@ -232,9 +337,8 @@ int main(int argc, char** argv) {
             if (const auto* compositor = dynamic_cast<engine::compositor::CompositorRenderer*>(renderer)) {
                 const auto& stats = compositor->lastFrameStats();
                 if (kinds[k].list == &list) {
-                    screensWritten[screen.name] = static_cast<double>(stats.pixelsWritten) / (768.0 * 1024.0);
                     std::printf("%s/compositor writes %.2f screens of pixels\n", screen.name,
-                                screensWritten[screen.name]);
+                                static_cast<double>(stats.pixelsWritten) / (768.0 * 1024.0));
                 }
                 std::printf("  %-14s %d quads one-to-one, %d sampled, %d filled, %d skipped%s\n",
                             kinds[k].kind, stats.oneToOne, stats.sampled, stats.filled, stats.skipped,
@@ -260,7 +364,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The floor: one full-screen blend of a picture soft in every pixel, with the best kernels.
+    // The floor: one full-screen blend of a picture soft in every pixel by a plain loop, and a
+    // full-screen copy; the compositor's own kernels on the same pixels beside them.
     const std::size_t screenPixels = 768u * 1024u;
     std::vector<std::uint32_t> soft(screenPixels);
     std::vector<std::uint32_t> canvas(screenPixels, 0xff336699u);
@@ -272,7 +377,13 @@ int main(int argc, char** argv) {
                                           static_cast<std::uint32_t>(random() % 256) * alpha / 255,
                                           static_cast<std::uint32_t>(random() % 256) * alpha / 255, alpha);
     }
-    cases.push_back({"floor/over", [&] { best.over(canvas.data(), soft.data(), screenPixels); }, {}});
+    cases.push_back(
+        {"floor/plainLoop", [&] { plainfloor::over(canvas.data(), soft.data(), screenPixels); }, {}});
+    std::vector<std::uint32_t> copied(screenPixels);
+    cases.push_back({"floor/memcpy",
+                     [&] { std::memcpy(copied.data(), soft.data(), screenPixels * sizeof(std::uint32_t)); },
+                     {}});
+    cases.push_back({"floor/kernelOver", [&] { best.over(canvas.data(), soft.data(), screenPixels); }, {}});
 
     if (!only.empty()) {
         std::erase_if(cases, [&only](const Case& c) { return c.name.find(only) == std::string::npos; });
@@ -316,19 +427,19 @@ int main(int argc, char** argv) {
                     *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()));
     };
-    // A frame's floor is the floor blend times the screens of pixels the frame writes: what moving
-    // its bytes through a blend would cost at best.
-    const auto overFrameFloor = [&byName, rounds, &screensWritten](const std::string& name) {
+    // A frame's floor is the plain loop's blend times the screens of pixels the frame's pictures
+    // cover: what moving its pictures' bytes through a blend would cost at best.
+    const auto overFrameFloor = [&byName, rounds, &screensOfPictures](const std::string& name) {
         const std::string over = name + "/compositor";
-        if (byName.count(over) == 0 || byName.count("floor/over") == 0) {
+        if (byName.count(over) == 0 || byName.count("floor/plainLoop") == 0) {
             return;
         }
-        const double screensOfPixels = screensWritten[name];
+        const double screensOfPixels = screensOfPictures[name];
         std::vector<double> ratios;
         for (int round = 0; round < rounds; ++round) {
             const auto r = static_cast<std::size_t>(round);
             ratios.push_back(byName[over]->milliseconds[r] /
-                             (screensOfPixels * byName["floor/over"]->milliseconds[r]));
+                             (screensOfPixels * byName["floor/plainLoop"]->milliseconds[r]));
         }
         std::printf("%-46s %10.2f %10.2f %10.2f\n", (over + " / frame floor").c_str(), median(ratios),
                     *std::min_element(ratios.begin(), ratios.end()),
@@ -339,8 +450,10 @@ int main(int argc, char** argv) {
         overFrameFloor(name);
         ratio(name + "/plainSdl", name + "/compositor");
         ratio(name + "/sdl", name + "/compositor");
-        ratio(name + "/compositor", "floor/over");
+        ratio(name + "/compositor", "floor/plainLoop");
         ratio(name + "/plainSdl@2x", name + "/compositor@2x");
     }
+    ratio("floor/kernelOver", "floor/plainLoop");
+    ratio("floor/memcpy", "floor/plainLoop");
     return 0;
 }

@@ -9,7 +9,8 @@
 // the fastest and slowest round as its spread, and the ratio partial / whole is taken round by
 // round. Before the timing every frame of the partial run is held to the same frame drawn whole,
 // byte for byte, and the pixels that really changed between frames are counted beside the share
-// of the canvas drawn again.
+// of the canvas drawn again (median and mean over the frames), with the tiles drawn again though
+// not one of their pixels changed (median).
 //
 //   bench_partial_redraw [--rounds=N] [--seconds=S] [--only=TEXT]
 // (7 rounds of at least 0.1 s a case unless told, never fewer than 5; --only keeps the screens and
@@ -148,6 +149,14 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
+double mean(const std::vector<double>& values) {
+    double sum = 0.0;
+    for (const double value : values) {
+        sum += value;
+    }
+    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
 std::vector<std::uint8_t> canvasBytes(engine::compositor::CompositorRenderer& renderer) {
     const std::span<const std::uint8_t> bytes = renderer.pixels();
     return {bytes.begin(), bytes.end()};
@@ -182,8 +191,10 @@ int main(int argc, char** argv) {
     std::vector<Case> cases;
     std::vector<std::string> pairs; ///< the names the ratios are taken for, without /partial
     bool allExact = true;
-    std::printf("%-28s %9s %9s %12s %12s\n", "frames", "drawn %", "changed %", "tiles w/o", "exact");
-    std::printf("%-28s %9s %9s %12s %12s\n", "", "(median)", "(median)", "change (med)", "");
+    std::printf("%-28s %9s %9s %9s %9s %12s %6s\n", "frames", "drawn %", "drawn %", "changed %", "changed %",
+                "tiles drawn", "exact");
+    std::printf("%-28s %9s %9s %9s %9s %12s %6s\n", "", "(median)", "(mean)", "(median)", "(mean)",
+                "unchanged", "");
     for (const Screen& screen : screens()) {
         for (const bool drag : {false, true}) {
             for (const float density : {1.0f, 2.0f}) {
@@ -241,8 +252,9 @@ int main(int argc, char** argv) {
                     before = std::move(now);
                 }
                 allExact = allExact && exact;
-                std::printf("%-28s %9.2f %9.3f %12.0f %12s\n", name.c_str(), median(drawnShares),
-                            median(changedShares), median(idleTiles), exact ? "yes" : "NO");
+                std::printf("%-28s %9.2f %9.2f %9.3f %9.3f %12.0f %6s\n", name.c_str(), median(drawnShares),
+                            mean(drawnShares), median(changedShares), mean(changedShares), median(idleTiles),
+                            exact ? "yes" : "NO");
                 // The timed renderers start from the frame before the sequence's first.
                 for (const bool drawWhole : {false, true}) {
                     renderers.push_back(engine::compositor::CompositorRenderer::create(kDesignSize, density));
