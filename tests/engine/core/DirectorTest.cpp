@@ -358,7 +358,7 @@ TEST_F(DirectorTest, PicturesDecodeFromTheAssetFolderAndSwapByName) {
               nullptr);
 }
 
-TEST_F(DirectorTest, AGoneScenesPicturesAreReleasedAndThoseTheNewSceneSharesStay) {
+TEST_F(DirectorTest, AGoneScenesPicturesAreLetGoKeptOnlyInTheRoomTheBusiestMomentNeeded) {
     const std::string dir = driver.writableDirectory();
     Image image;
     image.width = 2;
@@ -367,6 +367,11 @@ TEST_F(DirectorTest, AGoneScenesPicturesAreReleasedAndThoseTheNewSceneSharesStay
     for (const char* name : {"/old.png", "/shared.png", "/new.png"}) {
         ASSERT_TRUE(writePng(engine::testPictures(), image, dir + name));
     }
+    Image big = image;
+    big.width = 4;
+    big.height = 4;
+    big.pixels.assign(4 * 4 * 4, 255);
+    ASSERT_TRUE(writePng(engine::testPictures(), big, dir + "/big.png"));
     const auto sceneOf = [&](std::initializer_list<const char*> names) {
         Scene* scene = Scene::create();
         for (const char* name : names) {
@@ -375,27 +380,42 @@ TEST_F(DirectorTest, AGoneScenesPicturesAreReleasedAndThoseTheNewSceneSharesStay
         return scene;
     };
     TextureCache& cache = driver.director().getTextureCache();
+    const Texture* kept = nullptr;
     for (const double fade : {0.0, 0.5}) {
         SCOPED_TRACE(fade);
         driver.runScene(sceneOf({"/old.png", "/shared.png"}));
         driver.step();
-        ASSERT_NE(cache.getTextureForKey(dir + "/old.png"), nullptr);
+        const Texture* old = cache.getTextureForKey(dir + "/old.png");
+        ASSERT_NE(old, nullptr);
+        if (kept != nullptr) {
+            // Coming back to the screen finds its picture still decoded: the very one kept.
+            EXPECT_EQ(old, kept);
+        }
         const Texture* shared = cache.getTextureForKey(dir + "/shared.png");
         Scene* next = sceneOf({"/shared.png", "/new.png"});
         if (fade > 0.0) {
             driver.director().replaceSceneWithFade(next, fade);
             driver.step();
             // Still on the screen under the veil.
-            EXPECT_NE(cache.getTextureForKey(dir + "/old.png"), nullptr);
+            EXPECT_GT(old->getReferenceCount(), 1u);
             driver.advance(fade);
         } else {
             driver.director().replaceScene(next);
             driver.step();
         }
-        EXPECT_EQ(cache.getTextureForKey(dir + "/old.png"), nullptr);
+        // Nothing holds the gone screen's picture any more; the cache keeps it, as the three
+        // pictures were all in use at once while the new screen was made.
+        ASSERT_EQ(cache.getTextureForKey(dir + "/old.png"), old);
+        EXPECT_EQ(old->getReferenceCount(), 1u);
         EXPECT_EQ(cache.getTextureForKey(dir + "/shared.png"), shared);
         EXPECT_NE(cache.getTextureForKey(dir + "/new.png"), nullptr);
+        kept = old;
     }
+    // A screen with a larger picture than that room left: the kept one makes way for it.
+    driver.director().replaceScene(sceneOf({"/big.png"}));
+    driver.step();
+    EXPECT_EQ(cache.getTextureForKey(dir + "/old.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey(dir + "/big.png"), nullptr);
 }
 
 TEST(HostMethodsTest, LookupsFindOnlyWhatTheHostRegistered) {
