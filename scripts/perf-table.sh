@@ -8,11 +8,16 @@
 #                           (768 x 1024) and 2 (1536 x 2048), by a careful plain SDL program at
 #                           the same sizes (bench/PlainSdlReplay.hpp: pictures converted once to
 #                           the target's ARGB8888, opaque ones copied with SDL_BLENDMODE_NONE, the
-#                           rest blended), and the machine's floor: one full-screen 768 x 1024
-#                           blend in a tight loop with the compositor's fastest kernel set. The
-#                           cases run in rounds, shuffled within each round; a figure is the median
-#                           of its rounds, its spread the fastest and slowest round, and a ratio is
-#                           taken round by round.
+#                           rest blended), and the machine's floor in the same rounds: one
+#                           full-screen 768 x 1024 premultiplied blend by a plain loop the compiler
+#                           vectorises (bench/floor/PlainFloor.cpp), and memcpy of the same pixels;
+#                           a frame's floor is that loop times the screens of pixels its pictures
+#                           cover, counted from the draw list. The cases run in rounds, shuffled
+#                           within each round; a figure is the median of its rounds, its spread the
+#                           fastest and slowest round, and a ratio is taken round by round.
+#   bench/bench_partial_redraw  every screen at rest and in a drag, 120 consecutive frames at
+#                           density 1 and 2, drawn as the game draws them (only the tiles that
+#                           change) against the same frames drawn whole, in interleaved rounds.
 #   bench/bench_screens     building every screen (warm and cold cache) and one whole fixed step
 #                           of each at its busiest, beside plain SDL loading and drawing the same;
 #                           Google Benchmark repetitions, randomly interleaved, median with min-max.
@@ -42,6 +47,10 @@
 #   LUMI_PERF_RUNS=7 scripts/perf-table.sh      more runs of each of the game's figures
 #   LUMI_PERF_ROUNDS=11 scripts/perf-table.sh   more rounds of bench_compositor (default 9)
 #   LUMI_PERF_PICTURES=0 scripts/perf-table.sh  skip re-encoding the pictures (slow)
+#   LUMI_PERF_RUNNER_BASE=f236ef1 scripts/perf-table.sh
+#                                               also the headless runner's long script against
+#                                               that commit's build (bench/runner_speed.sh, which
+#                                               builds it under build/runner-speed once)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -77,7 +86,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_WERROR=OFF -DLUMI_TESTS=OFF \
     -DLUMI_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target lumirelle lumirelle_assets bench_compositor bench_screens \
-    bench_render >/dev/null
+    bench_render bench_partial_redraw >/dev/null
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -110,6 +119,15 @@ echo "measuring: bench_screens ($runs repetitions, interleaved)" >&2
     2>"$work/screens.err"
 echo "measuring: bench_render" >&2
 "$build/bench/bench_render" --rounds="$rounds" --benchmark_filter=NONE >"$work/render.txt" 2>&1
+echo "measuring: bench_partial_redraw" >&2
+"$build/bench/bench_partial_redraw" --rounds="$runs" >"$work/partial.txt" 2>&1
+if [ -n "${LUMI_PERF_RUNNER_BASE:-}" ]; then
+    echo "measuring: the long headless script against $LUMI_PERF_RUNNER_BASE" >&2
+    LUMI_RELEASE_BUILD="$build" LUMI_PERF_RUNS="$runs" "$root/bench/runner_speed.sh" "$LUMI_PERF_RUNNER_BASE" \
+        >"$work/runner.txt" 2>&1
+else
+    : >"$work/runner.txt"
+fi
 
 # A virtual X screen 1400 pixels tall for the window of 1002 x 1336; Xvfb writes its display
 # number to the descriptor it is given once it takes connections.
@@ -358,6 +376,8 @@ for b in json.load(open(f"{work}/screens.json"))["benchmarks"]:
         screens.setdefault(name, {})[b["aggregate_name"]] = b["real_time"] * scale
 
 render = open(f"{work}/render.txt").read()
+partial = open(f"{work}/partial.txt").read()
+runner = open(f"{work}/runner.txt").read()
 
 
 def render_line(what):
@@ -402,20 +422,24 @@ labels = [("splash", "splash"), ("home", "home"), ("carousel", "carousel"),
           ("spa", "spa, a mask being rubbed on"), ("makeup", "makeup, a list swinging"),
           ("dressup", "dress-up, a list swinging"), ("settings", "settings panel open over dress-up")]
 
-# The spa at density 1 against its three aims.
-floor = cases.get("floor/over")
+# The spa at density 1 against its aims.
+floor = cases.get("floor/plainLoop")
+copy = cases.get("floor/memcpy")
 spa = cases.get("spa/compositor")
 row("spa's busiest frame, compositor, density 1 (768 x 1024)", with_spread(spa, "ms"), "≤ 2.0 ms",
     verdict(spa and spa[0], 2.0), with_spread(cases.get("spa/plainSdl"), "ms"))
 speedup = ratios.get(("spa/plainSdl", "spa/compositor"))
 row("spa, density 1: plain SDL time / compositor time", with_spread(speedup, "x"), "≥ 2.5 x",
     verdict(speedup and speedup[0], 2.5, below=False), "—")
+row("the floor: one full-screen 768 x 1024 premultiplied blend by a plain loop the compiler vectorises "
+    f"(the compositor's own {kernels} kernel: {with_spread(cases.get('floor/kernelOver'), 'ms', 3)}; "
+    f"memcpy of the same pixels: {with_spread(copy, 'ms', 3)})", with_spread(floor, "ms", 3), "—", "—")
 over_floor = ratios.get(("spa/compositor", "frame floor"))
-written = re.search(r"^spa/compositor writes ([\d.]+) screens", compositor, re.M)
-written = f"{float(written.group(1)):.2f}" if written else "?"
-row(f"spa, density 1: compositor time / the frame's floor ({written} screens of pixels written, times one "
-    f"full-screen 768 x 1024 blend with the {kernels} kernels: {with_spread(floor, 'ms', 3)})",
-    with_spread(over_floor, "x"), "≤ 2.5 x", verdict(over_floor and over_floor[0], 2.5), "—")
+covered = re.search(r"^spa pictures cover ([\d.]+) screens", compositor, re.M)
+covered = f"{float(covered.group(1)):.2f}" if covered else "?"
+row(f"spa, density 1: compositor time / the frame's floor (the plain loop's blend times the {covered} screens "
+    "of pixels the frame's pictures cover, counted from its draw list)",
+    with_spread(over_floor, "x"), "≤ 1.5 x", verdict(over_floor and over_floor[0], 1.5), "—")
 for key, label in labels:
     t = cases.get(f"{key}/compositor@2x")
     row(f"busiest frame, compositor, density 2 (1536 x 2048): {label}", with_spread(t, "ms"), "≤ 8 ms",
@@ -424,10 +448,10 @@ for key, label in labels:
 # The window.
 if "spa_window_cpu_frame" in game:
     value, text = game_spread("spa_window_cpu_frame", "ms", 2)
-    aim = 16 * floor[0] if floor else None
+    aim = 7 * floor[0] if floor else None
     row(f"spa at rest in a window of {game.get('window_size', '?')} (density {game.get('window_density', '?')}): "
-        "the game's CPU a frame", text, f"≤ 16 x floor = {fmt(aim, 2)} ms" if aim else "16 x floor",
-        verdict(value, aim) if aim else "—")
+        "the game's CPU a frame, against the floor (the plain loop's full-screen blend)", text,
+        f"≤ 7 x floor = {fmt(aim, 2)} ms" if aim else "7 x floor", verdict(value, aim) if aim else "—")
 if "visit_ratio" in game:
     value, text = game_spread("visit_ratio", "x", 2)
     w = game["visit_window_cpu"]["median"]
@@ -442,13 +466,40 @@ if "visit_ratio_paced" in game:
         f"({w:.1f} s / {h:.1f} s)", text, "—", "—")
 
 # Memory.
-for key, label, aim in [("visit_d1_rss", "headless, every frame drawn, density 1", 150),
-                        ("visit_d2_rss", "headless, every frame drawn, density 2", 300),
+for key, label, aim in [("visit_d1_rss", "headless, every frame drawn, density 1", 64),
+                        ("visit_d2_rss", "headless, every frame drawn, density 2", 150),
                         ("visit_window_rss", f"in the window (density {game.get('window_density', '?')}, "
-                         "pictures read at density 2)", 300)]:
+                         "pictures read at density 2)", None)]:
     if key in game:
         value, text = game_spread(key, "MiB", 0)
-        row(f"peak memory after visiting every screen, {label}", text, f"≤ {aim} MiB", verdict(value, aim))
+        if aim is None and "visit_dw_rss" in game:
+            # The window against the same visit headless at the window's density.
+            headless = game["visit_dw_rss"]["median"]
+            row(f"peak memory after visiting every screen, {label}, against {headless:.0f} MiB headless at the "
+                "window's density", text, f"≤ 1.3 x = {1.3 * headless:.0f} MiB", verdict(value, 1.3 * headless))
+        elif aim is not None:
+            row(f"peak memory after visiting every screen, {label}", text, f"≤ {aim} MiB", verdict(value, aim))
+
+# Drawing only what changes, against drawing the frame whole (bench_partial_redraw).
+for m in re.finditer(r"^(\S+)/(rest|drag)/d(\d) partial / whole\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", partial, re.M):
+    screen, state, density = m.group(1), m.group(2), m.group(3)
+    t = tuple(100.0 * float(m.group(i)) for i in (4, 5, 6))
+    aim = 10.0 if state == "rest" else 25.0
+    row(f"{screen} {'at rest' if state == 'rest' else 'in a drag'}, density {density}: frames drawn as the game "
+        "draws them (the tiles that change) / the same frames drawn whole", with_spread(t, "%", 0), f"≤ {aim:.0f} %",
+        verdict(t[0], aim))
+
+# The headless runner against an older build (bench/runner_speed.sh), when asked for.
+m = re.search(r"^this / (\S+): ([\d.]+) x \(([\d.]+)-([\d.]+)\)", runner, re.M)
+if m:
+    this = re.search(r"^\s*this: ([\d.]+) s", runner, re.M)
+    other = re.search(rf"^\s*{re.escape(m.group(1))}: ([\d.]+) s", runner, re.M)
+    commands = re.search(r"^(\d+) commands", runner, re.M)
+    ratio_ = tuple(float(m.group(i)) for i in (2, 3, 4))
+    row(f"the headless runner's long script ({commands.group(1) if commands else '?'} commands, 12.6 min of game "
+        f"time, no shots): wall time of this build / {m.group(1)}'s "
+        f"({this.group(1) if this else '?'} s / {other.group(1) if other else '?'} s)",
+        with_spread(ratio_, "x"), "≤ 1.0 x", verdict(ratio_[0], 1.0))
 
 # Pictures.
 p = game["pictures"]
