@@ -233,10 +233,13 @@ int main(int argc, char** argv) {
                     const auto* b = reinterpret_cast<const std::uint32_t*>(now.data());
                     for (int y = 0; y < h; ++y) {
                         for (int x = 0; x < w; ++x) {
-                            const auto i = static_cast<std::size_t>(y * w + x);
+                            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                           static_cast<std::size_t>(x);
                             if (a[i] != b[i]) {
                                 ++changed;
-                                tileChanged[static_cast<std::size_t>((y / 32) * columns + x / 32)] = 1;
+                                tileChanged[static_cast<std::size_t>(y / 32) *
+                                                static_cast<std::size_t>(columns) +
+                                            static_cast<std::size_t>(x / 32)] = 1;
                             }
                         }
                     }
