@@ -92,7 +92,10 @@ void CommanBridge::showFullAd() {
         const int reviewState =
             engine::Director::getInstance()->getSettings().getIntegerForKey(settingskey::kIsReviewCancle);
         if (reviewState == 0) {
-            showReviewPopUp();
+            // Where the game cannot be rated, the prompt's turn passes with nothing shown.
+            if (RatingPromptPlugin::canRate()) {
+                showReviewPopUp();
+            }
         } else if (AdPlugin::isAvailable(kInterstitial)) {
             AdPlugin::show(kInterstitial);
         }

@@ -7,8 +7,10 @@ file(GLOB_RECURSE LUMI_GAME_SOURCES CONFIGURE_DEPENDS ${LUMI_GAME_SOURCE_GLOBS})
 add_library(lumirelle_game STATIC ${LUMI_GAME_SOURCES})
 lumi_include_root(lumirelle_game PUBLIC ${LUMI_GAME_FOLDERS})
 target_link_libraries(lumirelle_game PUBLIC engine)
-# The maker's store page, opened from the home screen's more-apps button.
-set(LUMI_MORE_APPS_URL "https://lumirelle.example/apps" CACHE STRING "Address of the maker's page of apps")
+# The maker's store page, opened from the home screen's more-apps button. Empty (no page yet): the
+# button opens the grown-ups' corner's About page, through the gate, instead of an address that
+# does not exist.
+set(LUMI_MORE_APPS_URL "" CACHE STRING "Address of the maker's page of apps (empty: none)")
 target_compile_definitions(lumirelle_game PRIVATE LUMI_MORE_APPS_URL="${LUMI_MORE_APPS_URL}")
 lumi_target_defaults(lumirelle_game)
 
@@ -22,6 +24,11 @@ file(GLOB LUMI_HOST_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/host/*.cpp)
 add_library(lumirelle_host STATIC ${LUMI_HOST_SOURCES})
 lumi_include_root(lumirelle_host PUBLIC platform/plugins platform/host)
+# The store's rating page. Empty (none yet): the game says it cannot be rated, and no rating prompt
+# is shown.
+set(LUMI_RATING_URL "" CACHE STRING "Address of the store's rating page (empty: none)")
+target_compile_definitions(lumirelle_host PRIVATE LUMI_RATING_URL="${LUMI_RATING_URL}"
+    LUMI_VERSION="${PROJECT_VERSION}")
 target_link_libraries(lumirelle_host PUBLIC lumirelle_game lumirelle_text lumirelle_script engine_compositor engine_null engine
     nlohmann_json::nlohmann_json)
 lumi_target_defaults(lumirelle_host)

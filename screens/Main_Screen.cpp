@@ -17,7 +17,7 @@
 
 // The build sets the address; a build without it still opens something sensible.
 #ifndef LUMI_MORE_APPS_URL
-#define LUMI_MORE_APPS_URL "https://lumirelle.example/apps"
+#define LUMI_MORE_APPS_URL ""
 #endif
 
 namespace {

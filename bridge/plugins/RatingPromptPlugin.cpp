@@ -70,6 +70,10 @@ void RatingPromptPlugin::rate() {
     }
 }
 
+bool RatingPromptPlugin::canRate() {
+    return gPlugin == nullptr || gPlugin->doCanRate();
+}
+
 void RatingPromptPlugin::deliverDisplayAlert() {
     toMainThread("onDisplayAlert", &RatingPromptListener::onDisplayAlert);
 }

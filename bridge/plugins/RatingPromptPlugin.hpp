@@ -24,6 +24,9 @@ public:
     static void show(bool forced);
     /// Opens the store's rating page at once.
     static void rate();
+    /// Whether the game can be rated here at all (there is a rating page to go to). True without
+    /// an installed plugin: the calls then do nothing anyway.
+    static bool canRate();
 
 protected:
     RatingPromptPlugin() = default;
@@ -31,6 +34,7 @@ protected:
     virtual void doInit(const std::string& configuration) = 0;
     virtual void doShow(bool forced) = 0;
     virtual void doRate() = 0;
+    virtual bool doCanRate() const { return true; }
 
     static void deliverDisplayAlert();
     static void deliverDeclineToRate();

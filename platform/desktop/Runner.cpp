@@ -124,6 +124,7 @@ bool Runner::startEngine(std::string& error) {
             error = "no display to open a window on (" + why + ").\nRun with --headless to play without one.";
             return false;
         }
+        window_->askBeforeLeavingFullscreen(static_cast<bool>(hooks_.beforeLeaving));
         const engine::Size size = window_->pixelSize();
         const std::string& reason = window_->presenterReason();
         engine::log("window: %d x %d%s, presenting through %s%s%s%s", static_cast<int>(size.width),
@@ -315,7 +316,24 @@ void Runner::runWindowed() {
             window_->pumpEvents(director->getInputQueue(), director->getOpenGLView());
         core_.followLifecycle(happened.enteredBackground, happened.willEnterForeground);
         if (happened.quit) {
-            break;
+            if (!hooks_.beforeLeaving) {
+                break;
+            }
+            engine::log("window: closing asked");
+            hooks_.beforeLeaving([this] {
+                engine::log("window: closing");
+                quit_ = true;
+            });
+        }
+        if (happened.leaveFullscreenAsked && hooks_.beforeLeaving) {
+            hooks_.beforeLeaving([this] {
+                if (window_->isFullscreen()) {
+                    window_->toggleFullscreen();
+                }
+            });
+        }
+        if (happened.helpKey && hooks_.helpKey) {
+            hooks_.helpKey();
         }
         if (happened.repaint) {
             frameShown_ = false;

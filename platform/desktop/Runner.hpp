@@ -39,6 +39,11 @@ struct RunnerHooks {
         wrapPlatform;
     /// Runs after the application is gone and before the director is destroyed (may be empty).
     std::function<void()> shutdown;
+    /// Asked before the window's close button or the fullscreen toggle takes the player out of the
+    /// game or of fullscreen: it calls `leave` when (and if) that may happen. Empty: at once.
+    std::function<void(std::function<void()> leave)> beforeLeaving;
+    /// F1 in the window (may be empty).
+    std::function<void()> helpKey;
 };
 
 class Runner final : private HostCore::Replies {

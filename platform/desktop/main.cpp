@@ -3,6 +3,7 @@
 #include "TestSceneApp.hpp"
 #include "platform/desktop/host/StartLumirelle.hpp"
 #include "platform/host/GameDump.hpp"
+#include "platform/host/GameHost.hpp"
 #include "platform/host/GameHostOptions.hpp"
 #include "platform/host/HostText.hpp"
 #include "platform/host/text/LocaleChoice.hpp"
@@ -19,11 +20,12 @@ int main(int argc, char** argv) {
         }
         GameHostOptions host;
         host.ads = GameHostOptions::parseAds(options.ads).value_or(GameHostOptions::Ads::Off);
-        // The family's language, as the desktop names it, unless --lang says another.
-        HostText::use(!options.language.empty()
-                          ? options.language
-                          : LocaleChoice::fromEnvironment([](const char* name) { return std::getenv(name); },
-                                                          LocaleChoice::shipped()));
+        // The family's language: --lang for this run, else the grown-ups' corner's choice (the host
+        // reads it), else the desktop's.
+        host.languageAsked = options.language;
+        host.systemLanguage = LocaleChoice::fromEnvironment(
+            [](const char* name) { return std::getenv(name); }, LocaleChoice::shipped());
+        HostText::use(!host.languageAsked.empty() ? host.languageAsked : host.systemLanguage);
         GameDump::addSections(dump);
         return startLumirelle(host);
     };
@@ -33,5 +35,18 @@ int main(int argc, char** argv) {
         return options.testScene ? std::move(platform) : gateOutsideAddresses(std::move(platform));
     };
     hooks.shutdown = [] { stopLumirelle(); };
+    // Closing the window and leaving fullscreen ask a grown-up first when the corner says to stay.
+    hooks.beforeLeaving = [](std::function<void()> leave) {
+        if (GameHost* host = GameHost::current()) {
+            host->leaveGame(std::move(leave));
+        } else {
+            leave();
+        }
+    };
+    hooks.helpKey = [] {
+        if (GameHost* host = GameHost::current()) {
+            host->openCorner();
+        }
+    };
     return runner::Runner::main(argc, argv, hooks);
 }

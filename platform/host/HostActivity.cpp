@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "engine/services/HostMethods.hpp"
+#include "platform/host/GameHost.hpp"
 
 #include <optional>
 
@@ -13,7 +14,15 @@ constexpr char kTextArgument[] = "(Ljava/lang/String;)V";
 } // namespace
 
 HostActivity::HostActivity(OverlayStage& stage, HostClock& clock, std::function<void()> requestQuit)
-    : exitDialog_(stage, std::move(requestQuit)),
+    : exitDialog_(stage,
+                  [quit = std::move(requestQuit)] {
+                      GameHost* host = GameHost::current();
+                      if (host != nullptr) {
+                          host->leaveGame(quit);
+                      } else if (quit) {
+                          quit();
+                      }
+                  }),
       // Only asked when the bar's time is up, long after the derived activity is whole.
       loadingBar_(stage, clock, [this] { return sharesRunning() > 0; }), shareFailedNotice_(stage, clock) {}
 

@@ -39,13 +39,16 @@ public:
 
     /// Shares begun and not over yet; while there is one, the spinner does not go by itself.
     virtual int sharesRunning() const = 0;
+    /// Where the shared pictures go, in a grown-up's words or as a folder ("" when nowhere).
+    virtual std::string sharedPicturesPlace() const { return {}; }
 
     bool isExitDialogShowing() const { return exitDialog_.isShowing(); }
     bool isLoadingBarShowing() const { return loadingBar_.isShowing(); }
     bool isShareFailedNoticeShowing() const { return shareFailedNotice_.isShowing(); }
 
 protected:
-    /// `requestQuit` is what the exit dialog's QUIT does.
+    /// `requestQuit` is what the exit dialog's QUIT does (once a grown-up agrees, when the corner
+    /// says to stay in the game).
     HostActivity(OverlayStage& stage, HostClock& clock, std::function<void()> requestQuit);
 
     /// A share is over without the picture kept or handed on: tells the grown-up (main thread).

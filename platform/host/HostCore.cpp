@@ -11,6 +11,7 @@
 #include "engine/scene/View.hpp"
 #include "engine/services/Application.hpp"
 #include "engine/services/Log.hpp"
+#include "platform/host/MasterVolume.hpp"
 #include "platform/script/ScriptDispatch.hpp"
 
 #include <filesystem>
@@ -74,7 +75,9 @@ bool HostCore::startEngine(Setup setup, std::string& error) {
         services.platform = setup.wrapPlatform(std::move(services.platform));
     }
     services.renderer = std::move(renderer);
-    services.audio = setup.audio ? std::move(setup.audio) : std::make_unique<engine::SilentAudioBackend>();
+    // The grown-up's volume stands in front of whatever device plays.
+    services.audio = std::make_unique<MasterVolume>(
+        setup.audio ? std::move(setup.audio) : std::make_unique<engine::SilentAudioBackend>());
     services.pictures = std::move(setup.pictures);
     services.randomSeed = setup.seed;
     services.settingsInMemoryOnly = !dataFolderProblem_.empty();

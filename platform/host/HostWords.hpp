@@ -28,6 +28,10 @@ public:
     static constexpr float kGateTitleInset = 130.0f;
     static constexpr float kButtonWidth = 460.0f;
     static constexpr float kButtonHeight = 120.0f;
+    // The grown-ups' corner: a tall panel of rows, one control a row.
+    static constexpr float kCornerPanelWidth = 700.0f;
+    static constexpr float kCornerRowWidth = 620.0f;
+    static constexpr float kCornerRowHeight = 80.0f;
 
     static const HostMessage kExitTitle;
     static const HostMessage kExitStay;
@@ -42,6 +46,39 @@ public:
     static const HostMessage kGateQuestion;
     static const HostMessage kGateWaitSeconds;
     static const HostMessage kGateWaitMinutes;
+    static const HostMessage kCornerTitle;
+    static const HostMessage kLanguageSystem;
+    static const HostMessage kLanguageChosen;
+    /// The language's own name for itself ("FRANÇAIS"), what kLanguageChosen is filled with.
+    static const HostMessage kLanguageName;
+    static const HostMessage kMusicOn;
+    static const HostMessage kMusicOff;
+    static const HostMessage kSoundsOn;
+    static const HostMessage kSoundsOff;
+    static const HostMessage kVolume;
+    static const HostMessage kStayOn;
+    static const HostMessage kStayOff;
+    static const HostMessage kPlayTimeOff;
+    static const HostMessage kPlayTime;
+    static const HostMessage kKeptButton;
+    static const HostMessage kAboutButton;
+    static const HostMessage kMoreApps;
+    static const HostMessage kRateGame;
+    static const HostMessage kBack;
+    static const HostMessage kKeptSettings;
+    static const HostMessage kKeptNotes;
+    static const HostMessage kKeptPictures;
+    static const HostMessage kEraseNotes;
+    static const HostMessage kErasePictures;
+    static const HostMessage kEraseAsk;
+    static const HostMessage kEraseYes;
+    static const HostMessage kEraseNo;
+    static const HostMessage kAboutVersion;
+    static const HostMessage kAboutNothingSent;
+    static const HostMessage kAboutFiles;
+    static const HostMessage kBreakTitle;
+    static const HostMessage kBreakMore;
+    static const HostMessage kBreakTimerOff;
     static const HostMessage kFolderFull;
     static const HostMessage kFolderCannotBeMade;
 

@@ -33,11 +33,16 @@ engine::Sprite* OverlayKit::addPanel(engine::Node* overlay, float width, float h
 engine::MenuItemSprite* OverlayKit::button(const std::string& name, OverlayPictures::Icon icon,
                                            const std::string& label, unsigned rgb,
                                            std::function<void()> action) {
+    return button(name, icon, label, rgb, kButtonWidth, kButtonHeight, std::move(action));
+}
+
+engine::MenuItemSprite* OverlayKit::button(const std::string& name, OverlayPictures::Icon icon,
+                                           const std::string& label, unsigned rgb, float width, float height,
+                                           std::function<void()> action) {
     auto* item = engine::MenuItemSprite::create(
+        engine::Sprite::createWithTexture(OverlayPictures::button(width, height, icon, label, rgb)),
         engine::Sprite::createWithTexture(
-            OverlayPictures::button(kButtonWidth, kButtonHeight, icon, label, rgb)),
-        engine::Sprite::createWithTexture(
-            OverlayPictures::button(kButtonWidth, kButtonHeight, icon, label, OverlayPictures::darker(rgb))),
+            OverlayPictures::button(width, height, icon, label, OverlayPictures::darker(rgb))),
         [action = std::move(action)](engine::Ref*) {
             if (action) {
                 action();

@@ -25,4 +25,8 @@ public:
     static engine::MenuItemSprite* button(const std::string& name, OverlayPictures::Icon icon,
                                           const std::string& label, unsigned rgb,
                                           std::function<void()> action);
+    /// The same, `width` x `height` points.
+    static engine::MenuItemSprite* button(const std::string& name, OverlayPictures::Icon icon,
+                                          const std::string& label, unsigned rgb, float width, float height,
+                                          std::function<void()> action);
 };

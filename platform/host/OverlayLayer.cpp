@@ -64,6 +64,9 @@ void OverlayLayer::listen() {
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
         if (input_ == Input::Everything) {
+            if (onTouch_) {
+                onTouch_();
+            }
             return true;
         }
         if (area_ == nullptr || !area_->isVisibleInTree()) {

@@ -32,6 +32,9 @@ public:
     void setBackHandler(std::function<void()> handler) { onBack_ = std::move(handler); }
     /// For OwnArea: the node whose box takes touches.
     void setTouchArea(engine::Node* area) { area_ = area; }
+    /// Called when a touch begins on an overlay that takes every touch (a dialog that closes
+    /// itself after a while without one).
+    void setTouchHandler(std::function<void()> handler) { onTouch_ = std::move(handler); }
     /// Called every frame with the frame's seconds while the overlay is on screen.
     void setFrameHandler(std::function<void(float)> handler) { onFrame_ = std::move(handler); }
 
@@ -51,6 +54,7 @@ private:
     Input input_ = Input::Nothing;
     std::function<void()> onBack_;
     std::function<void(float)> onFrame_;
+    std::function<void()> onTouch_;
     engine::Node* area_ = nullptr; // a child of this overlay
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::RefPtr<engine::EventListenerKeyboard> keyListener_;

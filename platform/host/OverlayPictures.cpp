@@ -261,6 +261,69 @@ engine::Texture* OverlayPictures::calmClock(float diameter) {
     return c.toTexture("overlay:calmClock");
 }
 
+engine::Texture* OverlayPictures::holdRing(float fraction, float diameter) {
+    PixelCanvas c = canvas(diameter, diameter);
+    const float r = c.pointSize().width / 2.0f;
+    const float thickness = r * 0.28f;
+    const float middle = r - thickness / 2.0f - 1.0f;
+    c.fillRing(r, r, middle - thickness / 2.0f, middle + thickness / 2.0f, {255, 255, 255, 120});
+    // The filled part as short strokes along the arc: smooth enough at this size.
+    const int strokes = static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 72.0f));
+    for (int i = 0; i < strokes; ++i) {
+        const float a0 = static_cast<float>(i) / 72.0f * 2.0f * std::numbers::pi_v<float>;
+        const float a1 = static_cast<float>(i + 1) / 72.0f * 2.0f * std::numbers::pi_v<float>;
+        c.drawLine(r + middle * std::sin(a0), r - middle * std::cos(a0), r + middle * std::sin(a1),
+                   r - middle * std::cos(a1), thickness, {122, 79, 208, 255});
+    }
+    return c.toTexture("overlay:holdRing:" + std::to_string(strokes));
+}
+
+engine::Texture* OverlayPictures::sleepingPicture(float width, float height) {
+    PixelCanvas c = canvas(width, height);
+    const float w = c.pointSize().width;
+    const float h = c.pointSize().height;
+    c.verticalGradient({40, 44, 96, 255}, {92, 78, 150, 255});
+    // A few still stars, the same on every card.
+    for (int i = 0; i < 14; ++i) {
+        const float x = std::fmod(static_cast<float>(i) * 0.41f + 0.07f, 1.0f) * w;
+        const float y = std::fmod(static_cast<float>(i) * 0.29f + 0.05f, 0.45f) * h;
+        c.fillStar(x, y, w * 0.018f, w * 0.008f, {255, 244, 200, 200});
+    }
+    // A crescent moon: a pale disc with the sky's colour over one side.
+    const float moonR = w * 0.11f;
+    c.fillCircle(w * 0.78f, h * 0.2f, moonR, {255, 240, 190, 255});
+    c.fillCircle(w * 0.78f - moonR * 0.45f, h * 0.2f - moonR * 0.2f, moonR * 0.85f, {48, 50, 104, 255});
+    // A round sleeping face on a pillow: closed eyes as soft arcs, a small smile.
+    const float faceR = w * 0.2f;
+    const float fx = w * 0.45f;
+    const float fy = h * 0.62f;
+    c.fillRoundedRect(fx - faceR * 1.7f, fy + faceR * 0.55f, faceR * 3.4f, faceR * 0.9f, faceR * 0.4f,
+                      {236, 226, 250, 255});
+    c.fillCircle(fx, fy, faceR, {255, 214, 190, 255});
+    c.fillCircle(fx - faceR * 0.55f, fy + faceR * 0.25f, faceR * 0.16f, {255, 170, 180, 200});
+    c.fillCircle(fx + faceR * 0.55f, fy + faceR * 0.25f, faceR * 0.16f, {255, 170, 180, 200});
+    const Rgba lash{110, 70, 90, 255};
+    for (const float side : {-1.0f, 1.0f}) {
+        const float ex = fx + side * faceR * 0.38f;
+        const float ey = fy - faceR * 0.08f;
+        c.drawLine(ex - faceR * 0.18f, ey, ex, ey + faceR * 0.1f, faceR * 0.06f, lash);
+        c.drawLine(ex, ey + faceR * 0.1f, ex + faceR * 0.18f, ey, faceR * 0.06f, lash);
+    }
+    c.drawLine(fx - faceR * 0.14f, fy + faceR * 0.42f, fx, fy + faceR * 0.5f, faceR * 0.05f, lash);
+    c.drawLine(fx, fy + faceR * 0.5f, fx + faceR * 0.14f, fy + faceR * 0.42f, faceR * 0.05f, lash);
+    // Three Zs drifting up from the face, smaller as they go.
+    const Rgba zColour{230, 230, 255, 230};
+    for (int i = 0; i < 3; ++i) {
+        const float s = faceR * (0.32f - 0.07f * static_cast<float>(i));
+        const float zx = fx + faceR * (1.0f + 0.45f * static_cast<float>(i));
+        const float zy = fy - faceR * (0.9f + 0.5f * static_cast<float>(i));
+        c.drawLine(zx, zy, zx + s, zy, s * 0.18f, zColour);
+        c.drawLine(zx + s, zy, zx, zy + s, s * 0.18f, zColour);
+        c.drawLine(zx, zy + s, zx + s, zy + s, s * 0.18f, zColour);
+    }
+    return c.toTexture("overlay:sleeping");
+}
+
 engine::Texture* OverlayPictures::crossedOutFolder(float width, float height) {
     PixelCanvas c = canvas(width, height);
     const float w = c.pointSize().width;

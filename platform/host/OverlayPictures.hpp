@@ -48,6 +48,11 @@ public:
     /// A round clock face in soft colours, its hands at ten to two: "wait a while", with nothing in
     /// it that could frighten a child.
     static engine::Texture* calmClock(float diameter);
+    /// The ring that fills while a finger holds the grown-ups' corner: `fraction` (0 to 1) of it
+    /// drawn strong, clockwise from the top, the rest faint.
+    static engine::Texture* holdRing(float fraction, float diameter);
+    /// The break card's picture: a night sky, a moon and a sleeping face, calm colours only.
+    static engine::Texture* sleepingPicture(float width, float height);
     /// A small rounded card with a folder struck through: a share that could not be kept.
     static engine::Texture* crossedOutFolder(float width, float height);
     /// Lines of block text at `scale` points a font pixel, centred, `text` broken at spaces so no line is

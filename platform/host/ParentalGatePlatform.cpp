@@ -34,6 +34,16 @@ bool ParentalGatePlatform::openUrl(const std::string& url) {
 }
 
 bool ParentalGatePlatform::openAfterGate(const std::string& url, ParentalGate::Answer onAnswer) {
+    if (url.empty()) {
+        // A link the build has no address for (no maker's page yet): the grown-up is shown what
+        // the game is instead, behind the same gate.
+        GameHost* host = GameHost::current();
+        if (host == nullptr) {
+            return false;
+        }
+        engine::log("gate: no address to open; the grown-ups' corner tells about the game instead");
+        return host->openCorner(GrownUpsCorner::Page::About);
+    }
     if (!isOpenableAddress(url)) {
         engine::log("gate: refused to open %s (not a web address)", url.c_str());
         return false;

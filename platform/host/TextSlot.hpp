@@ -23,6 +23,10 @@ struct TextSlot {
     }
     /// The gate's instruction or question, between its title and its keypad.
     static constexpr TextSlot gateInstruction() { return {640.0f, 170.0f, 40.0f, 22.0f}; }
+    /// A line of plain words on a page of the grown-ups' corner (what the game keeps, about it).
+    static constexpr TextSlot cornerLine() { return {620.0f, 140.0f, 32.0f, 20.0f}; }
+    /// The break card's title, over its picture.
+    static constexpr TextSlot breakTitle() { return {640.0f, 120.0f, 52.0f, 26.0f}; }
     /// A notice in a panel of its own (a share that failed).
     static constexpr TextSlot notice() { return {520.0f, 200.0f, 40.0f, 22.0f}; }
 };

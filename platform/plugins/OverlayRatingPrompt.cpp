@@ -24,6 +24,10 @@ void OverlayRatingPrompt::doInit(const std::string& configuration) {
 }
 
 void OverlayRatingPrompt::doShow(bool forced) {
+    if (storeUrl_.empty()) {
+        engine::log("rating: no rating page in this build; no prompt");
+        return;
+    }
     if (dialog_ || (!forced && shownThisRun_)) {
         return;
     }

@@ -31,6 +31,8 @@ protected:
     void doInit(const std::string& configuration) override;
     void doShow(bool forced) override;
     void doRate() override;
+    /// Only with a rating page to open.
+    bool doCanRate() const override { return !storeUrl_.empty(); }
 
 private:
     void close();

@@ -48,6 +48,8 @@ protected:
         screenSize = kDesignSize;
         GameHostOptions options;
         options.ads = adsMode();
+        // The hosts under test have a rating page to open, as a released build does.
+        options.storeUrl = "https://lumirelle.example/rate";
         options.requestQuit = [this] { ++quitRequests; };
         host = makeHost(std::move(options));
         scene = engine::Scene::create();

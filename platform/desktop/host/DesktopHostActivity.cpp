@@ -1,6 +1,8 @@
 #include "platform/desktop/host/DesktopHostActivity.hpp"
 
 #include "bridge/SaveShareCallback.hpp"
+#include "engine/backends/Platform.hpp"
+#include "engine/scene/Director.hpp"
 #include "engine/services/AtomicFile.hpp"
 #include "engine/services/Log.hpp"
 #include "platform/desktop/host/PicturesFolder.hpp"
@@ -18,7 +20,8 @@ constexpr int kMaxNameAttempts = 1000;
 
 DesktopHostActivity::DesktopHostActivity(OverlayStage& stage, HostClock& clock, std::string picturesFolder,
                                          std::function<void()> requestQuit)
-    : HostActivity(stage, clock, std::move(requestQuit)), picturesFolder_(std::move(picturesFolder)) {
+    : HostActivity(stage, clock, std::move(requestQuit)), picturesFolder_(std::move(picturesFolder)),
+      kept_(engine::Director::getInstance()->getPlatform().writableDirectory(), "") {
     clock.everyFrame([this] { onFrame(); });
     // A copy cut off by a crash leaves its hidden temporary behind; after a minute no copy of the
     // game is still writing it (a younger one may be another running copy's).
@@ -53,7 +56,7 @@ void DesktopHostActivity::sharePhoto(const std::string& path) {
     const long long now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    workers_.emplace_back([this, path, folder = picturesFolder_, now] {
+    workers_.emplace_back([this, path, folder = picturesFolder_, now, kept = kept_] {
         std::string error;
         const std::string saved = copyIntoFolder(path, folder, now, error);
         if (saved.empty()) {
@@ -64,6 +67,10 @@ void DesktopHostActivity::sharePhoto(const std::string& path) {
             engine::log("host: share: picture saved to %s (%s)", saved.c_str(), error.c_str());
         } else {
             engine::log("host: share: picture saved to %s", saved.c_str());
+        }
+        if (!saved.empty()) {
+            // The grown-ups' corner erases only what is noted here as the game's own.
+            kept.recordShared(saved);
         }
         // The share sheet reports back on its own thread, whether or not the copy worked: the
         // game only needs to know the share is over.

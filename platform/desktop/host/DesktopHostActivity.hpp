@@ -12,6 +12,7 @@
 //    would. Making the activity clears the folder of copies a crash cut off.
 
 #include "platform/host/HostActivity.hpp"
+#include "platform/host/KeptFiles.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,7 @@ public:
     /// Waits for every share worker (tests and shutdown); their completion is seen next frame.
     void finishShares();
     const std::string& picturesFolder() const { return picturesFolder_; }
+    std::string sharedPicturesPlace() const override { return picturesFolder_; }
 
     /// A hidden temporary of a copy this old in the pictures folder was left by a copy that died.
     static constexpr std::chrono::seconds kAbandonedCopyAge{60};
@@ -54,6 +56,7 @@ private:
     void onFrame();
 
     std::string picturesFolder_;
+    KeptFiles kept_;
     std::vector<std::thread> workers_;
     std::atomic<int> running_{0};
     std::atomic<int> finished_{0};

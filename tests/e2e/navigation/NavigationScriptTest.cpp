@@ -124,7 +124,10 @@ TEST_F(Navigation, FromTheSplashToEveryActivityAndBackWithMusicAndAShare) {
         }
     }
 
-    EXPECT_EQ(ratingPrompts_, 1) << "one prompt, on the second visit; \"later\" silenced it for the run";
+    // A build without a rating page never asks for a rating.
+    const bool canRate = std::string(LUMI_RATING_URL).empty() ? false : true;
+    EXPECT_EQ(ratingPrompts_, canRate ? 1 : 0)
+        << "one prompt, on the second visit; \"later\" silenced it for the run";
 
     // Share from the dress-up activity: the picture lands in the pictures folder.
     tap("levelCard[3]");

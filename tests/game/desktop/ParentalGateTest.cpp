@@ -547,15 +547,26 @@ TEST_P(Addresses, OnlyWebAddressesReachTheGate) {
     EXPECT_TRUE(opened().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Urls, Addresses,
-                         ::testing::Values(AddressCase{"https://lumirelle.example/rate", true},
-                                           AddressCase{"http://lumirelle.example/", true},
-                                           AddressCase{"file:///etc/passwd", false},
-                                           AddressCase{"javascript:alert(1)", false},
-                                           AddressCase{"-oProxyCommand=x", false},
-                                           AddressCase{"https://a.example/\nrm", false},
-                                           AddressCase{"https://a b.example/", false},
-                                           AddressCase{"https://", false}, AddressCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Urls, Addresses,
+    ::testing::Values(AddressCase{"https://lumirelle.example/rate", true},
+                      AddressCase{"http://lumirelle.example/", true},
+                      AddressCase{"file:///etc/passwd", false}, AddressCase{"javascript:alert(1)", false},
+                      AddressCase{"-oProxyCommand=x", false}, AddressCase{"https://a.example/\nrm", false},
+                      AddressCase{"https://a b.example/", false}, AddressCase{"https://", false}));
+
+// A link the build has no address for (the maker's page not set) is no address to open: the gate
+// asks for the grown-ups' corner's About page instead.
+TEST_F(DesktopTest, AnEmptyAddressAsksTheGateForTheCornersAboutPage) {
+    EXPECT_FALSE(ParentalGatePlatform::isOpenableAddress(""));
+    driver.director().openURL("");
+    driver.step();
+    ASSERT_NE(driver.find("parentalGate"), nullptr);
+    passGate();
+    driver.step(2);
+    EXPECT_NE(driver.find("aboutVersion"), nullptr) << "the About page, not an address";
+    EXPECT_TRUE(opened().empty());
+}
 
 TEST(GateWithoutHost, NothingOpens) {
     FreshGame fresh;

@@ -58,7 +58,9 @@ bool GameWatch::hasOverlay(const engine::Node* scene) {
     }
     for (const auto& owned : scene->getChildren()) {
         const engine::Node* child = owned.get();
-        if (dynamic_cast<const OverlayLayer*>(child) != nullptr && child->getName() != kBanner) {
+        // The corner's watch is always there and takes nothing: it is no dialog to answer.
+        if (dynamic_cast<const OverlayLayer*>(child) != nullptr && child->getName() != kBanner &&
+            child->getName() != kCornerWatch) {
             return true;
         }
     }

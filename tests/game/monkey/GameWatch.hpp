@@ -60,6 +60,7 @@ public:
     static std::string screenOf(const engine::Node* scene);
     /// The house banner's overlay: always there once shown, it asks for no answer.
     static constexpr char kBanner[] = "adBanner";
+    static constexpr char kCornerWatch[] = "grownUpsCornerHold";
     /// Whether a host overlay that waits for an answer (interstitial, dialog, gate, spinner) is in
     /// the scene; the banner does not count.
     static bool hasOverlay(const engine::Node* scene);

@@ -515,7 +515,7 @@ SdlWindow::Lifecycle SdlWindow::pumpEvents(InputQueue& input, View* view) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            handleKeyEvent(event.key, input);
+            handleKeyEvent(event.key, input, happened);
             break;
         default:
             break;
@@ -627,13 +627,21 @@ void SdlWindow::handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue&
     }
 }
 
-void SdlWindow::handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input) {
+void SdlWindow::handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input, Lifecycle& happened) {
     const bool down = event.type == SDL_KEYDOWN;
     if (isFullscreenToggle(event.keysym)) {
         // The release and repeats of the toggle are not game input either.
         if (down && event.repeat == 0) {
-            toggleFullscreen();
+            if (askBeforeLeavingFullscreen_ && isFullscreen()) {
+                happened.leaveFullscreenAsked = true;
+            } else {
+                toggleFullscreen();
+            }
         }
+        return;
+    }
+    if (event.keysym.sym == SDLK_F1) {
+        happened.helpKey = happened.helpKey || (down && event.repeat == 0);
         return;
     }
     if (event.repeat == 0) {

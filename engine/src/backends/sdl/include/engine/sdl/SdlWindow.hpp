@@ -47,6 +47,10 @@ public:
         bool enteredBackground = false;   ///< minimised (or the system sent the app away)
         bool willEnterForeground = false; ///< restored after being minimised
         bool repaint = false;             ///< shown, uncovered or resized: its picture must be shown again
+        bool helpKey = false;             ///< F1 pressed: the program's own help or settings
+        /// The fullscreen toggle was pressed while fullscreen and leaving it is the program's to
+        /// decide (askBeforeLeavingFullscreen): the window stayed fullscreen.
+        bool leaveFullscreenAsked = false;
     };
 
     /// Opens the window; nullptr with `error` set when there is no display or SDL refuses.
@@ -79,6 +83,9 @@ public:
     Rect pictureRect() const;
     bool isFullscreen() const;
     void toggleFullscreen();
+    /// When on, the toggle does not take a fullscreen window out of fullscreen by itself: it
+    /// reports leaveFullscreenAsked, and the program calls toggleFullscreen() when it agrees.
+    void askBeforeLeavingFullscreen(bool ask) { askBeforeLeavingFullscreen_ = ask; }
     /// What presents the frame: an SDL renderer's name ("opengl", "opengles2", ...) where a GPU
     /// draws, else "the window surface" (the frame copied into the window system's own image).
     const char* presenterName() const;
@@ -135,7 +142,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, InputQueue& input, View* view, Lifecycle& happened);
     void handleMouseEvent(const SDL_Event& event, InputQueue& input, const View* view);
     void handleFingerEvent(const SDL_TouchFingerEvent& event, InputQueue& input, const View* view);
-    void handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input);
+    void handleKeyEvent(const SDL_KeyboardEvent& event, InputQueue& input, Lifecycle& happened);
     /// Lets the screen saver start, or holds it off, as the window's focus and minimising say.
     void followScreenSaver();
 
@@ -168,6 +175,7 @@ private:
     bool minimised_ = false;
     /// The window has the keyboard, as far as the events told; a new window is taken to have it.
     bool focused_ = true;
+    bool askBeforeLeavingFullscreen_ = false;
     Vec2 lastMouseView_;
     std::map<SDL_FingerID, int> fingers_;
 };
