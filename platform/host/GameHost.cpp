@@ -103,9 +103,11 @@ void GameHost::changeSettings(const HostSettings::Values& values) {
 
 void GameHost::countPlay() {
     const int minutes = settings_.values().playMinutes;
-    // Only play counts: not a rest, not a grown-up in the corner or at the gate. The clock itself
-    // stands still while the game is in the background.
-    if (minutes == 0 || breakCard_.isShowing() || corner_.isShowing() || gate_.isShowing()) {
+    // Only play counts: not a rest, not a grown-up in the corner or at the gate, and not while the
+    // game is in the background (its frame loop stopped).
+    const engine::Director* director = engine::Director::peekInstance();
+    if (minutes == 0 || director == nullptr || !director->isAnimating() || breakCard_.isShowing() ||
+        corner_.isShowing() || gate_.isShowing()) {
         return;
     }
     played_ += engine::kStepSeconds;

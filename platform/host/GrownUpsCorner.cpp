@@ -114,6 +114,9 @@ void GrownUpsCorner::goTo(Page page) {
 }
 
 void GrownUpsCorner::rebuildSoon() {
+    // Every button goes through here: a tap on one is a touch too (its menu keeps it from the
+    // overlay's own listener).
+    idleSeconds_ = 0.0;
     dirty_ = true;
 }
 

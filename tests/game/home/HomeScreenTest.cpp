@@ -373,7 +373,10 @@ TEST_F(Home, MoreAppsOpensTheMakersPageThroughTheEngine) {
     EXPECT_TRUE(rig_->openedUrls().empty());
     driver().advance(2 * kFrame);
     EXPECT_EQ(rig_->openedUrls(), std::vector<std::string>{Main_Screen::moreAppsUrl()});
-    EXPECT_EQ(std::string(Main_Screen::moreAppsUrl()).rfind("https://", 0), 0u);
+    // A build with the maker's page has a web address; one without hands the host an empty one
+    // (which shows the grown-ups' corner's About page instead).
+    const std::string url = Main_Screen::moreAppsUrl();
+    EXPECT_TRUE(url.empty() || url.rfind("https://", 0) == 0u) << url;
 }
 
 // What each target does when it wins a tap, told apart by what it leaves behind.
