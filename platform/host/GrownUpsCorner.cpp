@@ -80,10 +80,12 @@ void GrownUpsCorner::open(Page page) {
     }
     overlay_ = overlay;
     page_ = page;
+    entryPage_ = page;
     confirming_.clear();
     idleSeconds_ = 0.0;
     overlay->setBackHandler([this] {
-        if (page_ != Page::Main) {
+        // Back steps out of a page the grown-up went to, and closes the one the corner opened on.
+        if (page_ != Page::Main && page_ != entryPage_) {
             goTo(Page::Main);
         } else {
             engine::log("host: corner: closed (back)");

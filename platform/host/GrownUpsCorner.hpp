@@ -14,7 +14,7 @@
 //   "cornerAbout"     about the game (a page of its own)
 //   "cornerMoreApps", "cornerRate"  the links out, opened at once (the gate was passed), shown
 //                     only while the build has an address for them
-//   "cornerClose"     the cross; back closes too (or goes back from a page to the panel)
+//   "cornerClose"     the cross; back closes too (or goes back from a page the grown-up went to)
 // A minute without a touch closes it. On screen it is the overlay "grownUpsCorner".
 
 #include "engine/scene/Ref.hpp"
@@ -65,6 +65,7 @@ private:
     GameHost& host_;
     engine::RefPtr<OverlayLayer> overlay_;
     Page page_ = Page::Main;
+    Page entryPage_ = Page::Main;
     /// What the kept page asks once more before erasing ("" when it asks nothing).
     std::string confirming_;
     bool dirty_ = false;

@@ -161,6 +161,11 @@ TEST_F(GateModelTest, TheModelShowsWhatTheGameShowsOverThreeHundredOpenings) {
     int waitsMet = 0;
     int timeouts = 0;
     while (openings < 300 && mismatches == 0) {
+        // In a build without the maker's page a passed gate shows the grown-ups' corner's About
+        // page instead of an address; the back key closes it, a frame the model spends waiting.
+        if (RunnerSession::findIn(session_->lastDump()["scene"], "grownUpsCorner") != nullptr) {
+            both("key back", [&] { model.wait(1); });
+        }
         tapBoth(opener.x + opener.width / 2.0, opener.y + opener.height / 2.0);
         waitBoth(GateModel::kOpenDelayFrames + static_cast<int>(random() % 4));
         ++openings;
