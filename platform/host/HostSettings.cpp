@@ -11,7 +11,7 @@
 namespace {
 
 // A few hundred bytes are enough; anything much larger was not written by the host.
-constexpr std::size_t kMostBytes = 64 * 1024;
+constexpr std::size_t kMostBytes = std::size_t{64} * 1024;
 
 /// The whole number `json` holds when it is one of `choices` (compared before any narrowing, so
 /// 2^32 + 25 is not 25).

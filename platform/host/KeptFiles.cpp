@@ -11,7 +11,7 @@
 namespace {
 
 // Far more than a run of the game writes: a larger file was not the game's.
-constexpr std::size_t kMostBytes = 64u * 1024u * 1024u;
+constexpr std::size_t kMostBytes = std::size_t{64} * 1024 * 1024;
 
 bool isRegularFile(const std::string& path) {
     std::error_code ignored;
