@@ -194,12 +194,15 @@ run_browser_tests() {
 # run under qemu-user: the NEON kernels held to the scalar reference as every set is, and the rest
 # of the engine on that processor. The engine alone (LUMI_ENGINE_ONLY): the game's SDL libraries
 # are not needed to test it, and their arm64 halves are many. Left to the native runs are the tests
-# that fork (a writer killed or waited for, a death test) and the one that waits on threads posting
-# work: under qemu-user they hang until ctest's timeout, and what they check (files, processes,
-# threads) is the operating system's, the same on either processor.
+# that fork (a writer killed or waited for, a death test, a picture loaded in a child to weigh its
+# memory), those that feed a FIFO from a thread, and the one that waits on threads posting work:
+# under qemu-user they hang until ctest's timeout, and what they check (files, processes, threads)
+# is the operating system's, the same on either processor.
 arm64_unemulated='DataFolderLeftovers|PicturesFolderLeftovers|DirectorCapture\.|HeadlessDriverStart\.ADriverWithout'
 arm64_unemulated+='|DirectorStart\.(GetInstanceBefore|AMissingBackend|ClearsTheDataFolder)|WorkPostedFromOtherThreads'
 arm64_unemulated+='|PictureSizeLimit\.|PictureSizeLimitBeyondTheScreen|SettingsFlushTest|SettingsHostilePathTest'
+arm64_unemulated+='|AtomicFileTargets\.(MoreThanAPipe|AReaderThatGoesAway)|ForeignLeftovers|HostilePictureMemory\.'
+arm64_unemulated+='|DecodeLimits\.TheCodecRefusesWhatItsLibraryReadsAsLarger'
 run_arm64_tests() {
     heading "arm64 set-up"
     # A set-up or build that fails runs no test: it counts as one failure.
