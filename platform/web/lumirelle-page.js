@@ -85,6 +85,19 @@
         return sdl && sdl.audioContext ? sdl.audioContext : null;
     }
 
+    // Chromium hands out a context already running where sound may play. Firefox hands out every
+    // context suspended and starts it a moment later where sound may play, so its state says
+    // nothing yet; its autoplay policy says whether this context will start without a gesture.
+    function soundWaitsForAGesture(context) {
+        if (context.state === 'running') {
+            return false;
+        }
+        if (typeof navigator.getAutoplayPolicy === 'function') {
+            return navigator.getAutoplayPolicy(context) !== 'allowed';
+        }
+        return true;
+    }
+
     // Why the start card is up: 'sound' (the loop waits for a gesture before the first frame),
     // 'left' (the game was quit and waits in the background), or null.
     let startCardFor = null;
@@ -128,7 +141,7 @@
         // Sound waits for a tap in most browsers; the game waits with it, so the child hears
         // the splash's music from its start. A scripted page needs no sound.
         const context = audioContext();
-        if (!scripted && context && context.state !== 'running') {
+        if (!scripted && context && soundWaitsForAGesture(context)) {
             window.Module.pauseMainLoop();
             startCardFor = 'sound';
             startCard.hidden = false;

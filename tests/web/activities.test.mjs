@@ -1,9 +1,9 @@
 // Every activity played with the fingers a tablet has: the demo's whole visit (home, the carousel,
 // the spa's mask rubbed on and washed, eight makeup choices, five dress-up choices, the settings
 // panel, back by the back key and by the panel's button) with real touch events on the canvas
-// (Chromium's touch emulation) and a real Escape key, and the same visit played by the desktop
-// runner from the script: at every moment the demo takes a picture, both show the same screen
-// and the same chosen items.
+// (Chromium's touch emulation; in Firefox the touch actions of WebDriver BiDi) and a real Escape
+// key, and the same visit played by the desktop runner from the script: at every moment the demo
+// takes a picture, both show the same screen and the same chosen items, in either browser.
 //
 // LUMI_RUNNER and LUMI_NATIVE_ASSETS as for parity.test.mjs.
 import assert from 'node:assert/strict';
@@ -13,25 +13,24 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { test, before, after } from 'node:test';
-import { findNode, launchChromium, openGame, repo, requireSite, screenNames, seconds, startServer } from './helpers.mjs';
+import {
+    browserNames, findNode, launchBrowser, openGame, repo, requireSite, screenNames, seconds, startServer,
+} from './helpers.mjs';
 
 const runner = process.env.LUMI_RUNNER || path.join(repo, 'build', 'release', 'platform', 'lumirelle');
 const nativeAssets = process.env.LUMI_NATIVE_ASSETS || path.join(repo, 'build', 'release', 'resources');
 const step = 1 / 60;
 
 let server;
-let chromium;
 let folder;
 
 before(async () => {
     await requireSite();
     folder = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-activities-'));
     server = await startServer();
-    chromium = await launchChromium();
 });
 
 after(async () => {
-    await chromium?.close();
     await server?.stop();
     if (folder) {
         await rm(folder, { recursive: true, force: true });
@@ -69,8 +68,8 @@ async function nativeVisit(lines) {
 }
 
 /** The same visit on the page: every finger and key a real browser event, the waits the script's. */
-async function pageVisit(lines) {
-    const page = await chromium.browser.newPage();
+async function pageVisit(browser, lines) {
+    const page = await browser.newPage();
     const { command, dump } = await openGame(page, server.url);
     // Design points to CSS pixels: the 3:4 picture fills the 768 x 1024 page, y turned over.
     const at = (x, y) => [Number(x), 1024 - Number(y)];
@@ -118,16 +117,34 @@ async function pageVisit(lines) {
     return states;
 }
 
-test('every activity plays with real touches and keys as the desktop plays the same visit from its script', async () => {
-    const lines = await visit();
-    const native = await nativeVisit(lines);
-    const web = await pageVisit(lines);
-    assert.equal(native.length, 8, 'the demo looks seven times, and once more back on the carousel');
-    assert.deepEqual(native.map((state) => state.screens), [['SplashScreen'], ['Main_Screen'], ['Level_Screen'],
-        ['spa_View'], ['Makup_up'], ['Dress_up'], ['Dress_up'], ['Level_Screen']]);
-    assert.equal(native[3].maskOn, true, 'the spa\'s mask is on the face at its look');
-    // Makeup and dress-up changed what the girl wears.
-    assert.notDeepEqual(native[4].items, native[3].items);
-    assert.notDeepEqual(native[5].items, native[4].items);
-    web.forEach((state, i) => assert.deepEqual(state, native[i], `look ${i + 1}: ${JSON.stringify(state.screens)}`));
-});
+/** The desktop's visit, played once and held to what the demo shows; each browser is held to it. */
+let nativeStates = null;
+async function nativeOnce(lines) {
+    if (nativeStates === null) {
+        const native = await nativeVisit(lines);
+        assert.equal(native.length, 8, 'the demo looks seven times, and once more back on the carousel');
+        assert.deepEqual(native.map((state) => state.screens), [['SplashScreen'], ['Main_Screen'], ['Level_Screen'],
+            ['spa_View'], ['Makup_up'], ['Dress_up'], ['Dress_up'], ['Level_Screen']]);
+        assert.equal(native[3].maskOn, true, 'the spa\'s mask is on the face at its look');
+        // Makeup and dress-up changed what the girl wears.
+        assert.notDeepEqual(native[4].items, native[3].items);
+        assert.notDeepEqual(native[5].items, native[4].items);
+        nativeStates = native;
+    }
+    return nativeStates;
+}
+
+for (const name of browserNames) {
+    test(`every activity plays with real touches and keys as the desktop plays the same visit from its script (${name})`, async () => {
+        const lines = await visit();
+        const native = await nativeOnce(lines);
+        const launched = await launchBrowser({ browser: name });
+        try {
+            const web = await pageVisit(launched.browser, lines);
+            assert.equal(web.length, native.length, 'the page looked as often as the desktop');
+            web.forEach((state, i) => assert.deepEqual(state, native[i], `look ${i + 1}: ${JSON.stringify(state.screens)}`));
+        } finally {
+            await launched.close();
+        }
+    });
+}

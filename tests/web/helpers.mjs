@@ -95,6 +95,64 @@ export async function launchChromium({ profile, extraArgs = [] } = {}) {
     return { browser, profile: folder, close };
 }
 
+/** The two engines a family's browser may be: each family test runs in both. */
+export const browserNames = ['chromium', 'firefox'];
+
+export function firefoxOnPath() {
+    try {
+        return execFileSync('sh', ['-c', 'command -v firefox-esr'], { encoding: 'utf8' }).trim();
+    } catch {
+        return '';
+    }
+}
+
+/**
+ * Firefox's settings for a test run: sound plays on Firefox's stand-in sound device (a test
+ * machine has no sound card or server, where an audio context never starts; headless Chromium
+ * brings a stand-in of its own), the page gets touch events from the touch actions the tests send
+ * (a desktop Firefox offers them only with a touch screen), and no first-run page or report.
+ */
+const firefoxTestPrefs = {
+    'media.cubeb.force_mock_context': true,
+    'dom.w3c_touch_events.enabled': 1,
+    'browser.aboutwelcome.enabled': false,
+    'datareporting.policy.firstRunURL': '',
+    'toolkit.telemetry.reportingpolicy.firstRun': false,
+};
+
+/**
+ * Launches `browser` ('chromium' or 'firefox', Debian's firefox-esr through WebDriver BiDi)
+ * headless on a profile folder, a new temporary one unless `profile` names one to keep. Firefox
+ * takes `prefs` over the test settings above; Chromium takes `extraArgs`. Resolves with
+ * { browser, name, profile, close() }; close() also removes a temporary profile.
+ */
+export async function launchBrowser({ browser = 'chromium', profile, extraArgs = [], prefs = {} } = {}) {
+    if (browser === 'chromium') {
+        return { ...(await launchChromium({ profile, extraArgs })), name: 'chromium' };
+    }
+    assert.equal(browser, 'firefox', `a browser the tests know: ${browser}`);
+    const firefox = firefoxOnPath();
+    assert.ok(firefox, 'firefox-esr is not on PATH (scripts/web.sh installs Debian\'s firefox-esr)');
+    const temporary = !profile;
+    const folder = profile || await mkdtemp(path.join(os.tmpdir(), 'lumirelle-firefox-'));
+    const launched = await puppeteer.launch({
+        browser: 'firefox',
+        protocol: 'webDriverBiDi',
+        executablePath: firefox,
+        headless: true,
+        userDataDir: folder,
+        extraPrefsFirefox: { ...firefoxTestPrefs, ...prefs },
+        protocolTimeout: 300 * seconds,
+    });
+    const close = async () => {
+        await launched.close().catch(() => {});
+        if (temporary) {
+            await rm(folder, { recursive: true, force: true });
+        }
+    };
+    return { browser: launched, name: 'firefox', profile: folder, close };
+}
+
 /**
  * Opens the game on `page` at `url` (with `query`, '?script' by default: the commands drive the
  * clock) and resolves once window.lumirelle exists. Returns { command(line), dump() }.

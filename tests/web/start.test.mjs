@@ -1,10 +1,11 @@
 // The page's start: where the browser keeps sound off until a gesture (most phones and tablets),
 // a "Tap to play" card waits in front of a game that has not started its clock, and the tap starts
 // the sound and the game together, so the child hears the splash's music from its first note;
-// where sound may play at once, no card stands in the way.
+// where sound may play at once, no card stands in the way; in Chromium and in Firefox, which tells
+// the two apart in another way (its audio contexts all start suspended).
 import assert from 'node:assert/strict';
 import { test, before, after } from 'node:test';
-import { launchChromium, openGame, requireSite, seconds, startServer } from './helpers.mjs';
+import { browserNames, launchBrowser, openGame, requireSite, seconds, startServer } from './helpers.mjs';
 
 let server;
 
@@ -33,8 +34,10 @@ const pageState = (page) => page.evaluate(() => ({
 
 const frameOf = async (command) => JSON.parse(await command('dump -')).frame;
 
-// Headless Chromium lets every page play sound at once, whatever --autoplay-policy says; a phone's
-// browser hands the page a suspended audio context until a gesture. The page is given one such.
+// Headless Chromium lets every page play sound at once, whatever --autoplay-policy says, and so
+// does Firefox driven by a test, whatever its autoplay settings; a phone's browser hands the page
+// a suspended audio context until a gesture, and Firefox's policy then says 'disallowed' of it.
+// The page is given one such.
 async function suspendSoundUntilAGesture(page) {
     await page.evaluateOnNewDocument(() => {
         const Real = window.AudioContext;
@@ -45,44 +48,51 @@ async function suspendSoundUntilAGesture(page) {
             }
         };
         window.webkitAudioContext = window.AudioContext;
+        if (typeof navigator.getAutoplayPolicy === 'function') {
+            const policy = navigator.getAutoplayPolicy.bind(navigator);
+            navigator.getAutoplayPolicy = (what) => (what instanceof Real || what === 'audiocontext'
+                ? 'disallowed' : policy(what));
+        }
     });
 }
 
-test('a browser that wants a gesture for sound shows the start card, and its tap starts sound and game', async () => {
-    const chromium = await launchChromium();
-    try {
-        const page = await chromium.browser.newPage();
-        await suspendSoundUntilAGesture(page);
-        const { command } = await openGame(page, server.url, { query: '' });
-        assert.deepEqual(await pageState(page), { card: true, audio: 'suspended' });
-        // The game's loop waits behind the card (commands wait with it): not one frame is drawn.
-        await animationFrames(page, 30);
-        assert.equal(await page.evaluate(() => window.lumirelle.timings.firstFrame), null);
+for (const name of browserNames) {
+    test(`a browser that wants a gesture for sound shows the start card, and its tap starts sound and game (${name})`, async () => {
+        const launched = await launchBrowser({ browser: name });
+        try {
+            const page = await launched.browser.newPage();
+            await suspendSoundUntilAGesture(page);
+            const { command } = await openGame(page, server.url, { query: '' });
+            assert.deepEqual(await pageState(page), { card: true, audio: 'suspended' });
+            // The game's loop waits behind the card (commands wait with it): not one frame is drawn.
+            await animationFrames(page, 30);
+            assert.equal(await page.evaluate(() => window.lumirelle.timings.firstFrame), null);
 
-        await page.touchscreen.tap(384, 512);
-        await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running',
-            { timeout: 30 * seconds, polling: 50 });
-        assert.equal((await pageState(page)).card, false);
-        const first = await frameOf(command);
-        await page.waitForFunction(async (from) => JSON.parse(await window.lumirelle.command('dump -')).frame > from + 30,
-            { timeout: 60 * seconds, polling: 100 }, first);
-        await page.close();
-    } finally {
-        await chromium.close();
-    }
-});
+            await page.touchscreen.tap(384, 512);
+            await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running',
+                { timeout: 30 * seconds, polling: 50 });
+            assert.equal((await pageState(page)).card, false);
+            const first = await frameOf(command);
+            await page.waitForFunction(async (from) => JSON.parse(await window.lumirelle.command('dump -')).frame > from + 30,
+                { timeout: 60 * seconds, polling: 100 }, first);
+            await page.close();
+        } finally {
+            await launched.close();
+        }
+    });
 
-test('a browser that lets sound play at once starts the game with no card', async () => {
-    const chromium = await launchChromium();
-    try {
-        const page = await chromium.browser.newPage();
-        const { command } = await openGame(page, server.url, { query: '' });
-        const first = await frameOf(command);
-        assert.equal((await pageState(page)).card, false);
-        await page.waitForFunction(async (from) => JSON.parse(await window.lumirelle.command('dump -')).frame > from + 30,
-            { timeout: 60 * seconds, polling: 100 }, first);
-        await page.close();
-    } finally {
-        await chromium.close();
-    }
-});
+    test(`a browser that lets sound play at once starts the game with no card (${name})`, async () => {
+        const launched = await launchBrowser({ browser: name });
+        try {
+            const page = await launched.browser.newPage();
+            const { command } = await openGame(page, server.url, { query: '' });
+            const first = await frameOf(command);
+            assert.deepEqual(await pageState(page), { card: false, audio: 'running' });
+            await page.waitForFunction(async (from) => JSON.parse(await window.lumirelle.command('dump -')).frame > from + 30,
+                { timeout: 60 * seconds, polling: 100 }, first);
+            await page.close();
+        } finally {
+            await launched.close();
+        }
+    });
+}
