@@ -1,5 +1,5 @@
-// The browser build offline and installable, in headless Chromium: after one visit the service
-// worker controls the page, and with the server stopped a reload still plays; a page drawn at
+// The browser build offline and installable: after one visit the service worker controls the
+// page, and with the server stopped a reload still plays (in Chromium and in Firefox); a page drawn at
 // density 1 never downloads the density-2 package, one drawn at density 2 does and reads its
 // pictures; the loading bar runs from 0 to 100% over both packages; the web app manifest has
 // what a home screen needs and its icons load; a new build's worker takes over once the old
@@ -15,7 +15,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { test, before } from 'node:test';
 import {
-    findNode, gameOn, launchChromium, middleOf, openGame, requireSite, screenNames, seconds, site, startServer, tablet,
+    browserNames, findNode, gameOn, launchBrowser, launchChromium, middleOf, openGame, requireSite, screenNames, seconds,
+    site, startServer, tablet,
 } from './helpers.mjs';
 
 const designHeight = 1024;
@@ -24,14 +25,17 @@ before(async () => {
     await requireSite();
 });
 
-/** Runs `body(browser, server)` with a browser and a server of its own, both closed after it. */
-async function withBrowserAndServer(body) {
+/**
+ * Runs `body(browser, server)` with a browser (`name`, Chromium unless told) and a server of its
+ * own, both closed after it.
+ */
+async function withBrowserAndServer(body, name = 'chromium') {
     const server = await startServer();
-    const chromium = await launchChromium();
+    const launched = await launchBrowser({ browser: name });
     try {
-        await body(chromium.browser, server);
+        await body(launched.browser, server);
     } finally {
-        await chromium.close();
+        await launched.close();
         await server.stop();
     }
 }
@@ -78,34 +82,36 @@ function picturesInFileSystem(page) {
     });
 }
 
-test('after one visit the worker controls the page, and with the server stopped a reload plays', async () => {
-    await withBrowserAndServer(async (browser, server) => {
-        const page = await browser.newPage();
-        const { problems } = watch(page);
-        await openGame(page, server.url);
-        assert.equal(await page.evaluate(() => window.lumirelleOffline), true, 'the page is ready to play offline');
-        assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
-        const scriptUrl = await page.evaluate(() => navigator.serviceWorker.controller.scriptURL);
-        assert.equal(scriptUrl, `${server.url}sw.js`);
+for (const name of browserNames) {
+    test(`after one visit the worker controls the page, and with the server stopped a reload plays (${name})`, async () => {
+        await withBrowserAndServer(async (browser, server) => {
+            const page = await browser.newPage();
+            const { problems } = watch(page);
+            await openGame(page, server.url);
+            assert.equal(await page.evaluate(() => window.lumirelleOffline), true, 'the page is ready to play offline');
+            assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+            const scriptUrl = await page.evaluate(() => navigator.serviceWorker.controller.scriptURL);
+            assert.equal(scriptUrl, `${server.url}sw.js`);
 
-        await server.stop();
-        // Not the same address as the first visit (another query): every page of the site is
-        // the cached index.html. A file the worker lacks fails its loader at once.
-        const failed = new Promise((_, reject) => page.once('pageerror', reject));
-        await page.goto(`${server.url}index.html?script&from=home-screen`, { waitUntil: 'load', timeout: 120 * seconds });
-        await Promise.race([failed,
-            page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 })]);
-        assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
-        assert.deepEqual(await picturesInFileSystem(page), { plain: true, twin: true },
-            'the density-2 package came from the worker\'s cache');
-        await playsToTheCarousel(gameOn(page));
+            await server.stop();
+            // Not the same address as the first visit (another query): every page of the site is
+            // the cached index.html. A file the worker lacks fails its loader at once.
+            const failed = new Promise((_, reject) => page.once('pageerror', reject));
+            await page.goto(`${server.url}index.html?script&from=home-screen`, { waitUntil: 'load', timeout: 120 * seconds });
+            await Promise.race([failed,
+                page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 })]);
+            assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+            assert.deepEqual(await picturesInFileSystem(page), { plain: true, twin: true },
+                'the density-2 package came from the worker\'s cache');
+            await playsToTheCarousel(gameOn(page));
 
-        // The site's root, too.
-        await page.goto(server.url, { waitUntil: 'load', timeout: 120 * seconds });
-        assert.equal(await page.evaluate(() => document.title), 'Lumirelle');
-        assert.deepEqual(problems, []);
+            // The site's root, too.
+            await page.goto(server.url, { waitUntil: 'load', timeout: 120 * seconds });
+            assert.equal(await page.evaluate(() => document.title), 'Lumirelle');
+            assert.deepEqual(problems, []);
+        }, name);
     });
-});
+}
 
 test('a page drawn at density 1 never downloads the density-2 package; at density 2 it does and reads it', async () => {
     const cases = [

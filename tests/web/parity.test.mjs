@@ -1,7 +1,8 @@
 // The browser draws the game exactly as the desktop does: the home screen after 8 s of game time,
 // drawn by the page at 2 device pixels a CSS pixel, is the same picture, pixel for pixel, as the
 // desktop runner's headless shot at density 2 with the same seed on the same step (the compositor
-// is integer arithmetic on every platform). When they differ, the difference is kept as a picture.
+// is integer arithmetic on every platform), in Chromium and in Firefox. When they differ, the
+// difference is kept as a picture.
 //
 // LUMI_RUNNER names the desktop runner (default build/release/platform/lumirelle) and
 // LUMI_NATIVE_ASSETS its pictures (default build/release/resources: what the test command packages
@@ -13,14 +14,13 @@ import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { test, before, after } from 'node:test';
-import { launchChromium, openGame, repo, requireSite, seconds, startServer } from './helpers.mjs';
+import { browserNames, launchBrowser, openGame, repo, requireSite, seconds, startServer } from './helpers.mjs';
 import { readPng, writePng } from './png.mjs';
 
 const runner = process.env.LUMI_RUNNER || path.join(repo, 'build', 'release', 'platform', 'lumirelle');
 const nativeAssets = process.env.LUMI_NATIVE_ASSETS || path.join(repo, 'build', 'release', 'resources');
 
 let server;
-let chromium;
 let folder;
 
 before(async () => {
@@ -30,11 +30,9 @@ before(async () => {
     });
     folder = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-parity-'));
     server = await startServer();
-    chromium = await launchChromium();
 });
 
 after(async () => {
-    await chromium?.close();
     await server?.stop();
     if (folder) {
         await rm(folder, { recursive: true, force: true });
@@ -81,34 +79,41 @@ async function pageShot(page, lines) {
     return Buffer.from(base64, 'base64');
 }
 
-test('the home screen in the browser is the desktop frame of the same step, pixel for pixel', async () => {
-    const lines = ['wait 8'];
-    const page = await chromium.browser.newPage();
-    const web = readPng(await pageShot(page, lines));
-    await page.close();
-    const native = readPng(await nativeShot(lines, 2));
-    assert.deepEqual([web.width, web.height], [1536, 2048], 'the page draws at the tablet\'s device pixels');
-    assert.deepEqual([native.width, native.height], [1536, 2048]);
-
-    // Every differing pixel is drawn red over a faded copy of the desktop's frame.
-    let differing = 0;
-    const difference = Buffer.alloc(native.rgba.length);
-    for (let i = 0; i < native.rgba.length; i += 4) {
-        const same = native.rgba.readUInt32BE(i) === web.rgba.readUInt32BE(i);
-        if (!same) {
-            ++differing;
+for (const name of browserNames) {
+    test(`the home screen in the browser is the desktop frame of the same step, pixel for pixel (${name})`, async () => {
+        const lines = ['wait 8'];
+        const launched = await launchBrowser({ browser: name });
+        let web;
+        try {
+            const page = await launched.browser.newPage();
+            web = readPng(await pageShot(page, lines));
+        } finally {
+            await launched.close();
         }
-        difference[i] = same ? native.rgba[i] >> 2 : 255;
-        difference[i + 1] = same ? native.rgba[i + 1] >> 2 : 0;
-        difference[i + 2] = same ? native.rgba[i + 2] >> 2 : 0;
-        difference[i + 3] = 255;
-    }
-    const keep = process.env.LUMI_WEB_SHOTS || (differing > 0 ? os.tmpdir() : '');
-    if (keep) {
-        await writeFile(path.join(keep, 'parity-web.png'), writePng(web.width, web.height, web.rgba));
-        await writeFile(path.join(keep, 'parity-native.png'), writePng(native.width, native.height, native.rgba));
-        await writeFile(path.join(keep, 'parity-difference.png'), writePng(native.width, native.height, difference));
-    }
-    assert.equal(differing, 0, `${differing} of ${native.width * native.height} pixels differ; the difference ` +
-        `is in ${path.join(keep, 'parity-difference.png')}`);
-});
+        const native = readPng(await nativeShot(lines, 2));
+        assert.deepEqual([web.width, web.height], [1536, 2048], 'the page draws at the tablet\'s device pixels');
+        assert.deepEqual([native.width, native.height], [1536, 2048]);
+
+        // Every differing pixel is drawn red over a faded copy of the desktop's frame.
+        let differing = 0;
+        const difference = Buffer.alloc(native.rgba.length);
+        for (let i = 0; i < native.rgba.length; i += 4) {
+            const same = native.rgba.readUInt32BE(i) === web.rgba.readUInt32BE(i);
+            if (!same) {
+                ++differing;
+            }
+            difference[i] = same ? native.rgba[i] >> 2 : 255;
+            difference[i + 1] = same ? native.rgba[i + 1] >> 2 : 0;
+            difference[i + 2] = same ? native.rgba[i + 2] >> 2 : 0;
+            difference[i + 3] = 255;
+        }
+        const keep = process.env.LUMI_WEB_SHOTS || (differing > 0 ? os.tmpdir() : '');
+        if (keep) {
+            await writeFile(path.join(keep, `parity-${name}.png`), writePng(web.width, web.height, web.rgba));
+            await writeFile(path.join(keep, 'parity-native.png'), writePng(native.width, native.height, native.rgba));
+            await writeFile(path.join(keep, `parity-${name}-difference.png`), writePng(native.width, native.height, difference));
+        }
+        assert.equal(differing, 0, `${differing} of ${native.width * native.height} pixels differ; the difference ` +
+            `is in ${path.join(keep, `parity-${name}-difference.png`)}`);
+    });
+}
