@@ -1,5 +1,5 @@
 // The browser's own host in headless Chromium: a shared picture reaches the parent as a download
-// only after the parental gate and a tap on the page's share card; a link out opens a new tab with
+// only after the parental gate and a tap on the page's share card (in Firefox too); a link out opens a new tab with
 // no way back to the game, only after the gate; analytics are JSON lines in /data; house ads only
 // when the address asks; Escape, the browser's back and the script's back each act as the back
 // key; the exit dialog's quit goes back to the start card, whose tap brings the game back.
@@ -11,11 +11,13 @@
 // answer, a download's end, a new tab, a page event), bounded by a generous wall-clock limit.
 import assert from 'node:assert/strict';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { setTimeout as delay } from 'node:timers/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { test, before, after } from 'node:test';
 import {
-    findNode, launchChromium, middleOf, openGame, passGate, requireSite, screenNames, seconds, startServer,
+    browserNames, findNode, launchBrowser, launchChromium, middleOf, openGame, passGate, requireSite, screenNames, seconds,
+    startServer,
 } from './helpers.mjs';
 
 let server;
@@ -36,9 +38,12 @@ after(async () => {
     }
 });
 
-/** Runs `body(page, context)` on a new page in a browser context of its own, closed after it. */
-async function inOwnContext(body) {
-    const context = await chromium.browser.createBrowserContext();
+/**
+ * Runs `body(page, context)` on a new page in a browser context of its own (of `browser`, the
+ * file's Chromium unless told, made with `options`), closed after it.
+ */
+async function inOwnContext(body, { browser = chromium.browser, options = {} } = {}) {
+    const context = await browser.createBrowserContext(options);
     try {
         const page = await context.newPage();
         const problems = [];
@@ -123,79 +128,125 @@ function pngChunks(bytes) {
     return types;
 }
 
-test('a shared picture is offered after the gate and saved as a whole PNG download', async () => {
-    await inOwnContext(async (page, context) => {
-        const downloads = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-downloads-'));
-        try {
-            const session = await chromium.browser.target().createCDPSession();
-            await session.send('Browser.setDownloadBehavior',
-                { behavior: 'allow', downloadPath: downloads, browserContextId: context.id, eventsEnabled: true });
-            const finished = new Promise((resolve, reject) => {
-                session.on('Browser.downloadProgress', (event) => {
-                    if (event.state === 'completed') {
-                        resolve(event);
-                    } else if (event.state === 'canceled') {
-                        reject(new Error('the download was cancelled'));
-                    }
+/**
+ * Where a context's downloads go and how a test hears of them, per browser: Chromium tells of a
+ * download's start (with its name) and end through its DevTools protocol; Firefox, driven through
+ * WebDriver BiDi, puts it in the folder given to the context, under a partial name until it is
+ * whole, which is what the test waits for there. Resolves with { options (for the context),
+ * attach(context), began (the name), finished, detach() }.
+ */
+async function downloadsInto(name, folder) {
+    if (name === 'chromium') {
+        let session;
+        const watch = {
+            options: {},
+            async attach(context) {
+                session = await chromium.browser.target().createCDPSession();
+                await session.send('Browser.setDownloadBehavior',
+                    { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
+                watch.finished = new Promise((resolve, reject) => {
+                    session.on('Browser.downloadProgress', (event) => {
+                        if (event.state === 'completed') {
+                            resolve(event);
+                        } else if (event.state === 'canceled') {
+                            reject(new Error('the download was cancelled'));
+                        }
+                    });
                 });
-            });
-            const began = new Promise((resolve) => session.on('Browser.downloadWillBegin', resolve));
+                watch.began = new Promise((resolve) => session.on('Browser.downloadWillBegin',
+                    (event) => resolve(event.suggestedFilename)));
+            },
+            detach: () => session?.detach(),
+        };
+        return watch;
+    }
+    // Bounded beyond the test's own bounds below, so a download that never comes ends the wait.
+    const whole = async (partial) => {
+        for (const end = Date.now() + 180 * seconds; Date.now() < end;) {
+            const names = await readdir(folder);
+            const done = names.filter((file) => !/\.part$|\.crdownload$/.test(file));
+            if (names.length > 0 && (partial || done.length === names.length) && done.length > 0) {
+                return done[0];
+            }
+            await delay(50);
+        }
+        throw new Error(`no ${partial ? '' : 'whole '}download in ${folder}`);
+    };
+    const watch = {
+        options: { downloadBehavior: { policy: 'allow', downloadPath: folder } },
+        attach() {
+            watch.began = whole(true);
+            watch.finished = whole(false);
+        },
+        detach() {},
+    };
+    return watch;
+}
 
-            const game = await openGame(page, server.url);
-            await toSpaPanel(game);
-            await tapShare(game);
+for (const name of browserNames) {
+    test(`a shared picture is offered after the gate and saved as a whole PNG download (${name})`, async () => {
+        const downloads = await mkdtemp(path.join(os.tmpdir(), 'lumirelle-downloads-'));
+        const launched = name === 'chromium' ? null : await launchBrowser({ browser: name });
+        const watch = await downloadsInto(name, downloads);
+        try {
+            await inOwnContext(async (page, context) => {
+                await watch.attach(context);
+                const game = await openGame(page, server.url);
+                await toSpaPanel(game);
+                await tapShare(game);
 
-            const asking = await game.dump();
-            assert.equal(asking.game.host.gateUrl, '/data/Saved_Image.png', 'the gate is up for the picture');
-            assert.equal(asking.game.isShareRunning, true);
-            assert.ok(findNode(asking.scene, 'loadingBar'), 'the spinner turns while the share is offered');
-            assert.equal(await shown(page, '#share-card'), false, 'no card before the gate');
+                const asking = await game.dump();
+                assert.equal(asking.game.host.gateUrl, '/data/Saved_Image.png', 'the gate is up for the picture');
+                assert.equal(asking.game.isShareRunning, true);
+                assert.ok(findNode(asking.scene, 'loadingBar'), 'the spinner turns while the share is offered');
+                assert.equal(await shown(page, '#share-card'), false, 'no card before the gate');
 
-            await passGate(game);
-            assert.equal(await game.command('wait 0.1'), 'ok');
-            await page.waitForSelector('#share-card', { visible: true, timeout: 30 * seconds });
-            const offered = await game.dump();
-            assert.equal(offered.game.host.gateUrl, null);
-            assert.equal(offered.game.isShareRunning, true, 'the share goes on while the card waits');
-            assert.ok(findNode(offered.scene, 'loadingBar'));
-            // Linux Chromium has no Web Share API: the card offers a download.
-            assert.equal(await page.$eval('#share-go', (button) => button.textContent), 'Save');
+                await passGate(game);
+                assert.equal(await game.command('wait 0.1'), 'ok');
+                await page.waitForSelector('#share-card', { visible: true, timeout: 30 * seconds });
+                const offered = await game.dump();
+                assert.equal(offered.game.host.gateUrl, null);
+                assert.equal(offered.game.isShareRunning, true, 'the share goes on while the card waits');
+                assert.ok(findNode(offered.scene, 'loadingBar'));
+                // Neither browser has the Web Share API on Linux: the card offers a download.
+                assert.equal(await page.$eval('#share-go', (button) => button.textContent), 'Save');
 
-            const earliest = stamp(new Date(Date.now() - 1000));
-            await page.click('#share-go');
-            const beginning = await Promise.race([began, new Promise((_, reject) =>
-                setTimeout(() => reject(new Error('no download began within 60 s')), 60 * seconds).unref())]);
-            await Promise.race([finished, new Promise((_, reject) =>
-                setTimeout(() => reject(new Error('the download did not finish within 120 s')), 120 * seconds).unref())]);
-            const latest = stamp(new Date(Date.now() + 1000));
+                const earliest = stamp(new Date(Date.now() - 1000));
+                await page.click('#share-go');
+                const file = await Promise.race([watch.began, new Promise((_, reject) =>
+                    setTimeout(() => reject(new Error('no download began within 60 s')), 60 * seconds).unref())]);
+                await Promise.race([watch.finished, new Promise((_, reject) =>
+                    setTimeout(() => reject(new Error('the download did not finish within 120 s')), 120 * seconds).unref())]);
+                const latest = stamp(new Date(Date.now() + 1000));
 
-            const name = beginning.suggestedFilename;
-            assert.match(name, /^Lumirelle_\d{8}_\d{6}\.png$/);
-            const when = name.slice('Lumirelle_'.length, -'.png'.length);
-            assert.ok(when >= earliest && when <= latest, `${when} is the local time of the tap (${earliest} to ${latest})`);
-            assert.deepEqual(await readdir(downloads), [name], 'the download is there under its own name alone');
-            const saved = await readFile(path.join(downloads, name));
-            const types = pngChunks(saved);
-            assert.equal(types[0], 'IHDR');
-            assert.equal(types[types.length - 1], 'IEND');
-            const captured = Buffer.from(await page.evaluate(() =>
-                Array.from(window.lumirelle.readFile('/data/Saved_Image.png'))));
-            assert.ok(saved.equals(captured), 'the download is the picture the game captured, byte for byte');
+                assert.match(file, /^Lumirelle_\d{8}_\d{6}\.png$/);
+                const when = file.slice('Lumirelle_'.length, -'.png'.length);
+                assert.ok(when >= earliest && when <= latest, `${when} is the local time of the tap (${earliest} to ${latest})`);
+                assert.deepEqual(await readdir(downloads), [file], 'the download is there under its own name alone');
+                const saved = await readFile(path.join(downloads, file));
+                const types = pngChunks(saved);
+                assert.equal(types[0], 'IHDR');
+                assert.equal(types[types.length - 1], 'IEND');
+                const captured = Buffer.from(await page.evaluate(() =>
+                    Array.from(window.lumirelle.readFile('/data/Saved_Image.png'))));
+                assert.ok(saved.equals(captured), 'the download is the picture the game captured, byte for byte');
 
-            // The share is over for the game on the next step.
-            assert.equal(await shown(page, '#share-card'), false);
-            assert.equal(await game.command('wait 0.1'), 'ok');
-            const over = await game.dump();
-            assert.equal(over.game.isShareRunning, false);
-            assert.equal(over.game.host.sharesRunning, 0);
-            assert.equal(findNode(over.scene, 'loadingBar'), null);
-            assert.ok(over.log.some((line) => line.includes('host: share: over (saved)')), over.log.join('\n'));
-            await session.detach();
+                // The share is over for the game on the next step.
+                assert.equal(await shown(page, '#share-card'), false);
+                assert.equal(await game.command('wait 0.1'), 'ok');
+                const over = await game.dump();
+                assert.equal(over.game.isShareRunning, false);
+                assert.equal(over.game.host.sharesRunning, 0);
+                assert.equal(findNode(over.scene, 'loadingBar'), null);
+                assert.ok(over.log.some((line) => line.includes('host: share: over (saved)')), over.log.join('\n'));
+                await watch.detach();
+            }, { browser: launched ? launched.browser : chromium.browser, options: watch.options });
         } finally {
+            await launched?.close();
             await rm(downloads, { recursive: true, force: true });
         }
     });
-});
+}
 
 test('Cancel, Escape and the browser\'s back each close the share card, and only the card', async () => {
     await inOwnContext(async (page) => {

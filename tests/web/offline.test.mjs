@@ -1,9 +1,10 @@
 // The browser build offline and installable: after one visit the service worker controls the
-// page, and with the server stopped a reload still plays (in Chromium and in Firefox); a page drawn at
-// density 1 never downloads the density-2 package, one drawn at density 2 does and reads its
-// pictures; the loading bar runs from 0 to 100% over both packages; the web app manifest has
-// what a home screen needs and its icons load; a new build's worker takes over once the old
-// build's page is closed and deletes the old build's cache.
+// page, and with the server stopped a reload still plays (in Chromium and in Firefox); a page
+// drawn at density 1 never downloads the density-2 package, one drawn at density 2 does and reads
+// its pictures; the loading bar runs from 0 to 100% over both packages; the web app manifest has
+// what a home screen and an install dialog need, its icons and screenshots load, and Chromium
+// finds it installable; a new build's worker takes over once the old build's page is closed and
+// deletes the old build's cache.
 //
 //   cd tests/web && LUMI_WEB_SITE=../../build/web/site node --test offline.test.mjs
 //
@@ -220,6 +221,49 @@ test('the web app manifest has what a home screen needs, and its icons load', as
         }
         assert.deepEqual(sizes.map((icon) => `${icon.sizes} ${icon.purpose}`).sort(),
             ['192x192 any', '512x512 any', '512x512 maskable']);
+
+        // What a richer install dialog shows: the app's own id (the site's folder, whatever the
+        // start address becomes), its shelves, and a screenshot of each shape at its real size.
+        assert.equal(new URL(manifest.id, new URL(manifest.start_url, href)).href, server.url);
+        assert.deepEqual(manifest.categories, ['games', 'kids', 'education']);
+        const shots = await page.evaluate(async (screenshots, base) => Promise.all(screenshots.map(async (shot) => {
+            const image = new Image();
+            image.src = new URL(shot.src, base).href;
+            await image.decode();
+            return { form: shot.form_factor, sizes: shot.sizes, type: shot.type, label: typeof shot.label,
+                decoded: `${image.naturalWidth}x${image.naturalHeight}` };
+        })), manifest.screenshots, href);
+        assert.deepEqual(shots, [
+            { form: 'narrow', sizes: '768x1024', type: 'image/png', label: 'string', decoded: '768x1024' },
+            { form: 'wide', sizes: '1024x768', type: 'image/png', label: 'string', decoded: '1024x768' },
+        ]);
+    });
+});
+
+// Chromium's own reading of the manifest, through its DevTools protocol (which Firefox does not
+// speak, and Firefox installs no web apps on the desktop): nothing stands in the way of installing
+// the game, the manifest parses without an error, and the id and screenshots are what it read.
+test('Chromium finds the game installable, and reads its id and screenshots from the manifest', async () => {
+    await withBrowserAndServer(async (browser, server) => {
+        const page = await browser.newPage();
+        await openGame(page, server.url);
+        const session = await page.createCDPSession();
+        try {
+            assert.deepEqual(await session.send('Page.getInstallabilityErrors'), { installabilityErrors: [] });
+            const { url, errors, manifest } = await session.send('Page.getAppManifest');
+            assert.equal(url, `${server.url}lumirelle.webmanifest`);
+            assert.deepEqual(errors, []);
+            assert.equal(manifest.id, server.url);
+            assert.equal(manifest.startUrl, `${server.url}index.html`);
+            assert.equal(manifest.display, 'kFullscreen');
+            assert.deepEqual(manifest.screenshots.map((shot) => [shot.image.url, shot.image.sizes, shot.formFactor]), [
+                [`${server.url}screenshot-narrow.png`, '768x1024', 'kNarrow'],
+                [`${server.url}screenshot-wide.png`, '1024x768', 'kWide'],
+            ]);
+            assert.deepEqual(await session.send('Page.getAppId'), { appId: server.url, recommendedId: '/index.html' });
+        } finally {
+            await session.detach();
+        }
     });
 });
 

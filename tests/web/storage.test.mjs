@@ -2,7 +2,8 @@
 // off on the home screen is still off after a reload and in a new browser on the same profile; a
 // browser killed in the middle of settings writes (SIGKILL, at seeded moments) finds a whole
 // settings file holding a value the game wrote; a temporary left in the store is cleared by the
-// next start; a store that cannot be opened, and a first visit with none, start the game.
+// next start; a store that cannot be opened, and a first visit with none, start the game. The
+// reload, the new browser and the kills are played in Chromium and in Firefox.
 //
 //   cd tests/web && node --test storage.test.mjs
 //
@@ -15,7 +16,9 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { test, before, after } from 'node:test';
-import { findNode, gameOn, launchChromium, middleOf, openGame, requireSite, seconds, startServer } from './helpers.mjs';
+import {
+    browserNames, findNode, gameOn, launchBrowser, launchChromium, middleOf, openGame, requireSite, seconds, startServer,
+} from './helpers.mjs';
 
 let server;
 
@@ -151,68 +154,70 @@ function seeded(seed) {
     };
 }
 
-test('music off is kept through a reload and in a new browser on the same profile, from a first visit with no store to a slow one', async () => {
-    const profile = await keptProfile();
-    let chromium = await launchChromium({ profile: profile.folder });
-    try {
-        let page = await chromium.browser.newPage();
-        let lines = consoleOf(page);
-        // The site's origin has no store yet: its first visit starts on the game's defaults. (A
-        // picture of the site is a page of its origin that is not the game.)
-        await page.goto(`${server.url}app_icon_192.png`);
-        assert.equal(await storedFiles(page), null, 'a new profile holds no store');
-        let game = await openGame(page, server.url);
-        assert.equal(await page.evaluate(() => window.lumirelleStorage.loaded), true);
-        let { home, tapSound } = await toHome(game);
-        assert.equal(home.game.isMusicOn, true, 'music is on at a first visit');
-        assert.equal(await toggleMusic(game, tapSound), false);
-        await settled(page);
-        const stored = await storedFiles(page);
-        assert.equal(readSettings(stored['/data/settings.xml']).isMusicOn, false, 'the store holds music off');
-        assert.deepEqual(lines.filter((line) => /not kept|cannot keep|unreadable/.test(line)), []);
+for (const name of browserNames) {
+    test(`music off is kept through a reload and in a new browser on the same profile, from a first visit with no store to a slow one (${name})`, async () => {
+        const profile = await keptProfile();
+        let launched = await launchBrowser({ browser: name, profile: profile.folder });
+        try {
+            let page = await launched.browser.newPage();
+            let lines = consoleOf(page);
+            // The site's origin has no store yet: its first visit starts on the game's defaults. (A
+            // picture of the site is a page of its origin that is not the game.)
+            await page.goto(`${server.url}app_icon_192.png`);
+            assert.equal(await storedFiles(page), null, 'a new profile holds no store');
+            let game = await openGame(page, server.url);
+            assert.equal(await page.evaluate(() => window.lumirelleStorage.loaded), true);
+            let { home, tapSound } = await toHome(game);
+            assert.equal(home.game.isMusicOn, true, 'music is on at a first visit');
+            assert.equal(await toggleMusic(game, tapSound), false);
+            await settled(page);
+            const stored = await storedFiles(page);
+            assert.equal(readSettings(stored['/data/settings.xml']).isMusicOn, false, 'the store holds music off');
+            assert.deepEqual(lines.filter((line) => /not kept|cannot keep|unreadable/.test(line)), []);
 
-        await page.reload({ waitUntil: 'load', timeout: 120 * seconds });
-        await page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 });
-        game = gameOn(page);
-        assert.equal((await game.dump()).game.isMusicOn, false, 'a reload starts with music off');
-        ({ home, tapSound } = await toHome(game));
-        assert.equal(findNode(home.scene, 'soundButton').picture, 'soundof.png', 'the button shows music off');
-        // Music on and off again, each settled, so the browser closed next finds the last one.
-        assert.equal(await toggleMusic(game, tapSound), true);
-        assert.equal(await toggleMusic(game, tapSound), false);
-        await settled(page);
-        await chromium.close();
+            await page.reload({ waitUntil: 'load', timeout: 120 * seconds });
+            await page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 });
+            game = gameOn(page);
+            assert.equal((await game.dump()).game.isMusicOn, false, 'a reload starts with music off');
+            ({ home, tapSound } = await toHome(game));
+            assert.equal(findNode(home.scene, 'soundButton').picture, 'soundof.png', 'the button shows music off');
+            // Music on and off again, each settled, so the browser closed next finds the last one.
+            assert.equal(await toggleMusic(game, tapSound), true);
+            assert.equal(await toggleMusic(game, tapSound), false);
+            await settled(page);
+            await launched.close();
 
-        chromium = await launchChromium({ profile: profile.folder });
-        page = await chromium.browser.newPage();
-        lines = consoleOf(page);
-        game = await openGame(page, server.url);
-        assert.equal((await game.dump()).game.isMusicOn, false, 'a new browser on the profile starts with music off');
-        ({ tapSound } = await toHome(game));
-        assert.equal(await toggleMusic(game, tapSound), true);
-        await settled(page);
-        await chromium.close();
+            launched = await launchBrowser({ browser: name, profile: profile.folder });
+            page = await launched.browser.newPage();
+            lines = consoleOf(page);
+            game = await openGame(page, server.url);
+            assert.equal((await game.dump()).game.isMusicOn, false, 'a new browser on the profile starts with music off');
+            ({ tapSound } = await toHome(game));
+            assert.equal(await toggleMusic(game, tapSound), true);
+            await settled(page);
+            await launched.close();
 
-        chromium = await launchChromium({ profile: profile.folder });
-        page = await chromium.browser.newPage();
-        game = await openGame(page, server.url);
-        assert.equal((await game.dump()).game.isMusicOn, true, 'and music turned back on is kept as well');
-        ({ tapSound } = await toHome(game));
-        assert.equal(await toggleMusic(game, tapSound), false);
-        await settled(page);
-        await chromium.close();
+            launched = await launchBrowser({ browser: name, profile: profile.folder });
+            page = await launched.browser.newPage();
+            game = await openGame(page, server.url);
+            assert.equal((await game.dump()).game.isMusicOn, true, 'and music turned back on is kept as well');
+            ({ tapSound } = await toHome(game));
+            assert.equal(await toggleMusic(game, tapSound), false);
+            await settled(page);
+            await launched.close();
 
-        // A store slower to open than the page's packages are to load: the game waits for it.
-        chromium = await launchChromium({ profile: profile.folder });
-        page = await chromium.browser.newPage();
-        await page.evaluateOnNewDocument(slowStore, 3000);
-        game = await openGame(page, server.url);
-        assert.equal((await game.dump()).game.isMusicOn, false, 'a store that answers 3 s late is read before the game');
-    } finally {
-        await chromium.close();
-        await profile.remove();
-    }
-});
+            // A store slower to open than the page's packages are to load: the game waits for it.
+            launched = await launchBrowser({ browser: name, profile: profile.folder });
+            page = await launched.browser.newPage();
+            await page.evaluateOnNewDocument(slowStore, 3000);
+            game = await openGame(page, server.url);
+            assert.equal((await game.dump()).game.isMusicOn, false, 'a store that answers 3 s late is read before the game');
+        } finally {
+            await launched.close();
+            await profile.remove();
+        }
+    });
+}
 
 test('a temporary left in the store is cleared by the next start', async () => {
     const profile = await keptProfile();
@@ -327,98 +332,100 @@ test('a store that cannot be opened starts the game all the same, with memory on
     }
 });
 
-test('a browser killed in the middle of settings writes finds a whole settings file, one the game wrote', async () => {
-    const seed = Number(process.env.LUMI_STORAGE_SEED || Date.now() % 1000000007);
-    console.log(`storage kills: seed ${seed} (LUMI_STORAGE_SEED=${seed} plays these moments again)`);
-    const random = seeded(seed);
-    const kills = 8;
-    // Every settings file the game held in its memory, as seen between the kills' rounds.
-    const written = new Set();
-    let killedInCopy = 0;
-    // Kills after which the store held an older file than the game's memory did at the kill: the
-    // copy in flight was cut off, and the store stayed as the copy before had left it.
-    let copiesCut = 0;
-    let atKill = null;
-    const profile = await keptProfile();
-    let chromium = null;
-    try {
-        for (let round = 0; round <= kills; ++round) {
-            chromium = await launchChromium({ profile: profile.folder });
-            const page = await chromium.browser.newPage();
-            const lines = consoleOf(page);
-            // The store as the last browser left it, before this page's game writes anything.
-            await page.goto(`${server.url}app_icon_192.png`);
-            const stored = await storedFiles(page);
-            let expected = true;
-            if (round > 0) {
-                const names = Object.keys(stored || {});
-                assert.deepEqual(names.filter((name) => name.includes('.tmp-')), [], `round ${round}: no temporary in the store`);
-                const text = stored['/data/settings.xml'];
-                const settings = readSettings(text || '');
-                assert.equal(settings.problem, undefined, `round ${round}: ${settings.problem}:\n${text}`);
-                assert.ok(written.has(text), `round ${round}: the stored settings are a file the game wrote:\n${text}`);
-                for (const line of (stored['/data/analytics.jsonl'] || '').split('\n').filter((l) => l)) {
-                    assert.doesNotThrow(() => JSON.parse(line), `round ${round}: a whole analytics line: ${line}`);
+for (const name of browserNames) {
+    test(`a browser killed in the middle of settings writes finds a whole settings file, one the game wrote (${name})`, async () => {
+        const seed = Number(process.env.LUMI_STORAGE_SEED || Date.now() % 1000000007);
+        console.log(`storage kills: seed ${seed} (LUMI_STORAGE_SEED=${seed} plays these moments again)`);
+        const random = seeded(seed);
+        const kills = 8;
+        // Every settings file the game held in its memory, as seen between the kills' rounds.
+        const written = new Set();
+        let killedInCopy = 0;
+        // Kills after which the store held an older file than the game's memory did at the kill: the
+        // copy in flight was cut off, and the store stayed as the copy before had left it.
+        let copiesCut = 0;
+        let atKill = null;
+        const profile = await keptProfile();
+        let launched = null;
+        try {
+            for (let round = 0; round <= kills; ++round) {
+                launched = await launchBrowser({ browser: name, profile: profile.folder });
+                const page = await launched.browser.newPage();
+                const lines = consoleOf(page);
+                // The store as the last browser left it, before this page's game writes anything.
+                await page.goto(`${server.url}app_icon_192.png`);
+                const stored = await storedFiles(page);
+                let expected = true;
+                if (round > 0) {
+                    const names = Object.keys(stored || {});
+                    assert.deepEqual(names.filter((name) => name.includes('.tmp-')), [], `round ${round}: no temporary in the store`);
+                    const text = stored['/data/settings.xml'];
+                    const settings = readSettings(text || '');
+                    assert.equal(settings.problem, undefined, `round ${round}: ${settings.problem}:\n${text}`);
+                    assert.ok(written.has(text), `round ${round}: the stored settings are a file the game wrote:\n${text}`);
+                    for (const line of (stored['/data/analytics.jsonl'] || '').split('\n').filter((l) => l)) {
+                        assert.doesNotThrow(() => JSON.parse(line), `round ${round}: a whole analytics line: ${line}`);
+                    }
+                    expected = settings.isMusicOn;
+                    copiesCut += atKill.syncing && text !== atKill.settings ? 1 : 0;
                 }
-                expected = settings.isMusicOn;
-                copiesCut += atKill.syncing && text !== atKill.settings ? 1 : 0;
-            }
-            const game = await openGame(page, server.url);
-            assert.equal((await game.dump()).game.isMusicOn, expected, `round ${round}: the game reads the stored value`);
-            assert.deepEqual(lines.filter((line) => /unreadable|not kept|cannot keep/.test(line)), [], `round ${round}`);
-            if (round === kills) {
-                break;
-            }
-            const { tapSound } = await toHome(game);
-            // Each copy to the store waits a seeded while before it starts, as a slow disk would: a
-            // copy lasts longer than a look takes even on a busy machine, so the kills below find
-            // one in flight instead of depending on how fast the browser answers the looks.
-            await page.evaluate((holdMs) => {
-                const fs = window.Module.FS;
-                const copy = fs.syncfs.bind(fs);
-                fs.syncfs = (populate, done) => (populate ? copy(populate, done) :
-                    setTimeout(() => copy(populate, done), holdMs));
-            }, 300 + Math.floor(random() * 500));
-            const look = () => page.evaluate(() => ({
-                syncing: window.lumirelleStorage.syncing,
-                settings: new TextDecoder().decode(window.Module.FS.readFile('/data/settings.xml')),
-            }));
-            written.add((await look()).settings);
-            // Taps of the switch, each once its lock is over; the last one is sent without waiting,
-            // and the kill comes at a seeded moment of its write and copy: the first look after the
-            // moment that finds a copy in flight (or, failing that within ten seconds, the moment
-            // itself). A scripted page steps as fast as it can, so each wait is its answer.
-            const toggles = 1 + Math.floor(random() * 6);
-            for (let i = 0; i < toggles - 1; ++i) {
-                assert.equal(await game.command(tapSound), 'ok');
-                assert.equal(await game.command('wait 0.85'), 'ok');
+                const game = await openGame(page, server.url);
+                assert.equal((await game.dump()).game.isMusicOn, expected, `round ${round}: the game reads the stored value`);
+                assert.deepEqual(lines.filter((line) => /unreadable|not kept|cannot keep/.test(line)), [], `round ${round}`);
+                if (round === kills) {
+                    break;
+                }
+                const { tapSound } = await toHome(game);
+                // Each copy to the store waits a seeded while before it starts, as a slow disk would: a
+                // copy lasts longer than a look takes even on a busy machine, so the kills below find
+                // one in flight instead of depending on how fast the browser answers the looks.
+                await page.evaluate((holdMs) => {
+                    const fs = window.Module.FS;
+                    const copy = fs.syncfs.bind(fs);
+                    fs.syncfs = (populate, done) => (populate ? copy(populate, done) :
+                        setTimeout(() => copy(populate, done), holdMs));
+                }, 300 + Math.floor(random() * 500));
+                const look = () => page.evaluate(() => ({
+                    syncing: window.lumirelleStorage.syncing,
+                    settings: new TextDecoder().decode(window.Module.FS.readFile('/data/settings.xml')),
+                }));
                 written.add((await look()).settings);
+                // Taps of the switch, each once its lock is over; the last one is sent without waiting,
+                // and the kill comes at a seeded moment of its write and copy: the first look after the
+                // moment that finds a copy in flight (or, failing that within ten seconds, the moment
+                // itself). A scripted page steps as fast as it can, so each wait is its answer.
+                const toggles = 1 + Math.floor(random() * 6);
+                for (let i = 0; i < toggles - 1; ++i) {
+                    assert.equal(await game.command(tapSound), 'ok');
+                    assert.equal(await game.command('wait 0.85'), 'ok');
+                    written.add((await look()).settings);
+                }
+                await page.evaluate((tap) => {
+                    window.lumirelle.command(tap);
+                }, tapSound);
+                const moment = Date.now() + random() * 60;
+                let seen = await look();
+                while (Date.now() < moment || (!seen.syncing && Date.now() < moment + 10000)) {
+                    seen = await look();
+                    written.add(seen.settings);
+                }
+                const browserProcess = launched.browser.process();
+                const exited = once(browserProcess, 'exit');
+                browserProcess.kill('SIGKILL');
+                killedInCopy += seen.syncing ? 1 : 0;
+                atKill = seen;
+                await exited;
+                launched = null;
             }
-            await page.evaluate((tap) => {
-                window.lumirelle.command(tap);
-            }, tapSound);
-            const moment = Date.now() + random() * 60;
-            let seen = await look();
-            while (Date.now() < moment || (!seen.syncing && Date.now() < moment + 10000)) {
-                seen = await look();
-                written.add(seen.settings);
+            console.log(`storage kills: ${kills} kills, ${killedInCopy} with a copy in flight, ${copiesCut} of them ` +
+                `leaving the store as the copy before; ${written.size} settings files seen`);
+            assert.ok(killedInCopy > 0, 'no kill came while a copy was in flight: the run shows nothing (another seed)');
+            assert.ok(copiesCut > 0, 'every copy in flight at a kill was done before it: no kill cut one (another seed)');
+        } finally {
+            if (launched) {
+                await launched.close();
             }
-            const browserProcess = chromium.browser.process();
-            const exited = once(browserProcess, 'exit');
-            browserProcess.kill('SIGKILL');
-            killedInCopy += seen.syncing ? 1 : 0;
-            atKill = seen;
-            await exited;
-            chromium = null;
+            await profile.remove();
         }
-        console.log(`storage kills: ${kills} kills, ${killedInCopy} with a copy in flight, ${copiesCut} of them ` +
-            `leaving the store as the copy before; ${written.size} settings files seen`);
-        assert.ok(killedInCopy > 0, 'no kill came while a copy was in flight: the run shows nothing (another seed)');
-        assert.ok(copiesCut > 0, 'every copy in flight at a kill was done before it: no kill cut one (another seed)');
-    } finally {
-        if (chromium) {
-            await chromium.close();
-        }
-        await profile.remove();
-    }
-});
+    });
+}
