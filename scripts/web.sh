@@ -5,8 +5,9 @@
 #
 #   scripts/web.sh                 # build, then serve until Ctrl+C
 #   scripts/web.sh --build-only    # build, do not serve
-#   scripts/web.sh --test          # build, then play it in headless Chromium (tests/web) and run
-#                                  # the compositor's tests built for WebAssembly under node
+#   scripts/web.sh --test          # build, then play it in headless Chromium and Firefox ESR
+#                                  # (tests/web) and run the compositor's tests built for
+#                                  # WebAssembly under node
 #   scripts/web.sh --port 8080     # serve on another port
 #   scripts/web.sh --assets DIR    # package a native build's resources folder (the test command
 #                                  # hands it build/release/resources) instead of build/web-native
@@ -50,7 +51,8 @@ done
 # --- What the page and its test need, installed when missing ---
 packages=(python3 nodejs)
 if [ "$mode" = test ]; then
-    packages+=(chromium)
+    # The family's browser tests run in both engines: Debian's Chromium and Firefox ESR.
+    packages+=(chromium firefox-esr)
     # npm may come with node from elsewhere; a working command is enough.
     command -v npm >/dev/null || packages+=(npm)
 fi
@@ -103,7 +105,7 @@ case "$mode" in
 build) ;;
 test)
     cd "$repo/tests/web"
-    # puppeteer-core brings no browser: the test drives Debian's chromium.
+    # puppeteer-core brings no browser: the test drives Debian's chromium and firefox-esr.
     npm ci --prefer-offline --no-audit --no-fund >&2
     LUMI_WEB_SITE="$site" node --test
     # The compositor's kernels and frames as the page runs them, under node (the test command runs
