@@ -156,9 +156,10 @@ else
     status=1
 fi
 
-# The browser build played in headless Chromium and Firefox ESR (tests/web, node --test): scripts/web.sh builds the
-# browser's libraries once into a cache outside the clone (keyed by their versions), packages the
-# release build's pictures and sounds, builds build/web and runs the tests against its own server.
+# The browser build played in headless Chromium and Firefox ESR (tests/web, node --test):
+# scripts/web.sh builds the browser's libraries once into a cache outside the clone (keyed by their
+# versions), packages the release build's pictures and sounds, builds build/web and runs the tests
+# against its own server.
 run_browser_tests() {
     heading "browser (headless chromium and firefox-esr)"
     local out result

@@ -18,6 +18,9 @@ import path from 'node:path';
 import { launchBrowser, openGame, repo, requireSite, seconds, startServer, tablet } from '../../tests/web/helpers.mjs';
 
 const rounds = Math.max(5, Number(process.argv[2] || 5));
+// Firefox rounds performance.now() to whole milliseconds for a page that is not cross-origin
+// isolated, which would round every draw too; Chromium's clock is fine already.
+const fineClock = { 'privacy.reduceTimerPrecision': false };
 const answerPattern = /^ok (\d+) draws of (\d+) x (\d+) pixels: median ([\d.]+) ms/;
 
 async function demoLines() {
@@ -115,7 +118,7 @@ try {
     for (let round = 0; round < rounds; ++round) {
         const order = round % 2 === 0 ? ['chromium', 'firefox'] : ['firefox', 'chromium'];
         for (const name of order) {
-            const launched = await launchBrowser({ browser: name });
+            const launched = await launchBrowser({ browser: name, prefs: fineClock });
             try {
                 const visit = await firstVisit(launched.browser, server.url);
                 const screens = await draws(launched.browser, server.url, lines);

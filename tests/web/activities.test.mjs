@@ -70,7 +70,13 @@ async function nativeVisit(lines) {
 /** The same visit on the page: every finger and key a real browser event, the waits the script's. */
 async function pageVisit(browser, lines) {
     const page = await browser.newPage();
+    // Every finger put down reaches the page as a touch, not as a mouse standing in for one.
+    await page.evaluateOnNewDocument(() => {
+        window.touchesStarted = 0;
+        window.addEventListener('touchstart', () => ++window.touchesStarted, { capture: true });
+    });
     const { command, dump } = await openGame(page, server.url);
+    let fingers = 0;
     // Design points to CSS pixels: the 3:4 picture fills the 768 x 1024 page, y turned over.
     const at = (x, y) => [Number(x), 1024 - Number(y)];
     // A touch reaches the game on the next step: one step's wait delivers it.
@@ -82,11 +88,13 @@ async function pageVisit(browser, lines) {
             states.push(stateOf(await dump()));
         } else if (verb === 'tap') {
             await page.touchscreen.touchStart(...at(words[0], words[1]));
+            ++fingers;
             await oneStep();
             await page.touchscreen.touchEnd();
             await oneStep();
         } else if (verb === 'down') {
             await page.touchscreen.touchStart(...at(words[0], words[1]));
+            ++fingers;
             await oneStep();
         } else if (verb === 'move') {
             await page.touchscreen.touchMove(...at(words[0], words[1]));
@@ -99,6 +107,7 @@ async function pageVisit(browser, lines) {
             // A finger moved every fourth step: as a real finger's events come, not one a frame.
             const moves = Math.max(1, Math.round(duration * 15));
             await page.touchscreen.touchStart(...at(x1, y1));
+            ++fingers;
             await oneStep();
             for (let i = 1; i <= moves; ++i) {
                 await page.touchscreen.touchMove(...at(x1 + ((x2 - x1) * i) / moves, y1 + ((y2 - y1) * i) / moves));
@@ -113,6 +122,8 @@ async function pageVisit(browser, lines) {
             assert.equal(await command(line), 'ok', line);
         }
     }
+    assert.ok(fingers > 20, `the visit puts a finger down often: ${fingers}`);
+    assert.equal(await page.evaluate(() => window.touchesStarted), fingers, 'every finger came as a touch event');
     await page.close();
     return states;
 }

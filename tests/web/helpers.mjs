@@ -109,12 +109,10 @@ export function firefoxOnPath() {
 /**
  * Firefox's settings for a test run: sound plays on Firefox's stand-in sound device (a test
  * machine has no sound card or server, where an audio context never starts; headless Chromium
- * brings a stand-in of its own), the page gets touch events from the touch actions the tests send
- * (a desktop Firefox offers them only with a touch screen), and no first-run page or report.
+ * brings a stand-in of its own), and no first-run page or report.
  */
 const firefoxTestPrefs = {
     'media.cubeb.force_mock_context': true,
-    'dom.w3c_touch_events.enabled': 1,
     'browser.aboutwelcome.enabled': false,
     'datareporting.policy.firstRunURL': '',
     'toolkit.telemetry.reportingpolicy.firstRun': false,

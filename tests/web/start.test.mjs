@@ -86,10 +86,12 @@ for (const name of browserNames) {
         try {
             const page = await launched.browser.newPage();
             const { command } = await openGame(page, server.url, { query: '' });
+            // Before any command: behind a card a command would wait for the tap.
+            assert.equal((await pageState(page)).card, false);
             const first = await frameOf(command);
-            assert.deepEqual(await pageState(page), { card: false, audio: 'running' });
             await page.waitForFunction(async (from) => JSON.parse(await window.lumirelle.command('dump -')).frame > from + 30,
                 { timeout: 60 * seconds, polling: 100 }, first);
+            assert.equal((await pageState(page)).audio, 'running', 'the sound plays with the game');
             await page.close();
         } finally {
             await launched.close();
