@@ -91,12 +91,18 @@ fi
 # Testing, the same tree also builds the compositor's tests for WebAssembly (tests/webwasm), on the
 # engine objects the page is built from: the site is the same either way.
 web_tests=OFF
+# A site ships with no address out unless its maker sets one (LUMI_MORE_APPS_URL, LUMI_RATING_URL);
+# the tests' site has the maker's page a release would have, so a link out can be followed to its
+# tab, and every other site is configured without it again.
+more_apps_url=""
 if [ "$mode" = test ]; then
     "$repo/scripts/install-missing.sh" googletest
     web_tests=ON
+    more_apps_url="https://lumirelle.example/apps"
 fi
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_WERROR=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLUMI_WEB_ASSETS="$assets" -DLUMI_WEB_TESTS="$web_tests" >&2
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLUMI_WEB_ASSETS="$assets" -DLUMI_WEB_TESTS="$web_tests" \
+    -DLUMI_MORE_APPS_URL="$more_apps_url" >&2
 cmake --build "$build" >&2
 site="$build/site"
 say "built $site: $(du -h "$site/lumirelle.wasm" | cut -f1) program, $(du -h "$site/lumirelle-base.data" | cut -f1) assets at density 1 and $(du -h "$site/lumirelle-2x.data" | cut -f1) more at density 2"

@@ -187,7 +187,8 @@ export function findNode(node, name) {
 
 /** The names of the running scene's screen layers. */
 export function screenNames(dump) {
-    return (dump.scene.children || []).map((child) => child.name);
+    // The host's watch on the grown-ups' corner stands over every screen and is none of them.
+    return (dump.scene.children || []).map((child) => child.name).filter((name) => name !== 'grownUpsCornerHold');
 }
 
 /** The middle of a dumped node's box, in design points: "x y" for a tap. */
