@@ -1,5 +1,6 @@
 #include "GateModel.hpp"
 
+#include <algorithm>
 #include <utility>
 
 GateModel::GateModel(std::function<Question()> ask) : askFor_(std::move(ask)) {}
@@ -34,9 +35,36 @@ int GateModel::lockedSeconds() const {
 }
 
 void GateModel::wait(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        frameWith(false, false, 0.0, 0.0, false);
+    std::uint64_t left = frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
+    while (left > 0) {
+        const std::uint64_t quiet = std::min(left, quietFrames());
+        frame_ += quiet;
+        if (shows_ != Shows::Nothing) {
+            idle_ += static_cast<int>(quiet);
+        }
+        left -= quiet;
+        if (left > 0) {
+            frameWith(false, false, 0.0, 0.0, false);
+            --left;
+        }
     }
+}
+
+std::uint64_t GateModel::quietFrames() const {
+    std::uint64_t quiet = UINT64_MAX;
+    if (opensOn_ >= 0 && static_cast<std::uint64_t>(opensOn_) >= frame_) {
+        quiet = static_cast<std::uint64_t>(opensOn_) - frame_;
+    }
+    if (shows_ != Shows::Nothing) {
+        // The frame whose idle count reaches the minute closes the panel.
+        const int beforeTimeOut = kIdleFrames - 1 - idle_;
+        quiet = std::min(quiet, beforeTimeOut > 0 ? static_cast<std::uint64_t>(beforeTimeOut) : 0);
+    }
+    if (shows_ == Shows::Wait) {
+        // The first frame the gate is open again asks.
+        quiet = std::min(quiet, frame_ < openFrame_ ? openFrame_ - frame_ : 0);
+    }
+    return quiet;
 }
 
 void GateModel::tap(double x, double y) {
@@ -121,7 +149,7 @@ void GateModel::ask() {
 void GateModel::tapKey(int digit) {
     idle_ = 0;
     enteredValue_ = enteredValue_ * 10 + digit;
-    if (++entered_ < 2) {
+    if (++entered_ < kAnswerDigits) {
         return;
     }
     if (enteredValue_ == question_.answer) {

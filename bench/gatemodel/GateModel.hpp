@@ -1,9 +1,9 @@
 #pragma once
 // A model of the parental gate as a player meets it, frame by frame on the game's fixed clock:
-// where its keys and cross stand, what a tap on them does, when the question is checked, how long
-// a wrong answer shuts the gate and when a panel left alone closes. It knows nothing of how the
-// gate is drawn; it is held against the real one by driving both with the same taps (the runner's
-// script interface on one side, this on the other) and comparing what each shows after every
+// where its keys and cross stand, what a tap on them does, when the question (two products, four
+// digits) is checked, how long a wrong answer shuts the gate and when a panel left alone closes. It knows
+// nothing of how the gate is drawn; it is held against the real one by driving both with the same taps (the
+// runner's script interface on one side, this on the other) and comparing what each shows after every
 // command. gate_model then runs it for hours of simulated tapping.
 //
 // The home screen's more-apps button opens the gate: it answers the finger coming down, plays a
@@ -19,6 +19,7 @@ public:
     static constexpr int kOpenDelayFrames = 23;
     static constexpr int kOpenerLockFrames = 60;
     static constexpr int kIdleFrames = 3600;
+    static constexpr int kAnswerDigits = 4;
 
     enum class Shows { Nothing, Question, Wait };
     enum class Ending { None, Passed, Wrong, Cancelled, TimedOut };
@@ -30,7 +31,8 @@ public:
         }
     };
     using KeyOrder = std::array<int, 10>;
-    /// A question as it comes up: its answer and the digit on each place of the keypad.
+    /// A question as it comes up: its answer (the four digits as one number: 42 and 20 are 4220)
+    /// and the digit on each place of the keypad.
     struct Question {
         int answer = 0;
         KeyOrder keys{};
@@ -46,7 +48,8 @@ public:
     /// Seconds shut after `wrongInARow` wrong answers.
     static int waitSeconds(int wrongInARow);
 
-    /// `frames` frames with no input.
+    /// `frames` frames with no input; the frames on which nothing can happen are counted in one go,
+    /// so hours of waiting cost no more than the frames where something does.
     void wait(int frames);
     /// A finger down on one frame and up on the next at (x, y).
     void tap(double x, double y);
@@ -68,6 +71,8 @@ public:
 
 private:
     void frameWith(bool down, bool up, double x, double y, bool backKey);
+    /// How many frames from now a frame with no input only counts itself (and the idle time).
+    std::uint64_t quietFrames() const;
     void open();
     void ask();
     void end(Ending ending);

@@ -7,10 +7,13 @@ std::string CatalogueGateWords::title() const {
     return HostText::say(HostWords::kGateTitle);
 }
 
-std::string CatalogueGateWords::question(int first, int second) const {
+std::string CatalogueGateWords::question(const GatePuzzle::Products& products) const {
     const HostMessage& message = HostWords::kGateQuestion;
     return MessageCatalogue::fill(HostText::catalogue().text(message.context, message.id),
-                                  {{"a", HostText::digitWord(first)}, {"b", HostText::digitWord(second)}});
+                                  {{"a", HostText::digitWord(products[0].first)},
+                                   {"b", HostText::digitWord(products[0].second)},
+                                   {"c", HostText::digitWord(products[1].first)},
+                                   {"d", HostText::digitWord(products[1].second)}});
 }
 
 std::string CatalogueGateWords::waitMessage(int seconds) const {

@@ -60,8 +60,8 @@ GatePuzzle::GatePuzzle() {
     std::iota(keyOrder_.begin(), keyOrder_.end(), 0);
 }
 
-GatePuzzle::GatePuzzle(const KeyOrder& keyOrder, int first, int second)
-    : keyOrder_(keyOrder), first_(first), second_(second) {}
+GatePuzzle::GatePuzzle(const KeyOrder& keyOrder, const Products& products)
+    : keyOrder_(keyOrder), products_(products) {}
 
 GatePuzzle GatePuzzle::draw(engine::RandomSource& random, const GatePuzzle* previous) {
     KeyOrder keyOrder{};
@@ -69,14 +69,30 @@ GatePuzzle GatePuzzle::draw(engine::RandomSource& random, const GatePuzzle* prev
         keyOrder = shuffledDigits(random);
     } while (previous != nullptr && keyOrder == previous->keyOrder_);
     const auto& table = productsAndPairs();
-    std::size_t pick = 0;
-    do {
-        pick = static_cast<std::size_t>(below(random, static_cast<int>(table.size())));
-    } while (previous != nullptr && table[pick].first == previous->product());
-    const auto& pairs = table[pick].second;
-    const auto& [first, second] =
-        pairs[static_cast<std::size_t>(below(random, static_cast<int>(pairs.size())))];
-    return GatePuzzle(keyOrder, first, second);
+    Products products{};
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        // Each product apart from the other: the two may be alike, so that a child who taps one
+        // favourite number twice is right no more often than with any other four digits.
+        std::size_t pick = 0;
+        do {
+            pick = static_cast<std::size_t>(below(random, static_cast<int>(table.size())));
+        } while (previous != nullptr && table[pick].first == previous->products_[i].value());
+        const auto& pairs = table[pick].second;
+        const auto& [first, second] =
+            pairs[static_cast<std::size_t>(below(random, static_cast<int>(pairs.size())))];
+        products[i] = {first, second};
+    }
+    return GatePuzzle(keyOrder, products);
+}
+
+GatePuzzle::Entered GatePuzzle::answer() const {
+    Entered digits{};
+    for (std::size_t i = 0; i < products_.size(); ++i) {
+        const std::size_t tens = i * kDigitsPerProduct;
+        digits[tens] = products_[i].value() / 10;
+        digits[tens + 1] = products_[i].value() % 10;
+    }
+    return digits;
 }
 
 GatePuzzle::Verdict GatePuzzle::tap(int digit) {
@@ -87,10 +103,6 @@ GatePuzzle::Verdict GatePuzzle::tap(int digit) {
     if (++enteredCount_ < kAnswerDigits) {
         return verdict_;
     }
-    int answer = 0;
-    for (const int entered : entered_) {
-        answer = answer * 10 + entered;
-    }
-    verdict_ = answer == product() ? Verdict::Passed : Verdict::Wrong;
+    verdict_ = entered_ == answer() ? Verdict::Passed : Verdict::Wrong;
     return verdict_;
 }

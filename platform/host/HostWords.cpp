@@ -25,9 +25,8 @@ const HostMessage HostWords::kRatingRate{"rating", "RATE", "", kButtonSlot};
 const HostMessage HostWords::kRatingLater{"rating", "LATER", "", kButtonSlot};
 const HostMessage HostWords::kRatingNever{"rating", "NO THANKS", "", kButtonSlot};
 const HostMessage HostWords::kGateTitle{"gate", "FOR GROWN-UPS", "", kGateTitleSlot};
-const HostMessage HostWords::kGateTapInstruction{"gate", "TAP {first}, THEN {second}, THEN {third}", "",
-                                                 TextSlot::gateInstruction()};
-const HostMessage HostWords::kGateQuestion{"gate", "WHAT IS {a} TIMES {b}?", "", TextSlot::gateInstruction()};
+const HostMessage HostWords::kGateQuestion{"gate", "WHAT IS {a} TIMES {b}, AND {c} TIMES {d}?", "",
+                                           TextSlot::gateInstruction()};
 const HostMessage HostWords::kGateWaitSeconds{"gate", "TRY AGAIN IN {count} SECOND",
                                               "TRY AGAIN IN {count} SECONDS", TextSlot::gateInstruction()};
 const HostMessage HostWords::kGateWaitMinutes{"gate", "TRY AGAIN IN {count} MINUTE",
@@ -76,53 +75,29 @@ const HostMessage HostWords::kFolderCannotBeMade{"notice", "THE PICTURES FOLDER 
                                                  TextSlot::notice()};
 
 std::span<const HostMessage* const> HostWords::all() {
-    static const std::array<const HostMessage*, 47> every = {&kExitTitle,
-                                                             &kExitStay,
-                                                             &kExitQuit,
-                                                             &kRatingTitle,
-                                                             &kRatingSubtitle,
-                                                             &kRatingRate,
-                                                             &kRatingLater,
-                                                             &kRatingNever,
-                                                             &kGateTitle,
-                                                             &kGateTapInstruction,
-                                                             &kGateQuestion,
-                                                             &kGateWaitSeconds,
-                                                             &kGateWaitMinutes,
-                                                             &kCornerTitle,
-                                                             &kLanguageSystem,
-                                                             &kLanguageChosen,
-                                                             &kLanguageName,
-                                                             &kMusicOn,
-                                                             &kMusicOff,
-                                                             &kSoundsOn,
-                                                             &kSoundsOff,
-                                                             &kVolume,
-                                                             &kStayOn,
-                                                             &kStayOff,
-                                                             &kPlayTimeOff,
-                                                             &kPlayTime,
-                                                             &kKeptButton,
-                                                             &kAboutButton,
-                                                             &kMoreApps,
-                                                             &kRateGame,
-                                                             &kBack,
-                                                             &kKeptSettings,
-                                                             &kKeptNotes,
-                                                             &kKeptPictures,
-                                                             &kEraseNotes,
-                                                             &kErasePictures,
-                                                             &kEraseAsk,
-                                                             &kEraseYes,
-                                                             &kEraseNo,
-                                                             &kAboutVersion,
-                                                             &kAboutNothingSent,
-                                                             &kAboutFiles,
-                                                             &kBreakTitle,
-                                                             &kBreakMore,
-                                                             &kBreakTimerOff,
-                                                             &kFolderFull,
-                                                             &kFolderCannotBeMade};
+    static const std::array<const HostMessage*, 46> every = {&kExitTitle,       &kExitStay,
+                                                             &kExitQuit,        &kRatingTitle,
+                                                             &kRatingSubtitle,  &kRatingRate,
+                                                             &kRatingLater,     &kRatingNever,
+                                                             &kGateTitle,       &kGateQuestion,
+                                                             &kGateWaitSeconds, &kGateWaitMinutes,
+                                                             &kCornerTitle,     &kLanguageSystem,
+                                                             &kLanguageChosen,  &kLanguageName,
+                                                             &kMusicOn,         &kMusicOff,
+                                                             &kSoundsOn,        &kSoundsOff,
+                                                             &kVolume,          &kStayOn,
+                                                             &kStayOff,         &kPlayTimeOff,
+                                                             &kPlayTime,        &kKeptButton,
+                                                             &kAboutButton,     &kMoreApps,
+                                                             &kRateGame,        &kBack,
+                                                             &kKeptSettings,    &kKeptNotes,
+                                                             &kKeptPictures,    &kEraseNotes,
+                                                             &kErasePictures,   &kEraseAsk,
+                                                             &kEraseYes,        &kEraseNo,
+                                                             &kAboutVersion,    &kAboutNothingSent,
+                                                             &kAboutFiles,      &kBreakTitle,
+                                                             &kBreakMore,       &kBreakTimerOff,
+                                                             &kFolderFull,      &kFolderCannotBeMade};
     return every;
 }
 

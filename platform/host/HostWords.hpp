@@ -42,7 +42,6 @@ public:
     static const HostMessage kRatingLater;
     static const HostMessage kRatingNever;
     static const HostMessage kGateTitle;
-    static const HostMessage kGateTapInstruction;
     static const HostMessage kGateQuestion;
     static const HostMessage kGateWaitSeconds;
     static const HostMessage kGateWaitMinutes;

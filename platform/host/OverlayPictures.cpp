@@ -221,17 +221,28 @@ engine::Texture* OverlayPictures::keypadKey(float width, float height, unsigned 
     return c.toTexture("overlay:key");
 }
 
-engine::Texture* OverlayPictures::answerBoxes(int count, float width, float height, float gap) {
-    const int boxes = std::max(1, count);
-    PixelCanvas c = canvas(static_cast<float>(boxes) * width + static_cast<float>(boxes - 1) * gap, height);
+engine::Texture* OverlayPictures::answerBoxes(int groups, int perGroup, float width, float height, float gap,
+                                              float groupGap) {
+    const int groupCount = std::max(1, groups);
+    const int inGroup = std::max(1, perGroup);
+    const int boxes = groupCount * inGroup;
+    const float gaps =
+        static_cast<float>(groupCount * (inGroup - 1)) * gap + static_cast<float>(groupCount - 1) * groupGap;
+    PixelCanvas c = canvas(static_cast<float>(boxes) * width + gaps, height);
     const float h = c.pointSize().height;
-    const float w = (c.pointSize().width - static_cast<float>(boxes - 1) * gap) / static_cast<float>(boxes);
-    for (int i = 0; i < boxes; ++i) {
-        const float left = static_cast<float>(i) * (w + gap);
-        c.fillRoundedRect(left, 0.0f, w, h, h * 0.16f, {190, 170, 220, 255});
-        c.fillRoundedRect(left + 6.0f, 6.0f, w - 12.0f, h - 12.0f, h * 0.12f, kWhite);
+    // The boxes take up what whole points leave after the gaps, so the row ends at the picture's edge.
+    const float w = (c.pointSize().width - gaps) / static_cast<float>(boxes);
+    for (int group = 0; group < groupCount; ++group) {
+        for (int i = 0; i < inGroup; ++i) {
+            const float left =
+                static_cast<float>(group) *
+                    (static_cast<float>(inGroup) * w + static_cast<float>(inGroup - 1) * gap + groupGap) +
+                static_cast<float>(i) * (w + gap);
+            c.fillRoundedRect(left, 0.0f, w, h, h * 0.16f, {190, 170, 220, 255});
+            c.fillRoundedRect(left + 6.0f, 6.0f, w - 12.0f, h - 12.0f, h * 0.12f, kWhite);
+        }
     }
-    return c.toTexture("overlay:answerBoxes:" + std::to_string(boxes));
+    return c.toTexture("overlay:answerBoxes:" + std::to_string(groupCount) + "x" + std::to_string(inGroup));
 }
 
 engine::Texture* OverlayPictures::calmClock(float diameter) {

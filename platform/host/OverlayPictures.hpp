@@ -42,9 +42,11 @@ public:
     static unsigned darker(unsigned rgb);
     /// A blank rounded keypad key (what it stands for is drawn over it).
     static engine::Texture* keypadKey(float width, float height, unsigned rgb);
-    /// `count` empty rounded boxes in a row, `width` x `height` each, `gap` apart: where the digits
-    /// of an answer go. They look the same whatever is tapped into them.
-    static engine::Texture* answerBoxes(int count, float width, float height, float gap);
+    /// `groups` groups of `perGroup` empty rounded boxes in a row, `width` x `height` each, `gap`
+    /// apart within a group and `groupGap` between groups: where the digits of the answers go, one
+    /// group an answer. They look the same whatever is tapped into them.
+    static engine::Texture* answerBoxes(int groups, int perGroup, float width, float height, float gap,
+                                        float groupGap);
     /// A round clock face in soft colours, its hands at ten to two: "wait a while", with nothing in
     /// it that could frighten a child.
     static engine::Texture* calmClock(float diameter);

@@ -36,7 +36,10 @@ constexpr TextSlot kDigitSlot{kKeyWidth, kKeyHeight, 96.0f, 60.0f};
 constexpr float kWordsY = 722.0f;
 constexpr float kBoxWidth = 96.0f;
 constexpr float kBoxHeight = 116.0f;
-constexpr float kBoxGap = 24.0f;
+constexpr float kBoxGap = 16.0f;
+// The boxes of one product stand close, the two products well apart: the grown-up sees two answers
+// of two digits, not one number of four.
+constexpr float kProductGap = 88.0f;
 constexpr float kBoxesY = 576.0f;
 // A tapped digit fills most of its box.
 constexpr TextSlot kEnteredSlot{kBoxWidth, kBoxHeight, 80.0f, 50.0f};
@@ -57,10 +60,18 @@ engine::Vec2 keyPlace(int slot) {
             kTopRowY - static_cast<float>(row) * (kKeyHeight + kKeyGapY)};
 }
 
-/// The middle of the `index`th answer box.
+constexpr float kProductWidth =
+    GatePuzzle::kDigitsPerProduct * kBoxWidth + (GatePuzzle::kDigitsPerProduct - 1) * kBoxGap;
+constexpr float kBoxesWidth =
+    GatePuzzle::kProducts * kProductWidth + (GatePuzzle::kProducts - 1) * kProductGap;
+
+/// The middle of the `index`th answer box, the products' boxes left to right in the order they are
+/// answered.
 engine::Vec2 boxPlace(int index) {
-    const float width = GatePuzzle::kAnswerDigits * kBoxWidth + (GatePuzzle::kAnswerDigits - 1) * kBoxGap;
-    return {384.0f - width / 2.0f + kBoxWidth / 2.0f + static_cast<float>(index) * (kBoxWidth + kBoxGap),
+    const int product = index / GatePuzzle::kDigitsPerProduct;
+    const int digit = index % GatePuzzle::kDigitsPerProduct;
+    return {384.0f - kBoxesWidth / 2.0f + static_cast<float>(product) * (kProductWidth + kProductGap) +
+                static_cast<float>(digit) * (kBoxWidth + kBoxGap) + kBoxWidth / 2.0f,
             kBoxesY};
 }
 
@@ -164,14 +175,14 @@ void ParentalGate::present() {
 }
 
 void ParentalGate::buildQuestion(OverlayLayer* overlay) {
-    TextSprite* words = TextSprite::create(words_->question(puzzle_.first(), puzzle_.second()),
-                                           HostWords::kGateQuestion.slot, kWordsColour);
+    TextSprite* words =
+        TextSprite::create(words_->question(puzzle_.products()), HostWords::kGateQuestion.slot, kWordsColour);
     words->setName("gateInstruction");
     words->setPosition(384.0f, kWordsY);
     overlay->addChild(words);
 
-    engine::Sprite* boxes = engine::Sprite::createWithTexture(
-        OverlayPictures::answerBoxes(GatePuzzle::kAnswerDigits, kBoxWidth, kBoxHeight, kBoxGap));
+    engine::Sprite* boxes = engine::Sprite::createWithTexture(OverlayPictures::answerBoxes(
+        GatePuzzle::kProducts, GatePuzzle::kDigitsPerProduct, kBoxWidth, kBoxHeight, kBoxGap, kProductGap));
     boxes->setName("gateAnswer");
     boxes->setPosition(384.0f, kBoxesY);
     overlay->addChild(boxes);

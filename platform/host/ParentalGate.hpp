@@ -1,13 +1,13 @@
 #pragma once
 // The grown-up check in front of every address the game opens outside itself (the more-apps page,
 // the store's rating page, a shared picture in the browser). Only someone who reads and multiplies
-// passes it: a question in words ("WHAT IS SEVEN TIMES SIX?", a GatePuzzle) stands over two empty
-// answer boxes and a keypad of the ten digits in shuffled places. The keys show digits and the
-// question shows words, so neither gives the other away; each opening draws a new question and a
-// new shuffle.
+// passes it: a question in words asking two products ("WHAT IS SEVEN TIMES SIX, AND FOUR TIMES
+// FIVE?", a GatePuzzle) stands over four empty answer boxes, two for each product, and a keypad of
+// the ten digits in shuffled places. The keys show digits and the question shows words, so neither
+// gives the other away; each opening draws a new question and a new shuffle.
 //
-// Each tapped digit fills the next box, right or wrong alike; the second one completes the answer,
-// which is checked then: the product passes, anything else closes the check as wrong, and the gate
+// Each tapped digit fills the next box, right or wrong alike; the fourth one completes the answer,
+// which is checked then: both products pass, anything else closes the check as wrong, and the gate
 // stays shut for a growing wait (a GateLockout: 10 s, 30 s, a minute, two, then five) before it asks
 // again. Opened while shut, the panel says how long is left, in words and with a clock, and turns
 // into a question when the wait is over. Back or the cross cancels, and a minute of game time
@@ -19,10 +19,10 @@
 // numbers. Its words come from a GateWords (the host's catalogue unless it is given others).
 //
 // On screen it is the overlay "parentalGate" with the question "gateInstruction" (a TextSprite:
-// the dump shows its words), the boxes "gateAnswer" with the digits tapped so far ("gateDigit0",
-// "gateDigit1"), the keys "gateKey0" to "gateKey9" (named by the digit they show) and the cross
-// "gateCancel"; while shut, the words "gateWait" and the clock "gateClock" instead of the question,
-// boxes and keys.
+// the dump shows its words), the boxes "gateAnswer" with the digits tapped so far ("gateDigit0" to
+// "gateDigit3", the first product's two, then the second's), the keys "gateKey0" to "gateKey9"
+// (named by the digit they show) and the cross "gateCancel"; while shut, the words "gateWait" and
+// the clock "gateClock" instead of the question, boxes and keys.
 
 #include "engine/scene/Ref.hpp"
 #include "engine/services/RandomSource.hpp"

@@ -72,32 +72,38 @@ protected:
     }
 
     /// The digits of the answer to the gate's question, worked out from its words as a grown-up
-    /// does ("WHAT IS SEVEN TIMES SIX?" gives 4, 2); empty when no question is up or a word is not
-    /// understood.
+    /// does ("WHAT IS SEVEN TIMES SIX, AND FOUR TIMES FIVE?" gives 4, 2, 2, 0); empty when no
+    /// question is up or a word is not understood.
     std::vector<int> gateAnswer() {
         static const char* const kWords[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                              "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
         std::string text = gateInstruction();
-        std::replace(text.begin(), text.end(), '?', ' ');
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '?' || c == ','; }, ' ');
         std::istringstream in(text);
         std::vector<std::string> words;
         for (std::string word; in >> word;) {
             words.push_back(word);
         }
-        if (words.size() != 5 || words[0] != "WHAT" || words[1] != "IS" || words[3] != "TIMES") {
+        if (words.size() != 9 || words[0] != "WHAT" || words[1] != "IS" || words[3] != "TIMES" ||
+            words[5] != "AND" || words[7] != "TIMES") {
             return {};
         }
         const auto value = [](const std::string& word) {
             const auto it = std::find(std::begin(kWords), std::end(kWords), word);
             return it == std::end(kWords) ? -1 : static_cast<int>(it - std::begin(kWords));
         };
-        const int first = value(words[2]);
-        const int second = value(words[4]);
-        if (first < 0 || second < 0) {
-            return {};
+        std::vector<int> digits;
+        for (const std::size_t first : {2u, 6u}) {
+            const int a = value(words[first]);
+            const int b = value(words[first + 2]);
+            if (a < 0 || b < 0) {
+                return {};
+            }
+            digits.push_back(a * b / 10);
+            digits.push_back(a * b % 10);
         }
-        const int product = first * second;
-        return {product / 10, product % 10};
+        return digits;
     }
 
     /// A digit that is not the answer's first: an answer that starts with it is wrong.
@@ -108,21 +114,22 @@ protected:
 
     void tapGateKey(int digit) { driver.tap(centreOf("gateKey" + std::to_string(digit))); }
 
-    /// Answers the gate's question as a grown-up does: the product's two digits, in order.
+    /// Answers the gate's question as a grown-up does: the products' four digits, in order.
     void passGate() {
         const std::vector<int> answer = gateAnswer();
-        ASSERT_EQ(answer.size(), 2u) << "the gate says \"" << gateInstruction() << "\"";
+        ASSERT_EQ(answer.size(), 4u) << "the gate says \"" << gateInstruction() << "\"";
         for (const int digit : answer) {
             tapGateKey(digit);
         }
     }
 
-    /// Gives the gate's question a wrong answer (two taps of a digit the answer does not start with).
+    /// Gives the gate's question a wrong answer (four taps of a digit the answer does not start with).
     void answerGateWrongly() {
         const int wrong = digitNotAsked();
         ASSERT_GE(wrong, 0) << "the gate says \"" << gateInstruction() << "\"";
-        tapGateKey(wrong);
-        tapGateKey(wrong);
+        for (int tap = 0; tap < 4; ++tap) {
+            tapGateKey(wrong);
+        }
     }
 
     /// Plays game time until the gate, shut by wrong answers, would ask again.

@@ -199,7 +199,8 @@ export function middleOf(node) {
 
 /**
  * The digits of the answer to the parental gate's question, worked out from a state dump as a
- * grown-up works them out ("WHAT IS SEVEN TIMES SIX?" gives [4, 2]); [] when no question is up.
+ * grown-up works them out ("WHAT IS SEVEN TIMES SIX, AND FOUR TIMES FIVE?" gives [4, 2, 2, 0]);
+ * [] when no question is up.
  */
 export function gateDigits(dump) {
     const words = ['ZERO', 'ONE', 'TWO', 'THREE', 'FOUR', 'FIVE', 'SIX', 'SEVEN', 'EIGHT', 'NINE'];
@@ -207,19 +208,24 @@ export function gateDigits(dump) {
     if (!instruction || typeof instruction.text !== 'string') {
         return [];
     }
-    const asked = /^WHAT IS (\w+) TIMES (\w+)\?$/.exec(instruction.text.trim());
-    if (!asked || words.indexOf(asked[1]) < 0 || words.indexOf(asked[2]) < 0) {
+    const asked = /^WHAT IS (\w+) TIMES (\w+), AND (\w+) TIMES (\w+)\?$/.exec(instruction.text.trim());
+    if (!asked) {
         return [];
     }
-    const product = words.indexOf(asked[1]) * words.indexOf(asked[2]);
-    return [Math.floor(product / 10), product % 10];
+    const numbers = asked.slice(1).map((word) => words.indexOf(word));
+    if (numbers.some((number) => number < 0)) {
+        return [];
+    }
+    const first = numbers[0] * numbers[1];
+    const second = numbers[2] * numbers[3];
+    return [Math.floor(first / 10), first % 10, Math.floor(second / 10), second % 10];
 }
 
-/** Passes the parental gate that is up: taps the digits of the product it asks for, in order. */
+/** Passes the parental gate that is up: taps the digits of the two products it asks for, in order. */
 export async function passGate(game) {
     const dump = await game.dump();
     const digits = gateDigits(dump);
-    assert.equal(digits.length, 2, 'the parental gate is up and asks a product of two digits');
+    assert.equal(digits.length, 4, 'the parental gate is up and asks two products of two digits each');
     for (const digit of digits) {
         const key = findNode(dump.scene, `gateKey${digit}`);
         assert.ok(key, `the gate has a key ${digit}`);

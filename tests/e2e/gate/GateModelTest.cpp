@@ -1,7 +1,7 @@
 // The model of the parental gate that gate_model measures, held against the built game: the same
 // seeded taps, keys, crosses, back presses and waits go to the runner through its script
 // interface and to the model, over a few hundred openings, and after every command both must show
-// the same thing (nothing, a question or a wait), the same digits in the boxes, the same seconds
+// the same thing (nothing, a question or a wait), as many digits in the boxes, the same seconds
 // still shut and the same passes and wrong answers. The model is told each question as it comes
 // up, read from the dump as a grown-up reads it; everything else it works out itself.
 
@@ -60,19 +60,21 @@ protected:
         GateModel::Question question;
         const json& words = RunnerSession::node(state, "gateInstruction");
         std::string text = words.value("text", "");
-        std::replace(text.begin(), text.end(), '?', ' ');
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '?' || c == ','; }, ' ');
         std::istringstream in(text);
         std::vector<std::string> said;
         for (std::string word; in >> word;) {
             said.push_back(word);
         }
-        EXPECT_EQ(said.size(), 5u) << text;
+        // WHAT IS SEVEN TIMES SIX AND FOUR TIMES FIVE
+        EXPECT_EQ(said.size(), 9u) << text;
         const auto value = [](const std::string& word) {
             return static_cast<int>(std::find(std::begin(kWords), std::end(kWords), word) -
                                     std::begin(kWords));
         };
-        if (said.size() == 5) {
-            question.answer = value(said[2]) * value(said[4]);
+        if (said.size() == 9) {
+            question.answer = value(said[2]) * value(said[4]) * 100 + value(said[6]) * value(said[8]);
         }
         for (int digit = 0; digit < 10; ++digit) {
             const json& key = RunnerSession::node(state, "gateKey" + std::to_string(digit));
@@ -112,18 +114,21 @@ protected:
         }
         const GateModel::Shows real = shown(state);
         const int locked = state["game"]["host"].value("lockedSeconds", -1);
-        const bool digitIn = RunnerSession::findIn(state["scene"], "gateDigit0") != nullptr;
+        int digitsIn = 0;
+        for (int box = 0; box < 4; ++box) {
+            digitsIn += RunnerSession::findIn(state["scene"], "gateDigit" + std::to_string(box)) != nullptr;
+        }
         const int passes = logged("gate: passed");
         const int wrong = logged("gate: wrong answer");
         const bool same = real == model.shows() && locked == model.lockedSeconds() &&
-                          digitIn == (model.entered() == 1) && passes == model.passes() &&
+                          digitsIn == model.entered() && passes == model.passes() &&
                           wrong == model.wrongAnswers();
         if (!same && ++mismatches <= 5) {
             ADD_FAILURE() << "after \"" << command << "\" (model frame " << model.frame()
-                          << "): the game shows " << nameOf(real) << ", " << locked << " s shut, "
-                          << (digitIn ? "a digit" : "no digit") << ", " << passes << " passed, " << wrong
-                          << " wrong; the model " << nameOf(model.shows()) << ", " << model.lockedSeconds()
-                          << " s, " << model.entered() << " digits, " << model.passes() << " passed, "
+                          << "): the game shows " << nameOf(real) << ", " << locked << " s shut, " << digitsIn
+                          << " digits, " << passes << " passed, " << wrong << " wrong; the model "
+                          << nameOf(model.shows()) << ", " << model.lockedSeconds() << " s, "
+                          << model.entered() << " digits, " << model.passes() << " passed, "
                           << model.wrongAnswers() << " wrong";
         }
     }
@@ -136,6 +141,10 @@ protected:
         command.precision(10);
         command << "wait " << static_cast<double>(frames) / 60.0;
         both(command.str(), [&] { model.wait(frames); });
+    }
+    /// The answer's four digits, in the order they are tapped.
+    static std::vector<int> digitsOf(int answer) {
+        return {answer / 1000, answer / 100 % 10, answer / 10 % 10, answer % 10};
     }
     void tapKey(const GateModel::Question& question, int digit) {
         for (int place = 0; place < 10; ++place) {
@@ -192,22 +201,26 @@ TEST_F(GateModelTest, TheModelShowsWhatTheGameShowsOverThreeHundredOpenings) {
         case 0:
         case 1:
         case 2: // a grown-up
-            tapKey(question, answer / 10);
-            waitBoth(pause(random));
-            tapKey(question, answer % 10);
+            for (const int digit : digitsOf(answer)) {
+                tapKey(question, digit);
+                waitBoth(pause(random));
+            }
             break;
         case 3: // a child who taps the numbers said
-            tapKey(question, static_cast<int>(random() % 7) + 3);
-            tapKey(question, static_cast<int>(random() % 7) + 3);
+            for (int tap = 0; tap < 4; ++tap) {
+                tapKey(question, static_cast<int>(random() % 7) + 3);
+            }
             break;
         case 4: // a masher
-            for (int tap = 0; tap < 8 && model.shows() == GateModel::Shows::Question; ++tap) {
+            for (int tap = 0; tap < 16 && model.shows() == GateModel::Shows::Question; ++tap) {
                 tapBoth(x(random), y(random));
                 waitBoth(pause(random));
             }
             break;
-        case 5: // one digit, then nobody
-            tapKey(question, static_cast<int>(random() % 10));
+        case 5: // one to three digits, then nobody
+            for (int tap = 0, taps = 1 + static_cast<int>(random() % 3); tap < taps; ++tap) {
+                tapKey(question, static_cast<int>(random() % 10));
+            }
             waitBoth(3540 + static_cast<int>(random() % 120));
             timeouts += model.lastEnding() == GateModel::Ending::TimedOut ? 1 : 0;
             break;
@@ -231,7 +244,58 @@ TEST_F(GateModelTest, TheModelShowsWhatTheGameShowsOverThreeHundredOpenings) {
     EXPECT_GE(waitsMet, 20);
     EXPECT_GE(timeouts, 1);
     std::cout << openings << " openings the same: " << model.passes() << " passed, " << model.wrongAnswers()
-              << " wrong, " << waitsMet << " met a wait, " << timeouts << " timed out after one digit\n";
+              << " wrong, " << waitsMet << " met a wait, " << timeouts
+              << " timed out after a digit or more\n";
+}
+
+// The model counts quiet frames in one go (gate_model runs it for thousands of hours): waiting in
+// one go must end exactly where waiting frame by frame does, whatever the gate shows meanwhile.
+TEST(GateModelWaits, WaitingInOneGoIsWaitingFrameByFrame) {
+    const auto script = [](GateModel& gate, bool frameByFrame) {
+        std::mt19937 random(7u);
+        std::uniform_real_distribution<double> x(0.0, 768.0);
+        std::uniform_real_distribution<double> y(0.0, 1024.0);
+        std::uniform_int_distribution<int> shortPause(1, 40);
+        std::uniform_int_distribution<int> longPause(1, 5000);
+        std::vector<std::uint64_t> seen;
+        for (int step = 0; step < 4000; ++step) {
+            // Mostly quick taps, now and then a long stop: past a wait's end, past a minute.
+            const int frames = random() % 5 == 0 ? longPause(random) : shortPause(random);
+            if (frameByFrame) {
+                for (int i = 0; i < frames; ++i) {
+                    gate.wait(1);
+                }
+            } else {
+                gate.wait(frames);
+            }
+            const GateModel::Box opener = GateModel::openerBox();
+            if (random() % 4 == 0) {
+                gate.tap(opener.x + 1.0, opener.y + 1.0);
+            } else {
+                gate.tap(x(random), y(random));
+            }
+            seen.push_back(gate.frame() << 8 | static_cast<std::uint64_t>(gate.shows()) << 6 |
+                           static_cast<std::uint64_t>(gate.entered()) << 3 |
+                           static_cast<std::uint64_t>(gate.lastEnding()));
+            seen.push_back(static_cast<std::uint64_t>(gate.lockedSeconds()));
+        }
+        seen.push_back(static_cast<std::uint64_t>(gate.questionsAsked()));
+        seen.push_back(static_cast<std::uint64_t>(gate.wrongAnswers()));
+        return seen;
+    };
+    // Every question four times five, twice, on the identity keypad: the masher's taps land on
+    // keys that mean something.
+    const auto ask = [] { return GateModel::Question{2020, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}; };
+    GateModel inOneGo(ask);
+    GateModel frameByFrame(ask);
+    const std::vector<std::uint64_t> quick = script(inOneGo, false);
+    const std::vector<std::uint64_t> slow = script(frameByFrame, true);
+    EXPECT_EQ(quick, slow);
+    // The script met questions and wrong answers (and so waits).
+    EXPECT_GT(inOneGo.questionsAsked(), 100);
+    EXPECT_GT(inOneGo.wrongAnswers(), 10);
+    std::cout << inOneGo.questionsAsked() << " questions, " << inOneGo.wrongAnswers() << " wrong, "
+              << inOneGo.passes() << " passed, " << inOneGo.frame() << " frames\n";
 }
 
 } // namespace

@@ -90,7 +90,7 @@ const std::vector<Picture>& pictures() {
         {"key pressed",
          [] { return OverlayPictures::keypadKey(120.0f, 148.0f, OverlayPictures::darker(0x7A4FD0)); },
          0x60adce74c85dd0e9u},
-        {"answer boxes", [] { return OverlayPictures::answerBoxes(2, 96.0f, 120.0f, 24.0f); },
+        {"answer boxes", [] { return OverlayPictures::answerBoxes(1, 2, 96.0f, 120.0f, 24.0f, 0.0f); },
          0x737a804cc7e28765u},
         {"calm clock", [] { return OverlayPictures::calmClock(260.0f); }, 0xf8fa0267ea3a2661u},
         {"digit 7", [] { return OverlayPictures::words("7", 13, 120.0f, 0xFFFFFF); }, 0x31986c38b3a1d33bu},
@@ -102,6 +102,8 @@ const std::vector<Picture>& pictures() {
          0x63a050ceceed6896u},
         {"small words", [] { return OverlayPictures::words("PLEASE ASK A GROWN-UP", 2, 90.0f, 0x222222); },
          0x5a998892544f91ddu},
+        {"answer boxes in two pairs",
+         [] { return OverlayPictures::answerBoxes(2, 2, 96.0f, 116.0f, 16.0f, 88.0f); }, 0x38c57b335f8686f6u},
     };
     return all;
 }

@@ -1,6 +1,6 @@
-// The grown-up check in front of every address the game opens outside itself: a product asked in
-// words over two answer boxes and a shuffled keypad of the ten digits, and the growing wait after a
-// wrong answer.
+// The grown-up check in front of every address the game opens outside itself: two products asked
+// in words over four answer boxes and a shuffled keypad of the ten digits, and the growing wait
+// after a wrong answer.
 
 #include "DesktopFixture.hpp"
 #include "app/DesignSize.hpp"
@@ -67,16 +67,26 @@ protected:
 
 TEST_F(Gate, TheRightAnswerPassesAndOpensTheAddressOnce) {
     const std::vector<int> answer = gateAnswer();
-    ASSERT_EQ(answer.size(), 2u) << gateInstruction();
+    ASSERT_EQ(answer.size(), 4u) << gateInstruction();
     EXPECT_EQ(driver.find("gateDigit0"), nullptr) << "the boxes start empty";
-    tapGateKey(answer[0]);
-    driver.step();
-    EXPECT_TRUE(gateUp()) << "one of two digits";
-    EXPECT_TRUE(opened().empty());
-    const auto* first = dynamic_cast<const TextSprite*>(driver.find("gateDigit0"));
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->text(), std::to_string(answer[0])) << "the first box shows the digit tapped";
-    tapGateKey(answer[1]);
+    for (std::size_t i = 0; i < 3; ++i) {
+        tapGateKey(answer[i]);
+        driver.step();
+        EXPECT_TRUE(gateUp()) << i + 1 << " of four digits";
+        EXPECT_TRUE(opened().empty());
+        for (std::size_t box = 0; box < 4; ++box) {
+            const auto* digit =
+                dynamic_cast<const TextSprite*>(driver.find("gateDigit" + std::to_string(box)));
+            if (box > i) {
+                EXPECT_EQ(digit, nullptr) << "box " << box << " after " << i + 1 << " digits";
+                continue;
+            }
+            ASSERT_NE(digit, nullptr) << "box " << box << " after " << i + 1 << " digits";
+            EXPECT_EQ(digit->text(), std::to_string(answer[box]))
+                << "each box shows the digit tapped into it";
+        }
+    }
+    tapGateKey(answer[3]);
     driver.step();
     EXPECT_FALSE(gateUp());
     EXPECT_EQ(opened(), (std::vector<std::string>{kPage}));
@@ -85,15 +95,16 @@ TEST_F(Gate, TheRightAnswerPassesAndOpensTheAddressOnce) {
     EXPECT_TRUE(game->touches.empty()) << "the gate takes every touch";
 }
 
-TEST_F(Gate, TheQuestionIsAProductInWordsOverTwoBoxesAndTenLargeKeys) {
+TEST_F(Gate, TheQuestionIsTwoProductsInWordsOverFourBoxesAndTenLargeKeys) {
     const std::string words = gateInstruction();
     EXPECT_EQ(words.find_first_of("0123456789"), std::string::npos) << "words only: " << words;
     EXPECT_EQ(words.rfind("WHAT IS ", 0), 0u) << words;
     const std::vector<int> answer = gateAnswer();
-    ASSERT_EQ(answer.size(), 2u) << words;
+    ASSERT_EQ(answer.size(), 4u) << words;
     EXPECT_GE(answer[0], 1) << "two digits: " << words;
+    EXPECT_GE(answer[2], 1) << "two digits: " << words;
     const engine::Rect boxes = engine::HeadlessDriver::screenBox(driver.find("gateAnswer"));
-    EXPECT_GE(boxes.size.width, 200.0f);
+    EXPECT_GE(boxes.size.width, 400.0f);
     EXPECT_GE(boxes.size.height, 100.0f);
     const engine::Rect question = engine::HeadlessDriver::screenBox(driver.find("gateInstruction"));
     EXPECT_FALSE(boxes.intersectsRect(question));
@@ -120,6 +131,32 @@ TEST_F(Gate, TheQuestionIsAProductInWordsOverTwoBoxesAndTenLargeKeys) {
     for (const engine::Rect& box : keys) {
         EXPECT_FALSE(box.intersectsRect(cross)) << "the cross stands apart from the keys";
     }
+}
+
+// The four digits stand in two pairs, one a product, in the order they are tapped: the gap between
+// the pairs is plainly wider than the one inside a pair, and every digit is inside the boxes.
+TEST_F(Gate, TheDigitsStandInTwoPairsOneAProduct) {
+    const engine::Rect boxes = engine::HeadlessDriver::screenBox(driver.find("gateAnswer"));
+    std::vector<engine::Rect> digits;
+    for (int i = 0; i < 3; ++i) {
+        tapGateKey(i);
+        driver.step();
+        const engine::Node* digit = driver.find("gateDigit" + std::to_string(i));
+        ASSERT_NE(digit, nullptr) << i;
+        digits.push_back(engine::HeadlessDriver::screenBox(digit));
+    }
+    ASSERT_TRUE(gateUp()) << "three digits are no answer yet";
+    for (const engine::Rect& digit : digits) {
+        EXPECT_TRUE(boxes.containsPoint({digit.getMidX(), digit.getMidY()}));
+        EXPECT_NEAR(digit.getMidY(), boxes.getMidY(), 1.0f) << "one row";
+    }
+    const float inPair = digits[1].getMidX() - digits[0].getMidX();
+    const float betweenPairs = digits[2].getMidX() - digits[1].getMidX();
+    EXPECT_NEAR(inPair, 112.0f, 1.0f);
+    EXPECT_NEAR(betweenPairs, 184.0f, 1.0f);
+    EXPECT_NEAR(boxes.getMidX(), 384.0f, 1.0f) << "the boxes are centred";
+    EXPECT_NEAR(digits[1].getMidX() + betweenPairs / 2.0f, 384.0f, 1.0f)
+        << "the pairs either side of the middle";
 }
 
 TEST_F(Gate, EachOpeningAsksAnewAndShufflesTheKeys) {
@@ -209,43 +246,57 @@ std::vector<std::string> gateShows(engine::HeadlessDriver& driver) {
     return shown;
 }
 
-// A right first digit and a wrong one change the same thing, and only that: the digit comes into
-// the first box. Nothing else is repainted, recoloured, moved or added.
-TEST_F(Gate, ARightFirstDigitLooksLikeAWrongOne) {
-    std::vector<std::set<std::uint32_t>> digitColours;
-    for (const bool right : {true, false}) {
-        const std::vector<int> answer = gateAnswer();
-        ASSERT_EQ(answer.size(), 2u);
-        const int digit = right ? answer[0] : digitNotAsked();
-        const std::vector<std::string> before = gateShows(driver);
-        ASSERT_GT(before.size(), 20u);
-        tapGateKey(digit);
-        driver.step(30);
-        std::vector<std::string> after = gateShows(driver);
-        const auto added = std::find_if(after.begin(), after.end(), [](const std::string& line) {
-            return line.find(" gateDigit0 ") != std::string::npos;
-        });
-        ASSERT_NE(added, after.end()) << (right ? "right" : "wrong");
-        EXPECT_NE(added->find(" says " + std::to_string(digit)), std::string::npos) << *added;
-        after.erase(added);
-        // The digit itself is painted in the same colours either way.
-        const auto* painted = dynamic_cast<const engine::Sprite*>(driver.find("gateDigit0"));
-        ASSERT_NE(painted, nullptr);
-        std::set<std::uint32_t> colours;
-        const engine::Image& image = painted->getTexture()->image();
-        for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-            colours.insert(static_cast<std::uint32_t>(image.pixels[i]) << 24 |
-                           static_cast<std::uint32_t>(image.pixels[i + 1]) << 16 |
-                           static_cast<std::uint32_t>(image.pixels[i + 2]) << 8 | image.pixels[i + 3]);
+// Right digits and wrong ones change the same thing, and only that: each digit comes into its box.
+// Nothing else is repainted, recoloured, moved or added, whether one digit, the first product or
+// three digits are in.
+TEST_F(Gate, RightDigitsLookLikeWrongOnes) {
+    for (const int tapped : {1, 2, 3}) {
+        std::vector<std::set<std::uint32_t>> digitColours;
+        for (const bool right : {true, false}) {
+            const std::vector<int> answer = gateAnswer();
+            ASSERT_EQ(answer.size(), 4u);
+            const std::vector<std::string> before = gateShows(driver);
+            ASSERT_GT(before.size(), 20u);
+            std::vector<int> digits;
+            for (int i = 0; i < tapped; ++i) {
+                // A wrong digit is one that is not the answer's in that box.
+                const int asked = answer[static_cast<std::size_t>(i)];
+                digits.push_back(right ? asked : (asked + 1) % 10);
+                tapGateKey(digits.back());
+            }
+            driver.step(30);
+            std::vector<std::string> after = gateShows(driver);
+            for (int i = 0; i < tapped; ++i) {
+                const std::string name = " gateDigit" + std::to_string(i) + " ";
+                const auto added = std::find_if(after.begin(), after.end(), [&name](const std::string& line) {
+                    return line.find(name) != std::string::npos;
+                });
+                ASSERT_NE(added, after.end()) << (right ? "right" : "wrong") << name;
+                EXPECT_NE(added->find(" says " + std::to_string(digits[static_cast<std::size_t>(i)])),
+                          std::string::npos)
+                    << *added;
+                after.erase(added);
+            }
+            // The last digit itself is painted in the same colours either way.
+            const auto* painted =
+                dynamic_cast<const engine::Sprite*>(driver.find("gateDigit" + std::to_string(tapped - 1)));
+            ASSERT_NE(painted, nullptr);
+            std::set<std::uint32_t> colours;
+            const engine::Image& image = painted->getTexture()->image();
+            for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+                colours.insert(static_cast<std::uint32_t>(image.pixels[i]) << 24 |
+                               static_cast<std::uint32_t>(image.pixels[i + 1]) << 16 |
+                               static_cast<std::uint32_t>(image.pixels[i + 2]) << 8 | image.pixels[i + 3]);
+            }
+            digitColours.push_back(colours);
+            EXPECT_EQ(after, before) << tapped << (right ? " right digits" : " wrong digits");
+            driver.tap(centreOf("gateCancel"));
+            driver.step();
+            reopen();
         }
-        digitColours.push_back(colours);
-        EXPECT_EQ(after, before) << (right ? "a right first digit" : "a wrong first digit");
-        driver.tap(centreOf("gateCancel"));
-        driver.step();
-        reopen();
+        ASSERT_EQ(digitColours.size(), 2u);
+        EXPECT_EQ(digitColours[0], digitColours[1]) << "a right digit painted like a wrong one, " << tapped;
     }
-    ASSERT_EQ(digitColours.size(), 2u);
-    EXPECT_EQ(digitColours[0], digitColours[1]) << "a right digit painted like a wrong one";
 }
 
 // A child tapping anywhere, keys and all, at two taps a second, opening the gate again whenever it
@@ -308,8 +359,10 @@ TEST_F(Gate, OneAddressAtATime) {
     EXPECT_EQ(opened(), (std::vector<std::string>{kPage}));
 }
 
-// How a check ends, step by step: the answer it gives and whether the address opened.
-enum class Step { First, Second, Wrong, Back, Cross, HoldFirstFourSeconds };
+// How a check ends, step by step: the answer it gives and whether the address opened. Digit0 to
+// Digit3 tap that digit of the answer (the first product's tens and units, then the second's);
+// Wrong taps a digit that is not the answer's in the next box.
+enum class Step { Digit0, Digit1, Digit2, Digit3, Wrong, Back, Cross, HoldDigit0FourSeconds };
 
 struct EndingCase {
     const char* name;
@@ -330,16 +383,20 @@ TEST_P(GateEndings, AnswerAndAddress) {
     ASSERT_TRUE(gated.openAfterGate(kPage, [&answers](Outcome outcome) { answers.push_back(outcome); }));
     driver.step();
     const std::vector<int> answer = gateAnswer();
-    ASSERT_EQ(answer.size(), 2u) << gateInstruction();
-    const int wrong = digitNotAsked();
+    ASSERT_EQ(answer.size(), 4u) << gateInstruction();
+    std::size_t tapped = 0;
     for (const Step step : GetParam().steps) {
         switch (step) {
-        case Step::First:
-        case Step::Second:
+        case Step::Digit0:
+        case Step::Digit1:
+        case Step::Digit2:
+        case Step::Digit3:
             tapGateKey(answer[static_cast<std::size_t>(step)]);
+            ++tapped;
             break;
         case Step::Wrong:
-            tapGateKey(wrong);
+            tapGateKey((answer[std::min<std::size_t>(tapped, 3)] + 1) % 10);
+            ++tapped;
             break;
         case Step::Back:
             driver.pressKey(engine::KeyCode::Back);
@@ -347,8 +404,9 @@ TEST_P(GateEndings, AnswerAndAddress) {
         case Step::Cross:
             driver.tap(centreOf("gateCancel"));
             break;
-        case Step::HoldFirstFourSeconds:
+        case Step::HoldDigit0FourSeconds:
             hold(centreOf("gateKey" + std::to_string(answer[0])), 4.0);
+            ++tapped;
             break;
         }
     }
@@ -374,21 +432,50 @@ TEST_P(GateEndings, AnswerAndAddress) {
 using S = Step;
 INSTANTIATE_TEST_SUITE_P(
     Steps, GateEndings,
-    ::testing::Values(EndingCase{"RightAnswer", {S::First, S::Second}, 0.0, Outcome::Passed},
-                      EndingCase{"OneRightDigitStillWaits", {S::First}, 0.0, std::nullopt},
-                      EndingCase{"OneWrongDigitStillWaits", {S::Wrong}, 0.0, std::nullopt},
-                      EndingCase{"RightThenWrong", {S::First, S::Wrong}, 0.0, Outcome::Wrong},
-                      // The second tap completes the answer: there is no starting again after a slip.
-                      EndingCase{"WrongThenRight", {S::Wrong, S::Second}, 0.0, Outcome::Wrong},
-                      EndingCase{"TheDigitsTheOtherWayRound", {S::Second, S::First}, 0.0, Outcome::Wrong},
-                      EndingCase{
-                          "HoldingAKeyIsOneTap", {S::HoldFirstFourSeconds, S::Second}, 0.0, Outcome::Passed},
-                      EndingCase{"Back", {S::Back}, 0.0, Outcome::Cancelled},
-                      EndingCase{"BackAfterOneDigit", {S::First, S::Back}, 0.0, Outcome::Cancelled},
-                      EndingCase{"Cross", {S::Cross}, 0.0, Outcome::Cancelled},
-                      EndingCase{"NoAnswerForFiftyNineSecondsStillWaits", {}, 59.9, std::nullopt},
-                      EndingCase{"NoAnswerForAMinuteTimesOut", {}, 60.0, Outcome::TimedOut},
-                      EndingCase{"AMinuteAfterOneDigitTimesOut", {S::First}, 60.0, Outcome::TimedOut}),
+    ::testing::Values(
+        EndingCase{"RightAnswer", {S::Digit0, S::Digit1, S::Digit2, S::Digit3}, 0.0, Outcome::Passed},
+        EndingCase{"OneRightDigitStillWaits", {S::Digit0}, 0.0, std::nullopt},
+        EndingCase{"TheFirstProductStillWaits", {S::Digit0, S::Digit1}, 0.0, std::nullopt},
+        EndingCase{"ThreeRightDigitsStillWait", {S::Digit0, S::Digit1, S::Digit2}, 0.0, std::nullopt},
+        EndingCase{"OneWrongDigitStillWaits", {S::Wrong}, 0.0, std::nullopt},
+        EndingCase{"ThreeWrongDigitsStillWait", {S::Wrong, S::Wrong, S::Wrong}, 0.0, std::nullopt},
+        EndingCase{"TheFirstProductRightTheSecondWrong",
+                   {S::Digit0, S::Digit1, S::Wrong, S::Wrong},
+                   0.0,
+                   Outcome::Wrong},
+        EndingCase{"TheFirstProductWrongTheSecondRight",
+                   {S::Wrong, S::Wrong, S::Digit2, S::Digit3},
+                   0.0,
+                   Outcome::Wrong},
+        EndingCase{
+            "AllButTheLastDigitRight", {S::Digit0, S::Digit1, S::Digit2, S::Wrong}, 0.0, Outcome::Wrong},
+        // The fourth tap completes the answer: there is no starting again after a slip.
+        EndingCase{"WrongThenRight", {S::Wrong, S::Digit1, S::Digit2, S::Digit3}, 0.0, Outcome::Wrong},
+        // No product has two like digits, so these are never the answer.
+        EndingCase{"TheFirstProductsDigitsTheOtherWayRound",
+                   {S::Digit1, S::Digit0, S::Digit2, S::Digit3},
+                   0.0,
+                   Outcome::Wrong},
+        EndingCase{"TheSecondProductsDigitsTheOtherWayRound",
+                   {S::Digit0, S::Digit1, S::Digit3, S::Digit2},
+                   0.0,
+                   Outcome::Wrong},
+        EndingCase{"HoldingAKeyIsOneTap",
+                   {S::HoldDigit0FourSeconds, S::Digit1, S::Digit2, S::Digit3},
+                   0.0,
+                   Outcome::Passed},
+        EndingCase{"Back", {S::Back}, 0.0, Outcome::Cancelled},
+        EndingCase{"BackAfterOneDigit", {S::Digit0, S::Back}, 0.0, Outcome::Cancelled},
+        EndingCase{
+            "BackAfterThreeDigits", {S::Digit0, S::Digit1, S::Digit2, S::Back}, 0.0, Outcome::Cancelled},
+        EndingCase{"Cross", {S::Cross}, 0.0, Outcome::Cancelled},
+        EndingCase{
+            "CrossAfterThreeDigits", {S::Digit0, S::Digit1, S::Digit2, S::Cross}, 0.0, Outcome::Cancelled},
+        EndingCase{"NoAnswerForFiftyNineSecondsStillWaits", {}, 59.9, std::nullopt},
+        EndingCase{"NoAnswerForAMinuteTimesOut", {}, 60.0, Outcome::TimedOut},
+        EndingCase{"AMinuteAfterOneDigitTimesOut", {S::Digit0}, 60.0, Outcome::TimedOut},
+        EndingCase{
+            "AMinuteAfterThreeDigitsTimesOut", {S::Digit0, S::Digit1, S::Digit2}, 60.0, Outcome::TimedOut}),
     [](const ::testing::TestParamInfo<EndingCase>& param) { return std::string(param.param.name); });
 
 // Wrong answer after wrong answer, each given as soon as the gate asks again: how long it then

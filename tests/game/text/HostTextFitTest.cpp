@@ -8,6 +8,7 @@
 #include "platform/host/text/LocaleChoice.hpp"
 #include "platform/host/text/MessageCatalogue.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -68,8 +69,8 @@ std::vector<std::string> textsOf(const HostMessage& message) {
     if (names.empty()) {
         return {pattern};
     }
-    // The question asks three to nine; the instruction any digit.
-    const bool question = names[0] == "a";
+    // The question's numbers are three to nine; any other placeholder takes any digit.
+    const bool question = std::find(names.begin(), names.end(), "a") != names.end();
     const auto [widest, narrowest] = extremeDigitWords(question ? 3 : 0, 9);
     for (const std::string& word : {widest, narrowest}) {
         std::vector<std::pair<std::string, std::string>> values;
@@ -127,8 +128,8 @@ TEST_F(HostTextTest, EveryMessageFitsItsSlotInEveryLanguageAtBothDensities) {
             }
         }
     }
-    // 17 languages, 15 messages, placeholders and counts, two densities.
-    EXPECT_GT(laidOut, 17 * 15 * 2);
+    // 17 languages, 14 messages, placeholders and counts, two densities.
+    EXPECT_GT(laidOut, 17 * 14 * 2);
 }
 
 TEST_F(HostTextTest, NoCatalogueStringHasACharacterNoFontHolds) {

@@ -39,7 +39,8 @@ TEST(MessageCatalogue, AMessageIsFoundByItsContextAndEnglish) {
         {"de", "rating", "NO THANKS", "Nein, danke"},
         {"ar", "exit", "QUIT", "خروج"},
         {"ja", "digit", "SEVEN", "七"},
-        {"ru", "gate", "WHAT IS {a} TIMES {b}?", "Сколько будет {a} умножить на {b}?"},
+        {"ru", "gate", "WHAT IS {a} TIMES {b}, AND {c} TIMES {d}?",
+         "Сколько будет {a} умножить на {b}, а {c} умножить на {d}?"},
         {"en", "exit", "STAY", "STAY"},
         // Not in the catalogue: the English shows.
         {"fr", "exit", "NOT A MESSAGE", "NOT A MESSAGE"},
