@@ -6,11 +6,11 @@
 GateModel::GateModel(std::function<Question()> ask) : askFor_(std::move(ask)) {}
 
 GateModel::Box GateModel::keyBox(int place) {
-    // Two rows of five 120 x 148 keys, 14 apart across and 20 down, the top row's middles at 440.
+    // Two rows of five 120 x 148 keys, 14 apart across and 20 down, the top row's middles at 396.
     const int column = place % 5;
     const int row = place / 5;
     const double middleX = 116.0 + column * 134.0;
-    const double middleY = 440.0 - row * 168.0;
+    const double middleY = 396.0 - row * 168.0;
     return {middleX - 60.0, middleY - 74.0, 120.0, 148.0};
 }
 

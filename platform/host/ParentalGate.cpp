@@ -30,17 +30,19 @@ constexpr float kKeyWidth = 120.0f;
 constexpr float kKeyHeight = 148.0f;
 constexpr float kKeyGapX = 14.0f;
 constexpr float kKeyGapY = 20.0f;
-constexpr float kTopRowY = 440.0f;
+constexpr float kTopRowY = 396.0f;
 // A digit about 90 points tall on its key: read at arm's length.
 constexpr TextSlot kDigitSlot{kKeyWidth, kKeyHeight, 96.0f, 60.0f};
-constexpr float kWordsY = 722.0f;
+// The question's slot runs from under the title's band (the panel's top 120 points) down to the
+// boxes: room for three lines, as a long language takes for two products.
+constexpr float kWordsY = 690.0f;
 constexpr float kBoxWidth = 96.0f;
 constexpr float kBoxHeight = 116.0f;
 constexpr float kBoxGap = 16.0f;
 // The boxes of one product stand close, the two products well apart: the grown-up sees two answers
 // of two digits, not one number of four.
 constexpr float kProductGap = 88.0f;
-constexpr float kBoxesY = 576.0f;
+constexpr float kBoxesY = 538.0f;
 // A tapped digit fills most of its box.
 constexpr TextSlot kEnteredSlot{kBoxWidth, kBoxHeight, 80.0f, 50.0f};
 constexpr float kClockDiameter = 260.0f;

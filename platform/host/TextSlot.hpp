@@ -22,7 +22,7 @@ struct TextSlot {
         return {buttonWidth - buttonHeight * 1.2f, buttonHeight - 20.0f, 44.0f, 22.0f};
     }
     /// The gate's instruction or question, between its title and its keypad.
-    static constexpr TextSlot gateInstruction() { return {640.0f, 170.0f, 40.0f, 22.0f}; }
+    static constexpr TextSlot gateInstruction() { return {640.0f, 164.0f, 40.0f, 22.0f}; }
     /// A line of plain words on a page of the grown-ups' corner (what the game keeps, about it).
     static constexpr TextSlot cornerLine() { return {620.0f, 140.0f, 32.0f, 20.0f}; }
     /// The break card's title, over its picture.

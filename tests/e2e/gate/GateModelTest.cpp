@@ -134,7 +134,11 @@ protected:
     }
 
     void tapBoth(double x, double y) {
-        both(RunnerSession::at("tap", {x, y}), [&] { model.tap(x, y); });
+        // The command carries a tenth of a point: the model taps where the game is told to, or a
+        // tap on a key's very edge lands on the key in one and beside it in the other.
+        const double sentX = std::round(x * 10.0) / 10.0;
+        const double sentY = std::round(y * 10.0) / 10.0;
+        both(RunnerSession::at("tap", {sentX, sentY}), [&] { model.tap(sentX, sentY); });
     }
     void waitBoth(int frames) {
         std::ostringstream command;

@@ -6,7 +6,10 @@
 #include "app/DesignSize.hpp"
 #include "engine/null/HeadlessPlatform.hpp"
 #include "engine/services/RandomSource.hpp"
+#include "game/text/TextFolder.hpp"
 #include "platform/host/GameStateJson.hpp"
+#include "platform/host/HostText.hpp"
+#include "platform/host/text/LocaleChoice.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -159,6 +162,29 @@ TEST_F(Gate, TheDigitsStandInTwoPairsOneAProduct) {
         << "the pairs either side of the middle";
 }
 
+// In every language, the question, however many lines it takes, stands under the title's band (the
+// panel's top 120 points, the panel's top at 892) and above the boxes, inside the panel's width.
+TEST_F(Gate, InEveryLanguageTheQuestionStandsBetweenTheTitleAndTheBoxes) {
+    std::vector<std::string> languages = LocaleChoice::shipped();
+    languages.emplace_back(LocaleChoice::kPseudo);
+    for (const std::string& language : languages) {
+        HostText::use(language, builtTextFolder());
+        for (int opening = 0; opening < 4; ++opening) {
+            driver.tap(centreOf("gateCancel"));
+            driver.step();
+            reopen();
+            const engine::Rect question = engine::HeadlessDriver::screenBox(driver.find("gateInstruction"));
+            const engine::Rect boxes = engine::HeadlessDriver::screenBox(driver.find("gateAnswer"));
+            const std::string said = gateInstruction();
+            EXPECT_LE(question.getMaxY(), 772.0f) << language << ": " << said;
+            EXPECT_GT(question.getMinY(), boxes.getMaxY()) << language << ": " << said;
+            EXPECT_GE(question.getMinX(), 24.0f) << language << ": " << said;
+            EXPECT_LE(question.getMaxX(), 744.0f) << language << ": " << said;
+        }
+    }
+    HostText::use("en"); // as every other test here speaks
+}
+
 TEST_F(Gate, EachOpeningAsksAnewAndShufflesTheKeys) {
     std::string words = gateInstruction();
     auto places = keyPlaces();
@@ -214,7 +240,7 @@ TEST_F(Gate, HoldingAnyKeyForFourSecondsIsOneDigit) {
         driver.step();
         EXPECT_EQ(driver.find("gateDigit0"), nullptr) << "held " << name;
     }
-    hold({384.0f, 170.0f}, 4.0);
+    hold({384.0f, 312.0f}, 4.0); // between the rows of keys
     EXPECT_EQ(driver.find("gateDigit0"), nullptr);
     EXPECT_TRUE(opened().empty());
 }
