@@ -141,6 +141,7 @@ void GateModel::ask() {
     entered_ = 0;
     enteredValue_ = 0;
     ++questionsAsked_;
+    askedOn_ = frame_;
     if (askFor_) {
         question_ = askFor_();
     }
@@ -167,6 +168,7 @@ void GateModel::end(Ending ending) {
     shows_ = Shows::Nothing;
     entered_ = 0;
     last_ = ending;
+    endedOn_ = frame_;
     passes_ += ending == Ending::Passed ? 1 : 0;
     wrongAnswers_ += ending == Ending::Wrong ? 1 : 0;
 }

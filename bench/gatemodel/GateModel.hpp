@@ -65,6 +65,9 @@ public:
     std::uint64_t frame() const { return frame_; }
     /// How the last opening ended, and how many of each there have been.
     Ending lastEnding() const { return last_; }
+    /// The frame the last question came up on, and the one the last opening ended on.
+    std::uint64_t askedOn() const { return askedOn_; }
+    std::uint64_t endedOn() const { return endedOn_; }
     int passes() const { return passes_; }
     int wrongAnswers() const { return wrongAnswers_; }
     int questionsAsked() const { return questionsAsked_; }
@@ -91,6 +94,8 @@ private:
     int downKey_ = -2;               // what the finger came down on: a place, -1 the cross, -2 nothing
     std::uint64_t openerFreeOn_ = 0; // the first frame the home screen takes a touch again
     Ending last_ = Ending::None;
+    std::uint64_t askedOn_ = 0;
+    std::uint64_t endedOn_ = 0;
     int passes_ = 0;
     int wrongAnswers_ = 0;
     int questionsAsked_ = 0;

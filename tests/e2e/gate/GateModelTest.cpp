@@ -282,6 +282,8 @@ TEST(GateModelWaits, WaitingInOneGoIsWaitingFrameByFrame) {
                            static_cast<std::uint64_t>(gate.entered()) << 3 |
                            static_cast<std::uint64_t>(gate.lastEnding()));
             seen.push_back(static_cast<std::uint64_t>(gate.lockedSeconds()));
+            seen.push_back(gate.askedOn());
+            seen.push_back(gate.endedOn());
         }
         seen.push_back(static_cast<std::uint64_t>(gate.questionsAsked()));
         seen.push_back(static_cast<std::uint64_t>(gate.wrongAnswers()));
