@@ -274,22 +274,39 @@ std::vector<std::string> gateShows(engine::HeadlessDriver& driver) {
 
 // Right digits and wrong ones change the same thing, and only that: each digit comes into its box.
 // Nothing else is repainted, recoloured, moved or added, whether one digit, the first product or
-// three digits are in.
+// three digits are in. The last digit is the same one both times, right in one question and wrong
+// in the other, and is painted alike.
 TEST_F(Gate, RightDigitsLookLikeWrongOnes) {
     for (const int tapped : {1, 2, 3}) {
+        const auto last = static_cast<std::size_t>(tapped - 1);
         std::vector<std::set<std::uint32_t>> digitColours;
+        int lastDigit = -1;
         for (const bool right : {true, false}) {
-            const std::vector<int> answer = gateAnswer();
+            std::vector<int> answer = gateAnswer();
             ASSERT_EQ(answer.size(), 4u);
+            // The wrong one needs a question whose answer has another digit in that box.
+            for (int tries = 0; !right && answer[last] == lastDigit && tries < 50; ++tries) {
+                driver.tap(centreOf("gateCancel"));
+                driver.step();
+                reopen();
+                answer = gateAnswer();
+                ASSERT_EQ(answer.size(), 4u);
+            }
+            ASSERT_TRUE(right || answer[last] != lastDigit);
             const std::vector<std::string> before = gateShows(driver);
             ASSERT_GT(before.size(), 20u);
-            std::vector<int> digits;
-            for (int i = 0; i < tapped; ++i) {
-                // A wrong digit is one that is not the answer's in that box.
-                const int asked = answer[static_cast<std::size_t>(i)];
-                digits.push_back(right ? asked : (asked + 1) % 10);
-                tapGateKey(digits.back());
+            // The digits before the last are the answer's; the last is right, or the right one's
+            // digit where the answer has another.
+            std::vector<int> digits(answer.begin(), answer.begin() + tapped);
+            if (right) {
+                lastDigit = digits[last];
+            } else {
+                digits[last] = lastDigit;
             }
+            for (const int digit : digits) {
+                tapGateKey(digit);
+            }
+            ASSERT_TRUE(gateUp());
             driver.step(30);
             std::vector<std::string> after = gateShows(driver);
             for (int i = 0; i < tapped; ++i) {
@@ -303,7 +320,7 @@ TEST_F(Gate, RightDigitsLookLikeWrongOnes) {
                     << *added;
                 after.erase(added);
             }
-            // The last digit itself is painted in the same colours either way.
+            // The last digit itself is painted in the same colours, right or wrong.
             const auto* painted =
                 dynamic_cast<const engine::Sprite*>(driver.find("gateDigit" + std::to_string(tapped - 1)));
             ASSERT_NE(painted, nullptr);
