@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The game in a browser: builds the pictures and sounds natively if they are not built yet, the
 # browser build's libraries (scripts/web-deps.sh), the browser build itself (build/web), and
-# serves it on http://127.0.0.1:8000 with the project's own small server.
+# serves it on http://127.0.0.1:8000 with the project's own small server (this machine only).
 #
 #   scripts/web.sh                 # build, then serve until Ctrl+C
 #   scripts/web.sh --build-only    # build, do not serve
+#   scripts/web.sh --bundle DIR    # build, then write DIR: the site for a static host, with its
+#                                  # headers (platform/web/bundle.py)
 #   scripts/web.sh --test          # build, then play it in headless Chromium and Firefox ESR
 #                                  # (tests/web) and run the compositor's tests built for
 #                                  # WebAssembly under node
@@ -25,10 +27,17 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 port=8000
 mode=serve
 assets=""
+bundle=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --build-only) mode=build ;;
     --test) mode=test ;;
+    --bundle)
+        [ $# -ge 2 ] || die "--bundle needs a folder"
+        mode=bundle
+        bundle=$2
+        shift
+        ;;
     --assets)
         [ $# -ge 2 ] || die "--assets needs a folder"
         assets=$2
@@ -40,13 +49,28 @@ while [ $# -gt 0 ]; do
         shift
         ;;
     -h | --help)
-        sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *) die "unknown option $1 (try --help)" ;;
     esac
     shift
 done
+
+# --- A port another program holds is said now, not after the whole build ---
+if [ "$mode" = serve ]; then
+    case "$port" in
+    '' | *[!0-9]*) die "--port $port: not a number" ;;
+    esac
+    if ! python3 - "$port" <<'PYTHON' 2>/dev/null; then
+import socket, sys
+with socket.socket() as probe:
+    probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    probe.bind(("127.0.0.1", int(sys.argv[1])))
+PYTHON
+        die "port $port on 127.0.0.1 is taken by another program: stop it, or pick another with --port"
+    fi
+fi
 
 # --- What the page and its test need, installed when missing ---
 packages=(python3 nodejs)
@@ -109,6 +133,10 @@ say "built $site: $(du -h "$site/lumirelle.wasm" | cut -f1) program, $(du -h "$s
 
 case "$mode" in
 build) ;;
+bundle)
+    python3 "$repo/platform/web/bundle.py" --site "$site" --out "$bundle"
+    say "$bundle is ready for a static host: its _headers file holds the headers to send"
+    ;;
 test)
     cd "$repo/tests/web"
     # puppeteer-core brings no browser: the test drives Debian's chromium and firefox-esr.

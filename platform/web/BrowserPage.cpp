@@ -29,6 +29,13 @@ EM_JS(void, lumiShowStartCardToPage, (), {
         Module["lumirelleShowStartCard"]();
     }
 });
+// A removal is copied into storage as a write is: the next copy of the folder deletes what is no
+// longer in it (lumirelle-storage.js).
+EM_JS(void, lumiDataChangedToPage, (), {
+    if (Module["lumirelleStorageWritten"]) {
+        Module["lumirelleStorageWritten"]();
+    }
+});
 // NOLINTEND(cppcoreguidelines-pro-type-vararg)
 
 } // namespace
@@ -48,4 +55,8 @@ void BrowserPage::offerLink(const std::string& url) {
 
 void BrowserPage::showStartCard() {
     lumiShowStartCardToPage();
+}
+
+void BrowserPage::forgetFile(const std::string& /*path*/) {
+    lumiDataChangedToPage();
 }

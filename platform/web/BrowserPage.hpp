@@ -12,6 +12,7 @@ public:
     void offerShare(const std::string& picturePath, const std::string& downloadName) override;
     void offerLink(const std::string& url) override;
     void showStartCard() override;
+    void forgetFile(const std::string& path) override;
 
 private:
     BrowserPage() = default;

@@ -10,6 +10,7 @@
 #include "engine/compositor/CompositorRenderer.hpp"
 #include "engine/null/HeadlessPlatform.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/sdl/SdlAudioBackend.hpp"
 #include "engine/sdl/SdlWindow.hpp"
 #include "engine/sdlimage/SdlImageCodec.hpp"
@@ -24,6 +25,7 @@
 #include <emscripten/html5.h>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace web {
@@ -41,6 +43,24 @@ EM_JS(void, lumiFirstFrameToPage, (), {
         Module["lumirelleFirstFrame"]();
     }
 });
+
+// The page waits for some screens (an update switches over on the home screen; storage is asked
+// to stay once the child has gone past it): it hears the name of each screen the game shows.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): Emscripten's way into the page's JavaScript
+EM_JS(void, lumiScreenToPage, (const char* name), {
+    if (Module["lumirelleScreen"]) {
+        Module["lumirelleScreen"](UTF8ToString(name));
+    }
+});
+
+/// The name of the screen the running scene shows (its first layer), or "" before there is one.
+std::string screenName() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr || scene->getChildren().empty()) {
+        return {};
+    }
+    return scene->getChildren().front()->getName();
+}
 
 /// The canvas's own pixel size: its CSS size times the device's pixels a CSS pixel, capped where
 /// that is denser than the sharpest pictures (the browser then scales the canvas up to its box).
@@ -78,8 +98,9 @@ WebHost::~WebHost() {
 
 bool WebHost::start(const HostCore::AppFactory& makeApp, const HostCore::PlatformWrapper& wrapPlatform,
                     std::string& error) {
-    // The log goes to the browser's console (standard error is console.warn there).
-    engine::Log::setEcho(true);
+    // The log goes to the browser's console only when asked for (standard error is the page's
+    // Module.printErr, which shows these lines at the console's debug level).
+    engine::Log::setEcho(options_.echoLog);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataDir, ignored);
     // Before anything is written: every settings flush, analytics line and capture is kept.
@@ -207,6 +228,11 @@ void WebHost::frame() {
         clock.endTurn();
     }
     present();
+    const std::string screen = screenName();
+    if (screen != screen_) {
+        screen_ = screen;
+        lumiScreenToPage(screen_.c_str());
+    }
     for (const std::string& text : heldAnswers_) {
         answers_(text);
     }

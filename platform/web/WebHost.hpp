@@ -39,6 +39,9 @@ public:
         /// The commands drive the clock: the game holds still between them, from its first frame,
         /// so a scripted run goes through the same frames every time. Otherwise it plays in real time.
         bool scriptDriven = false;
+        /// The engine's log echoed to the browser's console (the page's ?debug): a family's
+        /// console stays quiet, the log is still kept (the dump reads it).
+        bool echoLog = false;
         std::uint64_t seed = 1;
         /// The page around the canvas: it opens the addresses the game opens (behind the gate)
         /// and shows the start card the game leaves to. None: addresses are only logged.
@@ -99,6 +102,8 @@ private:
     std::vector<std::string> heldAnswers_;
     double lastFrameMs_ = 0.0;
     bool shownFirstFrame_ = false;
+    /// The screen the page was last told of.
+    std::string screen_;
     bool hidden_ = false;
     bool leaving_ = false;
     bool left_ = false;

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -54,6 +56,7 @@ void WebHostActivity::sharePhoto(const std::string& path) {
         return;
     }
     ++sharesRunning_;
+    sharing_ = path;
     // The picture leaves the game only through a grown-up's hands.
     const bool asked = gate_.ask(path, [this, path](ParentalGate::Outcome outcome) {
         afterGate(path, outcome == ParentalGate::Outcome::Passed);
@@ -100,6 +103,17 @@ void WebHostActivity::endShare(const char* how) {
     engine::log("host: share: over (%s)", how);
     sharesRunning_ = 0;
     hideLoadingBar();
+    // The capture is the child's face: once it has gone where the grown-up sent it (or nowhere),
+    // no copy of it stays in the browser's storage.
+    if (!sharing_.empty()) {
+        std::error_code error;
+        if (std::filesystem::remove(sharing_, error)) {
+            page_.forgetFile(sharing_);
+        } else if (error) {
+            engine::log("host: share: cannot remove %s (%s)", sharing_.c_str(), error.message().c_str());
+        }
+        sharing_.clear();
+    }
     // The game only needs to know the share is over, however it ended.
     saveShareCallback(nullptr, nullptr);
 }

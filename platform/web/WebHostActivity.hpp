@@ -26,6 +26,9 @@ class ParentalGate;
 
 class WebHostActivity final : public HostActivity {
 public:
+    /// The class path the game finds the web host's methods under (`AppActivityClassName`,
+    /// chosen by the host before the game starts): its log says which host it called.
+    static constexpr const char* kClassPath = "org/lumirelle/web/HostActivity";
     /// The wall clock a share's download is named after (seconds since the epoch).
     using WallClock = std::function<long long()>;
 
@@ -60,6 +63,8 @@ private:
     WebPage& page_;
     WallClock wallClock_;
     int sharesRunning_ = 0;
+    /// The picture of the share under way: removed once it is over, shared or not.
+    std::string sharing_;
     bool offered_ = false;
     std::optional<WebPage::ShareEnd> reported_;
 };

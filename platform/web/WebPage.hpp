@@ -27,6 +27,9 @@ public:
     /// The game has gone to the background behind the start card; a tap on it brings it back
     /// (lumi_resume).
     virtual void showStartCard() = 0;
+    /// `path`, a file of the data folder, was removed: the browser's copy of the folder is to
+    /// lose it too (the next copy into storage deletes it).
+    virtual void forgetFile(const std::string& path) = 0;
 
     /// The ShareEnd a page's number stands for; Failed for a number that is none.
     static ShareEnd shareEndFromPage(int number);

@@ -19,27 +19,8 @@
     'use strict';
     const ShareEnd = { shared: 0, saved: 1, cancelled: 2, failed: 3 };
 
-    const style = document.createElement('style');
-    style.textContent = `
-      .host-card {
-        position: fixed; inset: 0; display: flex; flex-direction: column; align-items: center;
-        justify-content: center; gap: 1.2em; padding: 1em; box-sizing: border-box;
-        background: rgba(70, 40, 90, 0.78); color: #ffffff; z-index: 10; touch-action: manipulation;
-      }
-      .host-card img {
-        max-width: min(80vw, 560px); max-height: 55vh; border: 6px solid #ffffff; border-radius: 12px;
-        background: #ffffff;
-      }
-      .host-card p { margin: 0; font-size: 1.3em; text-align: center; overflow-wrap: anywhere; }
-      .host-buttons { display: flex; gap: 1em; flex-wrap: wrap; justify-content: center; }
-      .host-buttons button, .host-buttons a {
-        font: inherit; font-size: 1.8em; min-width: 6em; padding: 0.6em 1.2em; border: 0;
-        border-radius: 1em; background: #c36fd8; color: #ffffff; cursor: pointer;
-        text-align: center; text-decoration: none;
-      }
-      .host-buttons .host-cancel { background: #8a7a96; }
-    `;
-    document.head.appendChild(style);
+    // The cards' looks are in lumirelle.css: a page under a strict style policy takes no style
+    // element made here.
 
     // The cards' words, in the page's language (lumirelle-page.js).
     const say = (english, values) => (window.lumirellePage ? window.lumirellePage.say(english, values) : english);
@@ -103,10 +84,18 @@
             canShare = false;
         }
         const address = URL.createObjectURL(blob);
-        const picture = document.createElement('img');
+        // Drawn from the bytes rather than shown from the blob's address: a strict policy's
+        // img-src of 'self' refuses blob: pictures, and a decoded bitmap needs no address at all.
+        const picture = document.createElement('canvas');
         picture.id = 'share-picture';
-        picture.alt = say('The picture to share');
-        picture.src = address;
+        picture.setAttribute('role', 'img');
+        picture.setAttribute('aria-label', say('The picture to share'));
+        createImageBitmap(blob).then((bitmap) => {
+            picture.width = bitmap.width;
+            picture.height = bitmap.height;
+            picture.getContext('2d').drawImage(bitmap, 0, 0);
+            bitmap.close();
+        }, (error) => console.warn(`share: cannot show ${path}: ${error}`));
         const note = document.createElement('p');
         note.id = 'share-note';
         note.textContent = canShare ? say('Share this picture?') : say('Save this picture?');

@@ -66,7 +66,7 @@
     // Each package's download, done: the offline script waits for these before its worker
     // fetches anything, so nothing is downloaded twice.
     const downloaded = names.map((name) => new Promise((resolve) => {
-        const url = new URL(name + '.data', document.baseURI).href;
+        const url = new URL(Module.locateFile(name + '.data', ''), document.baseURI).href;
         const seen = () => performance.getEntriesByType('resource').some((entry) => entry.name === url);
         if (seen()) {
             resolve();

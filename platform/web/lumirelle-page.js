@@ -24,6 +24,11 @@
     const query = new URLSearchParams(window.location.search);
     const scripted = query.has('script');
     const programArguments = scripted ? ['--script'] : [];
+    // ?debug echoes the engine's log to the console, at its debug level.
+    const debug = query.has('debug');
+    if (debug) {
+        programArguments.push('--debug');
+    }
     if (query.has('ads')) {
         programArguments.push('--ads', query.get('ads'));
     }
@@ -75,7 +80,8 @@
         document.documentElement.lang = language.tag;
         document.documentElement.dir = language.dir;
         loading.setAttribute('aria-label', say('Loading…'));
-        startCard.querySelector('button').textContent = say('Tap to play');
+        // The card shows no words (a picture a pre-reader understands); its name is for a screen reader.
+        startCard.setAttribute('aria-label', say('Tap to play'));
         showProgress(lastProgress.done, lastProgress.total);
         programArguments.push('--lang', language.code);
     }
@@ -101,6 +107,23 @@
     // Why the start card is up: 'sound' (the loop waits for a gesture before the first frame),
     // 'left' (the game was quit and waits in the background), or null.
     let startCardFor = null;
+    const startArt = document.getElementById('start-art');
+
+    /** Shows the start card, its picture drawn from the game's art (lumirelle-card.js). */
+    function showStartCard(why) {
+        startCardFor = why;
+        startCard.hidden = false;
+        paintStartCard();
+    }
+
+    function paintStartCard() {
+        if (startCard.hidden || !window.lumirelleCard) {
+            return;
+        }
+        window.lumirelleCard.paint(startArt).catch((error) => console.warn('lumirelle: start card: ' + error));
+    }
+    // The card is every shape of the page: drawn again for the new one.
+    window.addEventListener('resize', paintStartCard);
 
     function playAfterGesture() {
         if (startCardFor === null) {
@@ -143,14 +166,15 @@
         const context = audioContext();
         if (!scripted && context && soundWaitsForAGesture(context)) {
             window.Module.pauseMainLoop();
-            startCardFor = 'sound';
-            startCard.hidden = false;
+            showStartCard('sound');
         }
         // For the page's other scripts (lumirelle-host.js): the game takes calls from now on.
         window.dispatchEvent(new Event('lumirelle-ready'));
     }
 
     startCard.addEventListener('pointerup', playAfterGesture);
+    // A key on the focused card (Enter, Space) is a gesture too.
+    startCard.addEventListener('click', playAfterGesture);
 
     // The program starts only once the language is known: it waits on one dependency more until
     // then (the chooser is a few kilobytes and answers within milliseconds).
@@ -184,8 +208,12 @@
                 window.Module.addRunDependency('lumirelle-language');
             }
         }],
+        // The program and the packages' data under the site's names for them (lumirelle-files.js).
+        locateFile: (name, prefix) => (prefix || '') + ((self.lumirelleFiles || {})[name] || name),
         print: (text) => console.log(text),
-        printErr: (text) => console.warn(text),
+        // Standard error carries the engine's log lines (only with ?debug: they are its debug
+        // level) and the program's own problems, which say "lumirelle:" first and are warnings.
+        printErr: (text) => (debug && !/^lumirelle:/.test(text) ? console.debug(text) : console.warn(text)),
         // The file packager reports "Downloading data... (done/total)".
         setStatus(text) {
             const parts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
@@ -203,9 +231,15 @@
         // The exit dialog's quit: the game is in the background until the card is tapped.
         lumirelleShowStartCard() {
             if (startCardFor === null) {
-                startCardFor = 'left';
-                startCard.hidden = false;
+                showStartCard('left');
             }
+        },
+        // Each screen the game shows, by name ("SplashScreen", "Main_Screen", "Level_Screen",
+        // "spa_View", ...), for the page's scripts that wait for one (lumirelle-offline.js,
+        // lumirelle-storage.js): window.lumirelleScreen and a "lumirelle-screen" event.
+        lumirelleScreen(name) {
+            window.lumirelleScreen = name;
+            window.dispatchEvent(new CustomEvent('lumirelle-screen', { detail: name }));
         },
         lumirelleFirstFrame() {
             if (timings.firstFrame === null) {

@@ -3,10 +3,13 @@
 //
 // Arguments (the page passes them from its address): --script (the commands drive the clock),
 // --ads off|house (the game's own house ads; off unless asked, as on the desktop), --lang CODE (the
-// language the page chose from its "?lang=" and navigator.languages; English without one).
+// language the page chose from its "?lang=" and navigator.languages; English without one), --debug
+// (the engine's log echoed to the console).
 #include "BrowserPage.hpp"
 #include "WebGameHost.hpp"
 #include "WebHost.hpp"
+#include "WebHostActivity.hpp"
+#include "app/GameState.hpp"
 #include "engine/input/KeyCode.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/services/Log.hpp"
@@ -86,6 +89,8 @@ int main(int argc, char** argv) {
             options.scriptDriven = true;
         } else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) {
             language = LocaleChoice::fromCommandLine(argv[++i], LocaleChoice::shipped());
+        } else if (std::strcmp(argv[i], "--debug") == 0) {
+            options.echoLog = true;
         } else if (std::strcmp(argv[i], "--ads") == 0 && i + 1 < argc) {
             const std::string value = argv[++i];
             if (const auto ads = GameHostOptions::parseAds(value)) {
@@ -96,6 +101,8 @@ int main(int argc, char** argv) {
         }
     }
     HostText::use(language.empty() ? "en" : language);
+    // The web host's methods under its own name, so its log says which host the game called.
+    AppActivityClassName = WebHostActivity::kClassPath;
     // Quitting leaves the game in the background behind the start card: a page cannot close itself.
     gHostOptions.requestQuit = [] {
         engine::log("host: quit: back to the start card");

@@ -6,10 +6,16 @@ application/manifest+json). A client that accepts gzip gets the program, the scr
 packages compressed (each compressed once and kept while its file is unchanged), as a real
 server would send them. Nothing but Python's standard library.
 
-    platform/web/serve.py --root build/web/site [--port 8000] [--no-gzip]
+    platform/web/serve.py --root build/web/site [--port 8000] [--no-gzip] [--headers FILE]
 
 --port 0 takes a free port. Once listening, it prints one line, "serving http://127.0.0.1:PORT/",
-and flushes it: whoever started it waits for that line, not for a time.
+and flushes it: whoever started it waits for that line, not for a time. A port another program
+holds is said in one line, with status 2.
+
+--headers FILE sends each file with the headers a static host would send from FILE (the
+`_headers` that platform/web/bundle.py writes: a path, "*" standing for any run of characters,
+then its indented "Name: value" lines), instead of asking for every file to be revalidated.
+It serves only this machine (127.0.0.1): another device reaches the game on a real host.
 """
 import argparse
 import datetime
@@ -19,6 +25,7 @@ import gzip
 import http.server
 import io
 import os
+import re
 import socketserver
 import sys
 import threading
@@ -31,11 +38,29 @@ TYPES = {
     ".png": "image/png",
     ".json": "application/json",
     ".css": "text/css; charset=utf-8",
+    ".webp": "image/webp",
     ".webmanifest": "application/manifest+json",
 }
 # What gzip makes smaller: text and the program by a half or more, the packages (PNG and MP3
 # inside) by 5 to 9%. Pictures are compressed already.
 COMPRESSED = {".html", ".js", ".wasm", ".data", ".json", ".css", ".webmanifest"}
+
+
+def read_headers(path):
+    """The rules of a `_headers` file: [(pattern, [(name, value), ...]), ...], in order."""
+    rules = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            text = line.rstrip("\n")
+            if not text.strip() or text.lstrip().startswith("#"):
+                continue
+            if not text[0].isspace():
+                pattern = re.compile("^" + ".*".join(re.escape(part) for part in text.strip().split("*")) + "$")
+                rules.append((pattern, []))
+            elif rules and ":" in text:
+                name, value = text.strip().split(":", 1)
+                rules[-1][1].append((name.strip(), value.strip()))
+    return rules
 
 
 class GzipCache:
@@ -61,15 +86,26 @@ class GzipCache:
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
-    def __init__(self, *args, gzip_cache=None, **kwargs):
+    def __init__(self, *args, gzip_cache=None, header_rules=None, **kwargs):
         self.gzip_cache = gzip_cache
+        self.header_rules = header_rules
         super().__init__(*args, **kwargs)
 
     def end_headers(self):
-        # Every file is asked for again each time (a 304 when unchanged): a rebuilt program is
-        # never an old .wasm with a new .js, and the browser sees a new sw.js and index.html at
-        # once. Offline, the service worker's cache answers instead.
-        self.send_header("Cache-Control", "no-cache")
+        if self.header_rules is None:
+            # Every file is asked for again each time (a 304 when unchanged): a rebuilt program is
+            # never an old .wasm with a new .js, and the browser sees a new sw.js and index.html at
+            # once. Offline, the service worker's cache answers instead.
+            self.send_header("Cache-Control", "no-cache")
+        else:
+            path = self.path.split("?", 1)[0].split("#", 1)[0]
+            chosen = {}
+            for pattern, headers in self.header_rules:
+                if pattern.match(path):
+                    for name, value in headers:
+                        chosen[name.lower()] = (name, value)
+            for name, value in chosen.values():
+                self.send_header(name, value)
         super().end_headers()
 
     def accepts_gzip(self):
@@ -144,10 +180,17 @@ def main():
     parser.add_argument("--root", required=True, help="the site folder (build/web/site)")
     parser.add_argument("--port", type=int, default=8000, help="0 for a free port")
     parser.add_argument("--no-gzip", action="store_true", help="send every file as it is")
+    parser.add_argument("--headers", help="a _headers file to send the files' headers from")
     options = parser.parse_args()
     handler = functools.partial(SiteHandler, directory=options.root,
-                                gzip_cache=None if options.no_gzip else GzipCache())
-    with Server(("127.0.0.1", options.port), handler) as server:
+                                gzip_cache=None if options.no_gzip else GzipCache(),
+                                header_rules=read_headers(options.headers) if options.headers else None)
+    try:
+        server = Server(("127.0.0.1", options.port), handler)
+    except OSError as error:
+        sys.stderr.write("serve: cannot listen on 127.0.0.1:%d: %s\n" % (options.port, error.strerror or error))
+        sys.exit(2)
+    with server:
         print("serving http://127.0.0.1:%d/" % server.server_address[1], flush=True)
         try:
             server.serve_forever()

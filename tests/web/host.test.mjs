@@ -411,7 +411,8 @@ test('the exit dialog\'s quit goes back to the start card, and a tap on it bring
         assert.doesNotMatch(still.log.join('\n'), /lifecycle: will enter foreground/);
         assert.equal(await shown(page, '#start'), true);
 
-        await page.click('#start button');
+        // The whole card is the button: a finger near its corner, far from the play button drawn on it.
+        await page.touchscreen.tap(40, 980);
         await page.waitForFunction(() => document.getElementById('start').hidden, { timeout: 30 * seconds });
         assert.equal(await game.command('wait 0.1'), 'ok');
         const back = await game.dump();

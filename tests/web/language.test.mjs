@@ -60,7 +60,7 @@ async function pageWords(page) {
             lang: document.documentElement.lang,
             dir: document.documentElement.dir,
             loadingLabel: document.getElementById('loading').getAttribute('aria-label'),
-            start: document.querySelector('#start button').textContent,
+            start: document.getElementById('start').getAttribute('aria-label'),
             open: document.getElementById('link-open').textContent,
             cancel: document.getElementById('link-cancel').textContent,
             card: card.getAttribute('aria-label'),

@@ -1,11 +1,12 @@
 // The page's start: where the browser keeps sound off until a gesture (most phones and tablets),
-// a "Tap to play" card waits in front of a game that has not started its clock, and the tap starts
-// the sound and the game together, so the child hears the splash's music from its first note;
-// where sound may play at once, no card stands in the way; in Chromium and in Firefox, which tells
-// the two apart in another way (its audio contexts all start suspended).
+// a start card (the game's art and its play button, no words) waits in front of a game that has
+// not started its clock, and a tap anywhere on it starts the sound and the game together, so the
+// child hears the splash's music from its first note; where sound may play at once, no card
+// stands in the way; in Chromium and in Firefox, which tells the two apart in another way (its
+// audio contexts all start suspended).
 import assert from 'node:assert/strict';
 import { test, before, after } from 'node:test';
-import { browserNames, launchBrowser, openGame, requireSite, seconds, startServer } from './helpers.mjs';
+import { browserNames, launchBrowser, launchChromium, openGame, requireSite, seconds, startServer } from './helpers.mjs';
 
 let server;
 
@@ -95,6 +96,62 @@ for (const name of browserNames) {
             await page.close();
         } finally {
             await launched.close();
+        }
+    });
+}
+
+/** What the start card shows: its words, its picture's size and how many colours it holds. */
+const cardPicture = (page) => page.evaluate(() => {
+    const card = document.getElementById('start');
+    const art = document.getElementById('start-art');
+    const pixels = art.getContext('2d').getImageData(0, 0, art.width, art.height).data;
+    const colours = new Set();
+    let bare = 0;
+    for (let i = 0; i < pixels.length; i += 4 * 97) {
+        colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+        bare += pixels[i + 3] < 255 ? 1 : 0;
+    }
+    return { words: card.textContent.trim(), size: [art.width, art.height], colours: colours.size, bare };
+});
+
+// Where a finger lands on the card (CSS pixels of the tablet's 768 x 1024): anywhere plays.
+const taps = [
+    { where: 'the play button in the middle', x: 384, y: 512 },
+    { where: 'the top left corner', x: 12, y: 12 },
+    { where: 'the title at the top', x: 384, y: 120 },
+    { where: 'the bottom right corner', x: 756, y: 1012 },
+];
+
+for (const { where, x, y } of taps) {
+    test(`the start card is the game's art with no words, and a tap on ${where} plays`, async () => {
+        const chromium = await launchChromium();
+        try {
+            const page = await chromium.browser.newPage();
+            await suspendSoundUntilAGesture(page);
+            await openGame(page, server.url, { query: '' });
+            assert.equal((await pageState(page)).card, true);
+            await page.waitForFunction(() => document.getElementById('start-art').width > 300,
+                { timeout: 30 * seconds, polling: 50 });
+            // Drawn once its pictures are decoded: wait for the play button in the middle.
+            await page.waitForFunction(() => {
+                const art = document.getElementById('start-art');
+                const [r, g, b] = art.getContext('2d').getImageData(art.width / 2, art.height / 2, 1, 1).data;
+                return r + g + b > 0;
+            }, { timeout: 30 * seconds, polling: 50 });
+            const picture = await cardPicture(page);
+            assert.equal(picture.words, '', 'no words to read');
+            assert.deepEqual(picture.size, [1536, 2048], 'the card at the device\'s pixels');
+            assert.ok(picture.colours > 200, `the game's art, not a flat card (${picture.colours} colours)`);
+            assert.equal(picture.bare, 0, 'the art covers the whole card, corners and all');
+            await page.touchscreen.tap(x, y);
+            await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running',
+                { timeout: 30 * seconds, polling: 50 });
+            assert.equal((await pageState(page)).card, false);
+            await page.waitForFunction(() => window.lumirelle.timings.firstFrame !== null,
+                { timeout: 30 * seconds, polling: 50 });
+            await page.close();
+        } finally {
+            await chromium.close();
         }
     });
 }

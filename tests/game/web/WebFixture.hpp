@@ -26,12 +26,14 @@ public:
     std::vector<Share> shares;
     std::vector<std::string> links;
     int startCards = 0;
+    std::vector<std::string> forgotten;
 
     void offerShare(const std::string& picturePath, const std::string& downloadName) override {
         shares.push_back({picturePath, downloadName});
     }
     void offerLink(const std::string& url) override { links.push_back(url); }
     void showStartCard() override { ++startCards; }
+    void forgetFile(const std::string& path) override { forgotten.push_back(path); }
 };
 
 /// The page, as a base of the fixture: made before the engine whose platform hands links to it,

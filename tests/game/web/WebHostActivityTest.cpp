@@ -9,19 +9,34 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
-constexpr char kPicture[] = "/data/Saved_Image.png";
-
 class WebShare : public WebTest {
 protected:
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumirelle-web-share-" + std::to_string(::getpid()));
+    const std::string picture = (folder / "Saved_Image.png").string();
+
+    WebShare() {
+        // The capture as the game leaves it in its data folder: a real file, which the end of
+        // the share must remove.
+        std::filesystem::create_directories(folder);
+        std::ofstream(picture, std::ios::binary) << "\x89PNG\r\n\x1a\n";
+    }
+    ~WebShare() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     void share() {
         isShareRunning.store(true);
         CommanBridge::getInstance()->showLoadingBar();
-        CommanBridge::getInstance()->openShareSheet(kPicture);
+        CommanBridge::getInstance()->openShareSheet(picture.c_str());
         driver.step();
     }
     bool spinnerShown() { return driver.find("loadingBar") != nullptr; }
@@ -44,9 +59,10 @@ class ShareEnds : public WebShare, public ::testing::WithParamInterface<ShareCas
 TEST_P(ShareEnds, TheShareIsOverOnlyWhenTheGateOrTheCardSaysSo) {
     share();
     ASSERT_TRUE(host->gate().isShowing()) << "the picture leaves the game only through a grown-up";
-    EXPECT_EQ(host->gate().pendingUrl(), kPicture);
+    EXPECT_EQ(host->gate().pendingUrl(), picture);
     EXPECT_TRUE(spinnerShown());
     EXPECT_TRUE(page.shares.empty()) << "no card before the gate";
+    EXPECT_TRUE(std::filesystem::exists(picture)) << "the capture stays while the share is under way";
 
     endGate(GetParam().gate);
     driver.step();
@@ -54,7 +70,7 @@ TEST_P(ShareEnds, TheShareIsOverOnlyWhenTheGateOrTheCardSaysSo) {
 
     if (GetParam().card) {
         ASSERT_EQ(page.shares.size(), 1u);
-        EXPECT_EQ(page.shares[0].path, kPicture);
+        EXPECT_EQ(page.shares[0].path, picture);
         EXPECT_TRUE(host->activity().isShareOffered());
         // However long the grown-up looks at the card, the share goes on, and so does the spinner
         // (past the ten seconds a spinner no share follows would stay).
@@ -73,6 +89,8 @@ TEST_P(ShareEnds, TheShareIsOverOnlyWhenTheGateOrTheCardSaysSo) {
     EXPECT_EQ(host->sharesRunning(), 0);
     EXPECT_FALSE(host->activity().isShareOffered());
     EXPECT_TRUE(driver.logContains(std::string("host: share: over (") + GetParam().logged + ")"));
+    EXPECT_FALSE(std::filesystem::exists(picture)) << "the capture goes once the share is over";
+    EXPECT_EQ(page.forgotten, std::vector<std::string>{picture}) << "and the page's stored copy with it";
     EXPECT_TRUE(game->touches.empty()) << "the gate's taps never reach the game";
     EXPECT_EQ(game->backPresses, 0);
     // Only a picture the page could not hand on tells the grown-up; the notice goes by itself.
@@ -122,9 +140,10 @@ TEST_F(WebShare, ASecondShareWhileOneIsOfferedIsRefusedAndTheFirstEndsBoth) {
     passGate();
     driver.step();
     ASSERT_EQ(page.shares.size(), 1u);
-    CommanBridge::getInstance()->openShareSheet(kPicture);
+    CommanBridge::getInstance()->openShareSheet(picture.c_str());
     driver.step();
     EXPECT_FALSE(host->gate().isShowing()) << "no second gate";
+    EXPECT_TRUE(std::filesystem::exists(picture)) << "a refused share leaves the first one's picture";
     EXPECT_EQ(page.shares.size(), 1u) << "no second card";
     EXPECT_TRUE(isShareRunning.load());
     host->activity().pageFinishedShare(WebPage::ShareEnd::Saved);
