@@ -17,9 +17,14 @@
 //   loadLimitMs) starts the game all the same, with one line in the console, on a folder kept in
 //   memory only: nothing is copied then, so stored settings are never replaced by a fresh start's.
 //
+// - Once the child has played a little (gone past the home screen for the first time), the
+//   browser is asked once to keep the site's storage (navigator.storage.persist()): without it a
+//   browser short of room may evict the offline copy and the settings with it.
+//
 // window.lumirelleStorage tells how it goes: kept (true once loaded from the store, false when
-// playing with memory only), syncing, copies, failures, loaded (a promise of kept) and settled()
-// (a promise that resolves once no copy is in flight or due).
+// playing with memory only), syncing, copies, failures, loaded (a promise of kept), settled()
+// (a promise that resolves once no copy is in flight or due) and persistence (null until asked,
+// then 'asking', and 'granted', 'refused' or 'unavailable' where the browser has no such call).
 //
 // Runs after lumirelle-page.js (which defines window.Module) and before lumirelle.js.
 (function () {
@@ -227,6 +232,30 @@
 
     Module.preRun = [].concat(Module.preRun || [], loadFolder);
 
+    // The screens before any play: the splash and the home screen.
+    const notYetPlaying = new Set(['', 'SplashScreen', 'Main_Screen']);
+    let persistence = null;
+    function askToStay(event) {
+        if (persistence !== null || notYetPlaying.has(event.detail)) {
+            return;
+        }
+        window.removeEventListener('lumirelle-screen', askToStay);
+        const storage = navigator.storage;
+        if (!storage || typeof storage.persist !== 'function') {
+            persistence = 'unavailable';
+            return;
+        }
+        persistence = 'asking';
+        const persisted = typeof storage.persisted === 'function' ? storage.persisted() : Promise.resolve(false);
+        persisted.then((already) => (already ? true : storage.persist()))
+            .then((granted) => {
+                persistence = granted ? 'granted' : 'refused';
+            }, () => {
+                persistence = 'refused';
+            });
+    }
+    window.addEventListener('lumirelle-screen', askToStay);
+
     window.lumirelleStorage = {
         loaded,
         get kept() {
@@ -240,6 +269,9 @@
         },
         get failures() {
             return state.failures;
+        },
+        get persistence() {
+            return persistence;
         },
         /** Resolves once the folder is loaded and no copy is in flight or due. */
         settled() {
