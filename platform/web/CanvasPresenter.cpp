@@ -68,23 +68,66 @@ EM_JS(int, lumiPutFrameOnCanvas,
           var whole = quadCount < 0;
           // A canvas given a new size is cleared: the bars go back then, and when the picture moves.
           var bars = canvas.width + " " + canvas.height + " " + x + " " + y + " " + width + " " + height;
-          if (state.bars != bars) {
-              context.fillStyle = "rgb(" + red + "," + green + "," + blue + ")";
-              context.fillRect(0, 0, canvas.width, canvas.height);
-              state.bars = bars;
-              whole = true;
-          }
-          if (width <= 0) {
-              return 1;
-          }
           var image = state.image;
-          if (!image || state.buffer != HEAPU8.buffer || state.pixels != pixels || image.width != width ||
-              image.height != height) {
+          if (width > 0 && (!image || state.buffer != HEAPU8.buffer || state.pixels != pixels ||
+                            image.width != width || image.height != height)) {
               image = state.image = new ImageData(
                   new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
               state.buffer = HEAPU8.buffer;
               state.pixels = pixels;
               whole = true;
+          }
+          if (state.bars != bars) {
+              var backdrop = "rgb(" + red + "," + green + "," + blue + ")";
+              context.fillStyle = backdrop;
+              context.fillRect(0, 0, canvas.width, canvas.height);
+              if (width > 0 && (x > 0 || y > 0)) {
+                  // The bars continue the picture: its edges mirrored outwards, blurred and veiled
+                  // in the backdrop's colour, so a phone's bars are the scene's own colours and
+                  // pattern, calm, and nothing there looks like something to touch. Drawn only
+                  // when the bars are (a new size or place, or a new screen: forgetBars), never
+                  // per frame.
+                  var scratch = state.scratch;
+                  if (!scratch) {
+                      scratch = state.scratch = document.createElement("canvas");
+                  }
+                  scratch.width = width;
+                  scratch.height = height;
+                  scratch.getContext("2d").putImageData(image, 0, 0);
+                  context.save();
+                  context.filter = "blur(" + Math.max(6, Math.round(Math.min(width, height) / 48)) + "px)";
+                  // The picture itself too, under where it goes: the blur then has the scene on
+                  // both sides of the seam instead of fading to the backdrop there.
+                  context.drawImage(scratch, x, y);
+                  var right = canvas.width - x - width;
+                  var below = canvas.height - y - height;
+                  if (x > 0 || right > 0) {
+                      var left = Math.min(x, width);
+                      context.setTransform(-1, 0, 0, 1, x, 0);
+                      context.drawImage(scratch, 0, 0, left, height, 0, 0, x, canvas.height);
+                      var strip = Math.min(right, width);
+                      context.setTransform(-1, 0, 0, 1, x + width + right, 0);
+                      context.drawImage(scratch, width - strip, 0, strip, height, 0, 0, right, canvas.height);
+                  }
+                  if (y > 0 || below > 0) {
+                      var top = Math.min(y, height);
+                      context.setTransform(1, 0, 0, -1, 0, y);
+                      context.drawImage(scratch, 0, 0, width, top, 0, 0, canvas.width, y);
+                      var band = Math.min(below, height);
+                      context.setTransform(1, 0, 0, -1, 0, y + height + below);
+                      context.drawImage(scratch, 0, height - band, width, band, 0, 0, canvas.width, below);
+                  }
+                  context.restore();
+                  context.globalAlpha = 0.35;
+                  context.fillStyle = backdrop;
+                  context.fillRect(0, 0, canvas.width, canvas.height);
+                  context.globalAlpha = 1;
+              }
+              state.bars = bars;
+              whole = true;
+          }
+          if (width <= 0) {
+              return 1;
           }
           if (whole) {
               context.putImageData(image, x, y);

@@ -12,8 +12,10 @@
 // back after being lost, the frame moves, is made again elsewhere in memory or changes size, or
 // forgetBars() is called.
 //
-// The bars around the picture are filled with the backdrop only when the canvas's size (a
-// resize clears a canvas) or the picture's place changes, since nothing else draws on them.
+// The bars around the picture continue it: its edges mirrored outwards, blurred and veiled in the
+// backdrop's colour (the backdrop alone before the first frame). They are drawn only when the
+// canvas's size (a resize clears a canvas) or the picture's place changes, or when forgetBars()
+// is called (the host does a second after each new screen), since nothing else draws on them.
 // SDL still sizes the canvas, takes the events and plays the sound.
 
 #include "engine/compositor/PixelPlacement.hpp"

@@ -36,6 +36,9 @@ constexpr const char* kCanvas = "#canvas";
 // How long a scripted page steps its game in one animation frame: most of a 60 Hz frame, the rest
 // left for drawing and presenting.
 constexpr double kScriptedStepsMilliseconds = 10.0;
+// The bars around the picture continue the screen's own art (CanvasPresenter): drawn again this
+// many steps after a new screen shows, once its fade and slide-ins have settled.
+constexpr int kBarsAfterNewScreenSteps = 60;
 
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): Emscripten's way into the page's JavaScript
 EM_JS(void, lumiFirstFrameToPage, (), {
@@ -231,6 +234,7 @@ void WebHost::frame() {
     const std::string screen = screenName();
     if (screen != screen_) {
         screen_ = screen;
+        barsDueInSteps_ = kBarsAfterNewScreenSteps;
         lumiScreenToPage(screen_.c_str());
     }
     for (const std::string& text : heldAnswers_) {
@@ -245,6 +249,9 @@ void WebHost::command(const std::string& line) {
 
 void WebHost::runStep() {
     core_.step();
+    if (barsDueInSteps_ > 0 && --barsDueInSteps_ == 0) {
+        presenter_->forgetBars();
+    }
     if (leaving_) {
         // Not inside the step that asked: the music stops and the loop stands still between steps.
         leaving_ = false;

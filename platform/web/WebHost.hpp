@@ -104,6 +104,8 @@ private:
     bool shownFirstFrame_ = false;
     /// The screen the page was last told of.
     std::string screen_;
+    /// Steps until the bars are drawn again from the new screen's art, or 0.
+    int barsDueInSteps_ = 0;
     bool hidden_ = false;
     bool leaving_ = false;
     bool left_ = false;

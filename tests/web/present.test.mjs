@@ -1,17 +1,20 @@
 // What the page shows after its window changes shape: the canvas follows the page at the device's
-// pixels, the 3:4 picture stays letterboxed in the middle of it, every pixel of the bars around it
-// is the backdrop's #f2dcf8, and the picture itself is the game's frame (the compositor's own
-// shot of the same moment, within 2 levels a channel as the page's screenshot is read back).
+// pixels, the 3:4 picture stays letterboxed in the middle of it, the bars around it continue the
+// scene's art (many colours, not the flat backdrop), and the picture itself is the game's frame
+// (the compositor's own shot of the same moment, within 2 levels a channel as the page's
+// screenshot is read back). On a phone held sideways a picture in the bar suggests turning it.
 //
 // And what the page puts on the canvas while the game plays: only the rectangles a frame changed,
 // so after every stretch of animation the canvas's own pixels (read back from its context, where
 // an opaque frame goes in and out unchanged) are the game's shot of that step, pixel for pixel; a
 // rectangle left out, put at the wrong place or put on a canvas that was cleared meanwhile leaves
-// old pixels there.
+// old pixels there. The bars are drawn from the art when the screen or the canvas changes, never
+// in a step at rest.
 //
 // LUMI_WEB_SITE as for the other browser tests; LUMI_WEB_SHOTS, a folder to keep the screenshots
 // (and the canvas, the shot and their difference when they differ) in.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -66,7 +69,7 @@ const windows = [
     { name: 'tablet', width: 768, height: 1024, picture: { x: 0, y: 0, width: 1536, height: 2048 } },
 ];
 
-test('after each change of the window the picture is letterboxed in the backdrop, and is the game\'s frame', async () => {
+test('after each change of the window the picture sits between bars drawn from its art, and is the game\'s frame', async () => {
     const page = await chromium.browser.newPage();
     const { command } = await openGame(page, server.url);
     assert.equal(await command('wait 8'), 'ok');
@@ -83,7 +86,8 @@ test('after each change of the window the picture is letterboxed in the backdrop
         assert.deepEqual([screen.width, screen.height], canvas);
 
         let barPixels = 0;
-        let notBackdrop = 0;
+        let backdrop = 0;
+        const barColours = new Set();
         let picturePixels = 0;
         let unlike = 0;
         for (let at = 0; at < screen.width * screen.height; at += 7) {
@@ -93,9 +97,10 @@ test('after each change of the window the picture is letterboxed in the backdrop
             const inside = px >= x && px < x + width && py >= y && py < y + height;
             if (!inside) {
                 ++barPixels;
-                if (screen.rgba[i] !== 0xf2 || screen.rgba[i + 1] !== 0xdc || screen.rgba[i + 2] !== 0xf8) {
-                    ++notBackdrop;
+                if (screen.rgba[i] === 0xf2 && screen.rgba[i + 1] === 0xdc && screen.rgba[i + 2] === 0xf8) {
+                    ++backdrop;
                 }
+                barColours.add((screen.rgba[i] << 16) | (screen.rgba[i + 1] << 8) | screen.rgba[i + 2]);
                 continue;
             }
             ++picturePixels;
@@ -107,7 +112,10 @@ test('after each change of the window the picture is letterboxed in the backdrop
         }
         const bars = canvas[0] * canvas[1] - width * height;
         assert.ok(bars === 0 || barPixels > bars / 8, `${window.name}: ${barPixels} pixels of the bars looked at`);
-        assert.equal(notBackdrop, 0, `${window.name}: ${notBackdrop} of ${barPixels} pixels of the bars are not the backdrop`);
+        if (bars > 0) {
+            assert.ok(barColours.size > 100, `${window.name}: the bars hold ${barColours.size} colours, not the art's`);
+            assert.ok(backdrop < barPixels / 20, `${window.name}: ${backdrop} of ${barPixels} pixels of the bars are the flat backdrop`);
+        }
         assert.ok(picturePixels > width * height / 8);
         assert.ok(unlike <= picturePixels / 1000,
             `${window.name}: ${unlike} of ${picturePixels} pixels of the picture differ from the game's frame`);
@@ -195,6 +203,7 @@ for (const layout of layouts) {
         const { command } = await openGame(page, server.url,
             { viewport: { ...tablet, width: layout.width, height: layout.height } });
         const { x, y, width, height } = layout.picture;
+        let lastBars = null;
         for (const stretch of stretches) {
             const what = `${layout.name}, ${stretch.name}`;
             // Counted from before the disturbance: the page's next frame may come before the next line.
@@ -213,7 +222,8 @@ for (const layout of layouts) {
             assert.deepEqual([shot.width, shot.height], [width, height], `${what}: the frame is the picture's size`);
             let differing = 0;
             let box = null;
-            let notBackdrop = 0;
+            const barColours = new Set();
+            const barBytes = [];
             const difference = Buffer.alloc(canvas.rgba.length);
             for (let at = 0; at < canvas.width * canvas.height; ++at) {
                 const px = at % canvas.width;
@@ -229,17 +239,16 @@ for (const layout of layouts) {
                             : [px, py, px, py];
                     }
                 } else {
-                    same = canvas.rgba.readUInt32BE(i) === 0xf2dcf8ff;
-                    if (!same) {
-                        ++notBackdrop;
-                    }
+                    same = true;
+                    barColours.add(canvas.rgba.readUInt32BE(i));
+                    barBytes.push(canvas.rgba.readUInt32BE(i));
                 }
                 difference[i] = same ? canvas.rgba[i] >> 2 : 255;
                 difference[i + 1] = same ? canvas.rgba[i + 1] >> 2 : 0;
                 difference[i + 2] = same ? canvas.rgba[i + 2] >> 2 : 0;
                 difference[i + 3] = 255;
             }
-            const keep = process.env.LUMI_WEB_SHOTS || (differing + notBackdrop > 0 ? os.tmpdir() : '');
+            const keep = process.env.LUMI_WEB_SHOTS || (differing > 0 ? os.tmpdir() : '');
             const name = `present-canvas-${what.replace(/[^a-z0-9]+/g, '-')}`;
             if (keep) {
                 await writeFile(path.join(keep, `${name}.png`), writePng(canvas.width, canvas.height, canvas.rgba));
@@ -250,7 +259,14 @@ for (const layout of layouts) {
             const where = `the difference is in ${path.join(keep, `${name}-difference.png`)}`;
             assert.equal(differing, 0, `${what}: ${differing} of ${width * height} pixels of the picture are not ` +
                 `the game's frame, within ${box && box.join(' ')}; ${where}`);
-            assert.equal(notBackdrop, 0, `${what}: ${notBackdrop} pixels of the bars are not the backdrop; ${where}`);
+            const bars = barBytes.length ? createHash('sha256').update(Uint32Array.from(barBytes)).digest('hex') : '';
+            if (barBytes.length) {
+                assert.ok(barColours.size > 100, `${what}: the bars hold ${barColours.size} colours, not the art's`);
+            }
+            if (stretch.step) {
+                assert.equal(bars, lastBars, `${what}: the bars are not drawn again in a step at rest`);
+            }
+            lastBars = bars;
             if (stretch.step) {
                 // The step's one present: a few moving things, not the picture again.
                 assert.equal(puts.whole, 0, `${what}: no whole frame is put at rest`);
@@ -265,3 +281,46 @@ for (const layout of layouts) {
         await page.close();
     });
 }
+
+// Phones and a laptop, each held as a family holds it (CSS pixels, device pixels a CSS pixel):
+// only where the upright picture is narrower than 40% of a touch screen's width does the
+// turn-the-phone picture show, in the bar beside the picture, taking no touch.
+const shapes = [
+    { name: 'a landscape phone', width: 844, height: 390, scale: 3, touch: true, turn: true },
+    { name: 'a portrait phone', width: 390, height: 844, scale: 3, touch: true, turn: false },
+    { name: 'a tablet', width: 810, height: 1080, scale: 2, touch: true, turn: false },
+    { name: 'a laptop', width: 1366, height: 768, scale: 1, touch: false, turn: false },
+    { name: 'a wide desktop window', width: 2000, height: 800, scale: 1, touch: false, turn: false },
+];
+
+test('a landscape phone shows a picture suggesting to turn it, beside the game and nowhere else', async () => {
+    for (const shape of shapes) {
+        const page = await chromium.browser.newPage();
+        const { command } = await openGame(page, server.url, { viewport: {
+            width: shape.width, height: shape.height, deviceScaleFactor: shape.scale, hasTouch: shape.touch,
+            isMobile: shape.touch } });
+        assert.equal(await command('wait 8'), 'ok');
+        const turn = await page.evaluate(() => {
+            const element = document.getElementById('turn');
+            const picture = element.querySelector('img');
+            const box = element.getBoundingClientRect();
+            const shown = getComputedStyle(element).display !== 'none';
+            return { shown, box: [box.left, box.top, box.width, box.height], loaded: picture.complete && picture.naturalWidth > 0,
+                words: element.textContent.trim(), touches: getComputedStyle(element).pointerEvents };
+        });
+        assert.equal(turn.shown, shape.turn, `${shape.name}: the turn picture ${shape.turn ? 'shows' : 'stays away'}`);
+        if (shape.turn) {
+            assert.ok(turn.loaded, `${shape.name}: the picture is in`);
+            assert.equal(turn.words, '', 'no words');
+            assert.equal(turn.touches, 'none', 'it takes no touch');
+            // The left bar: from the page's left edge to where the picture starts.
+            const picture = shape.height * 3 / 4;
+            assert.deepEqual(turn.box.map(Math.round), [0, 0, Math.round((shape.width - picture) / 2), shape.height]);
+            // A tap on the picture there still reaches the game: the home screen's Play, just
+            // right of it, is untouched, and the game takes a touch where it shows it.
+            const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x, y).id, [turn.box[2] / 2, shape.height / 2]);
+            assert.equal(hit, 'canvas', 'a finger on the turn picture lands on the canvas');
+        }
+        await page.close();
+    }
+});
