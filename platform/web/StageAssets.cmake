@@ -1,7 +1,8 @@
 # Copies what the game reads from a native build's resources folder (FROM) in two sets, one a
 # package: BASE holds the sounds, the particle definitions, the manifest and every density-1
 # picture, DENSITY2 every "@2x" picture, which only a page drawn above density 1 downloads. The
-# contact sheets stay behind; the app icons go to ICONS (the site), for the web app manifest.
+# contact sheets stay behind; the app icons go to ICONS (the site), for the web app manifest, and
+# the splash picture there too, as the loading card's.
 foreach(dir ${BASE} ${DENSITY2})
     file(REMOVE_RECURSE ${dir})
     file(MAKE_DIRECTORY ${dir})
@@ -28,5 +29,13 @@ file(WRITE ${SITE}/lumirelle-words.js
     "// The page's own words in every language the game speaks, made by the build from the game's\n"
     "// catalogues (their \"page\" messages), keyed by the English.\n"
     "window.lumirelleWords = ${words};\n")
+# The splash's picture is the loading card's (lumirelle.css): a file of the site of its own, so the
+# page shows it before any package has come.
+foreach(suffix "" "@2x")
+    if(NOT EXISTS ${FROM}/Default1${suffix}.png)
+        message(FATAL_ERROR "${FROM} holds no Default1${suffix}.png, the splash picture the loading card shows")
+    endif()
+    file(COPY_FILE ${FROM}/Default1${suffix}.png ${ICONS}/loading${suffix}.png ONLY_IF_DIFFERENT)
+endforeach()
 # Last, so its presence stands for the whole set, as in the native folder.
 file(COPY ${FROM}/manifest.json DESTINATION ${BASE})

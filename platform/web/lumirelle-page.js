@@ -1,4 +1,4 @@
-// The page's side of the game: the loading bar, the start card a browser needs before it plays
+// The page's side of the game: the loading ring, the start card a browser needs before it plays
 // sound, and window.lumirelle, the script language's door (the same lines and answers as the
 // desktop runner's `--script -`).
 //
@@ -63,7 +63,8 @@
 
     function showProgress(done, total) {
         const fraction = total > 0 ? Math.min(1, done / total) : 0;
-        loadingFill.style.width = (fraction * 100).toFixed(1) + '%';
+        // The ring's dash is its path's 100 units: what is left to come is what stays undrawn.
+        loadingFill.style.strokeDashoffset = (100 - fraction * 100).toFixed(1);
         loadingText.textContent = total > 0
             ? say('Loading… {percent}%', { percent: Math.round(fraction * 100) }) : say('Loading…');
         lastProgress = { done, total };

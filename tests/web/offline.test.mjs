@@ -158,20 +158,26 @@ test('a page drawn at density 1 never downloads the density-2 package; at densit
     });
 });
 
-test('the loading bar runs from 0 to 100% over both packages, never back', async () => {
+test('the loading ring runs from 0 to 100% over both packages, never back, over the splash picture', async () => {
     await withBrowserAndServer(async (browser, server) => {
         const page = await browser.newPage();
-        // Every width the bar's fill is given, from the page's first parse on.
+        // Every dash the ring's fill is given, from the page's first parse on (the part of its
+        // 100 units left undrawn), as the share of it drawn.
         await page.evaluateOnNewDocument(() => {
             window.barWidths = [];
             new MutationObserver(() => {
                 const fill = document.getElementById('loading-fill');
-                if (fill && fill.style.width !== window.barWidths[window.barWidths.length - 1]) {
-                    window.barWidths.push(fill.style.width);
+                const left = fill && fill.style.strokeDashoffset;
+                const drawn = left ? `${100 - Number.parseFloat(left)}%` : '';
+                if (drawn !== window.barWidths[window.barWidths.length - 1]) {
+                    window.barWidths.push(drawn);
                 }
             }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['style'] });
         });
+        const picture = page.waitForResponse((response) => response.url().endsWith('/loading@2x.png'),
+            { timeout: 60 * seconds });
         await openGame(page, server.url, { viewport: tablet });
+        assert.equal((await picture).status(), 200, 'the tablet\'s loading card shows the splash picture at its density');
         const widths = await page.evaluate(() => window.barWidths.filter((width) => width !== ''));
         const percents = widths.map((width) => Number.parseFloat(width));
         assert.ok(percents.length >= 2, `the bar moved: ${widths.join(' ')}`);
