@@ -56,6 +56,18 @@ EM_JS(void, lumiScreenToPage, (const char* name), {
     }
 });
 
+/// Whether a script line is a finger or a key (what could take the child to another screen), the
+/// lines that wait while the page holds touches back.
+bool isInputLine(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) {
+        return false;
+    }
+    const std::string word = line.substr(start, line.find_first_of(" \t", start) - start);
+    return word == "tap" || word == "drag" || word == "down" || word == "move" || word == "up" ||
+           word == "key";
+}
+
 /// The name of the screen the running scene shows (its first layer), or "" before there is one.
 std::string screenName() {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -265,7 +277,7 @@ void WebHost::runStep() {
 }
 
 void WebHost::feedCommands() {
-    while (!lines_.empty() && !core_.player().busy()) {
+    while (!lines_.empty() && !(commandsHeld_ && isInputLine(lines_.front())) && !core_.player().busy()) {
         const std::string line = std::move(lines_.front());
         lines_.pop_front();
         core_.handleLine(line);

@@ -65,6 +65,10 @@ public:
     void frame();
     /// Queues one script line; its answer comes once it has run (a wait once its game time has).
     void command(const std::string& line);
+    /// While held, a queued finger or key line waits, and the lines after it (the page is still
+    /// bringing pictures a screen it could lead to needs); the game plays on, and waits, dumps
+    /// and shots before it run.
+    void holdCommands(bool held) { commandsHeld_ = held; }
 
     /// The page was hidden (true) or shown again: the game goes to the background or comes back.
     void visibilityChanged(bool hidden);
@@ -102,6 +106,7 @@ private:
     std::vector<std::string> heldAnswers_;
     double lastFrameMs_ = 0.0;
     bool shownFirstFrame_ = false;
+    bool commandsHeld_ = false;
     /// The screen the page was last told of.
     std::string screen_;
     /// Steps until the bars are drawn again from the new screen's art, or 0.

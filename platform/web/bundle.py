@@ -21,8 +21,9 @@ import shutil
 import sys
 
 POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
-# The big files, whose names the page's scripts look up (Module.locateFile, lumirelle-files.js).
-HASHED = ("lumirelle.wasm", "lumirelle-base.data", "lumirelle-2x.data")
+# The big files, whose names the page's scripts look up (Module.locateFile, lumirelle-files.js):
+# the program and every package's data.
+HASHED_ENDINGS = (".wasm", ".data")
 LONG = "public, max-age=31536000, immutable"
 REVALIDATE = "no-cache"
 FILES_SCRIPT = "lumirelle-files.js"
@@ -50,7 +51,7 @@ def headers_text(names):
 
 
 def bundle(site, out):
-    for name in HASHED + ("index.html", "sw.js", FILES_SCRIPT):
+    for name in ("lumirelle.wasm", "lumirelle-common.data", "index.html", "sw.js", FILES_SCRIPT):
         if not os.path.isfile(os.path.join(site, name)):
             sys.exit("bundle: %s has no %s: build the site first (scripts/web.sh --build-only)" % (site, name))
     out = os.path.abspath(out)
@@ -63,8 +64,10 @@ def bundle(site, out):
         source = os.path.join(site, name)
         if not os.path.isfile(source) or name.endswith((".part", ".map")):
             continue
-        target = hashed_name(source, name) if name in HASHED else name
-        if name in HASHED:
+        # The chooser of language (lumirelle-language.wasm) finds its program by its own name.
+        hashed = name.endswith(HASHED_ENDINGS) and name != "lumirelle-language.wasm"
+        target = hashed_name(source, name) if hashed else name
+        if hashed:
             table[name] = target
         if name != FILES_SCRIPT:
             shutil.copyfile(source, os.path.join(part, target))

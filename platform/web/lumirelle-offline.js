@@ -2,10 +2,11 @@
 // (sw.js), which keeps this build's page, program and packages in a cache of its own.
 //
 // It registers once the page's packages have downloaded: the worker's first install fetches the
-// page and the base package again (revalidated, so the server answers 304 from the browser's
-// cache), and asked for in the middle of the page's own downloads it would fetch them twice.
-// The density-2 package this page downloaded before the worker was there is then fetched once
-// more through the worker, which keeps it, so the next visit at this density plays offline too.
+// page and the density-1 packages again (revalidated, so the server answers 304 from the
+// browser's cache), and asked for in the middle of the page's own downloads it would fetch them
+// twice. The density-2 packages this page downloaded before the worker was there are then
+// fetched once more through the worker, which keeps them, so the next visit at this density
+// plays offline too.
 //
 // window.lumirelleOffline resolves once the worker controls the page and holds what it needs
 // (with false where there is no service worker: a page not served over https or from localhost).
@@ -119,8 +120,8 @@
             return navigator.serviceWorker.ready;
         })
         .then(controlled)
-        // The base package is the worker's own from its install.
-        .then(() => Promise.all(packages.names.filter((name) => name !== 'lumirelle-base')
+        // The others are the worker's own from its install.
+        .then(() => Promise.all(packages.names.filter((name) => name.endsWith('-2'))
             .map((name) => fetch(window.Module.locateFile(name + '.data', '')).then((response) => response.arrayBuffer()))))
         .then(() => true)
         .catch((error) => {

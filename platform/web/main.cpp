@@ -66,6 +66,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumi_back() {
     }
 }
 
+/// Whether the page is still bringing the pictures of the screens the shown one leads to: the
+/// script's finger and key lines wait meanwhile, as the page holds back touches
+/// (lumirelle-packages.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void lumi_hold(int held) {
+    if (gHost != nullptr) {
+        gHost->holdCommands(held != 0);
+    }
+}
+
 /// The start card tapped after the exit dialog's quit: the game comes back.
 extern "C" EMSCRIPTEN_KEEPALIVE void lumi_resume() {
     if (gHost != nullptr) {

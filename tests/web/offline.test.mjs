@@ -1,10 +1,11 @@
 // The browser build offline and installable: after one visit the service worker controls the
 // page, and with the server stopped a reload still plays (in Chromium and in Firefox); a page
-// drawn at density 1 never downloads the density-2 package, one drawn at density 2 does and reads
-// its pictures; the loading bar runs from 0 to 100% over both packages; the web app manifest has
-// what a home screen and an install dialog need, its icons and screenshots load, and Chromium
-// finds it installable; a new build's worker takes over once the old build's page is closed and
-// deletes the old build's cache.
+// drawn at density 1 never downloads the density-2 packages, one drawn at density 2 does and reads
+// their pictures, and each page downloads its first packages before main and the rest after; the
+// loading ring runs from 0 to 100% over the first packages; the web app manifest has what a home
+// screen and an install dialog need, its icons and screenshots load, and Chromium finds it
+// installable; a new build's worker takes over once the old build's page is closed and deletes
+// the old build's cache.
 //
 //   cd tests/web && LUMI_WEB_SITE=../../build/web/site node --test offline.test.mjs
 //
@@ -102,8 +103,10 @@ for (const name of browserNames) {
             await Promise.race([failed,
                 page.waitForFunction(() => window.lumirelle !== undefined, { timeout: 180 * seconds, polling: 100 })]);
             assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+            // The later packages come after main, from the worker's cache too.
+            await page.evaluate(() => window.lumirellePackages.downloaded);
             assert.deepEqual(await picturesInFileSystem(page), { plain: true, twin: true },
-                'the density-2 package came from the worker\'s cache');
+                'the density-2 packages came from the worker\'s cache');
             await playsToTheCarousel(gameOn(page));
 
             // The site's root, too.
@@ -114,18 +117,26 @@ for (const name of browserNames) {
     });
 }
 
-test('a page drawn at density 1 never downloads the density-2 package; at density 2 it does and reads it', async () => {
+// The packages of a page at density 1, and at density 2 (its own, then the density-1 pictures a
+// page made smaller falls back to).
+const atDensity1 = ['lumirelle-common', 'lumirelle-start-1', 'lumirelle-carousel-1', 'lumirelle-spa-1',
+    'lumirelle-makeup-1', 'lumirelle-dressup-1'];
+const atDensity2 = ['lumirelle-common', 'lumirelle-start-2', 'lumirelle-carousel-2', 'lumirelle-spa-2',
+    'lumirelle-makeup-2', 'lumirelle-dressup-2', 'lumirelle-start-1', 'lumirelle-carousel-1', 'lumirelle-spa-1',
+    'lumirelle-makeup-1', 'lumirelle-dressup-1'];
+
+test('a page drawn at density 1 never downloads the density-2 packages; at density 2 it does and reads them', async () => {
     const cases = [
         // 1024 device pixels of picture height: exactly density 1.
         { viewport: { width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true, isMobile: true }, density: 1,
-            names: ['lumirelle-base'], twin: false },
-        { viewport: tablet, density: 2, names: ['lumirelle-base', 'lumirelle-2x'], twin: true },
+            names: atDensity1, twin: false },
+        { viewport: tablet, density: 2, names: atDensity2, twin: true },
         // A wide window: the 3:4 picture is as tall as the window, 700 x 1.5 = 1050 pixels.
         { viewport: { width: 1600, height: 700, deviceScaleFactor: 1.5 }, density: 1050 / designHeight,
-            names: ['lumirelle-base', 'lumirelle-2x'], twin: true },
+            names: atDensity2, twin: true },
         // A tall phone: the picture is as wide as the phone, 360 x 4/3 x 2 = 960 pixels tall.
         { viewport: { width: 360, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
-            density: 960 / designHeight, names: ['lumirelle-base'], twin: false },
+            density: 960 / designHeight, names: atDensity1, twin: false },
     ];
     await withBrowserAndServer(async (browser, server) => {
         for (const c of cases) {
@@ -136,19 +147,22 @@ test('a page drawn at density 1 never downloads the density-2 package; at densit
             const { problems, requested } = watch(page);
             const game = await openGame(page, server.url, { viewport: c.viewport });
             const chosen = await page.evaluate(() => ({
-                density: window.lumirellePackages.density, names: window.lumirellePackages.names }));
+                density: window.lumirellePackages.density, names: window.lumirellePackages.names,
+                first: window.lumirellePackages.first }));
             assert.ok(Math.abs(chosen.density - c.density) < 1e-9, `${label}: density ${chosen.density}`);
             assert.deepEqual(chosen.names, c.names, label);
-            assert.deepEqual(await picturesInFileSystem(page), { plain: true, twin: c.twin }, label);
-            // Once the worker holds all it keeps, nothing asked for the other package either.
+            assert.deepEqual(chosen.first, c.names.slice(0, 2), `${label}: the common and first screens' packages first`);
+            // Once the worker holds all it keeps, nothing asked for the other packages either.
             assert.equal(await page.evaluate(() => window.lumirelleOffline), true, label);
-            // At density 2 the package twice: the loader's download, then once through the worker
-            // that keeps it.
+            assert.deepEqual(await picturesInFileSystem(page), { plain: true, twin: c.twin }, label);
+            // At density 2 each density-2 package twice: the loader's download, then once through
+            // the worker that keeps it.
             const packages = requested.filter((name) => name.endsWith('.data')).sort();
-            assert.deepEqual(packages, c.twin ? ['lumirelle-2x.data', 'lumirelle-2x.data', 'lumirelle-base.data']
-                : ['lumirelle-base.data'], `${label}: the page asked for ${packages.join(', ')}`);
-            const cached = await page.evaluate(async () => (await caches.match('lumirelle-2x.data')) !== undefined);
-            assert.equal(cached, c.twin, `${label}: the worker keeps the density-2 package only when it was used`);
+            const twice = c.names.flatMap((name) => (name.endsWith('-2') ? [name, name] : [name]));
+            assert.deepEqual(packages, twice.map((name) => `${name}.data`).sort(),
+                `${label}: the page asked for ${packages.join(', ')}`);
+            const cached = await page.evaluate(async () => (await caches.match('lumirelle-makeup-2.data')) !== undefined);
+            assert.equal(cached, c.twin, `${label}: the worker keeps the density-2 packages only when they were used`);
             assert.equal(await game.command('wait 8'), 'ok');
             const home = await game.dump();
             assert.deepEqual(screenNames(home), ['Main_Screen'], label);
@@ -158,7 +172,7 @@ test('a page drawn at density 1 never downloads the density-2 package; at densit
     });
 });
 
-test('the loading ring runs from 0 to 100% over both packages, never back, over the splash picture', async () => {
+test('the loading ring runs from 0 to 100% over the first packages, never back, over the splash picture', async () => {
     await withBrowserAndServer(async (browser, server) => {
         const page = await browser.newPage();
         // Every dash the ring's fill is given, from the page's first parse on (the part of its
@@ -185,13 +199,15 @@ test('the loading ring runs from 0 to 100% over both packages, never back, over 
         for (let i = 1; i < percents.length; ++i) {
             assert.ok(percents[i] >= percents[i - 1], `the bar ran back: ${widths.join(' ')}`);
         }
-        // Its first width is a small part of the 15 MB of both packages, not of the first alone.
+        // Its first share is a small part of the 2.2 MB of both first packages, not of the first alone.
         assert.ok(percents[0] < 50, `the bar started at ${percents[0]}%`);
         const status = await page.evaluate(() => {
+            // In the order the downloads began.
             const downloads = window.Module.dataFileDownloads;
-            return Object.keys(downloads).sort();
+            return Object.keys(downloads);
         });
-        assert.deepEqual(status, ['lumirelle-2x.data', 'lumirelle-base.data']);
+        assert.deepEqual(status.slice(0, 2).sort(), ['lumirelle-common.data', 'lumirelle-start-2.data'],
+            'the ring is over the first packages');
     });
 });
 

@@ -40,11 +40,14 @@ after(async () => {
 
 test('the bundle names its big files by their contents and lists them for the page', async () => {
     const names = await readdir(bundle);
-    for (const plain of ['lumirelle.wasm', 'lumirelle-base.data', 'lumirelle-2x.data']) {
-        assert.ok(!names.includes(plain), `${plain} is only under its hashed name`);
+    const plain = (await readdir(site)).filter((name) => name === 'lumirelle.wasm' || name.endsWith('.data'));
+    // The program and eleven packages: the common one and five parts at two densities.
+    assert.equal(plain.length, 12, `the site's big files: ${plain.join(' ')}`);
+    for (const name of plain) {
+        assert.ok(!names.includes(name), `${name} is only under its hashed name`);
     }
-    const hashed = names.filter((name) => /^lumirelle(-base|-2x)?\.[0-9a-f]{16}\.(wasm|data)$/.test(name)).sort();
-    assert.equal(hashed.length, 3, `three hashed files: ${hashed.join(' ')}`);
+    const hashed = names.filter((name) => /^lumirelle(-[a-z]+-?[12]?)?\.[0-9a-f]{16}\.(wasm|data)$/.test(name)).sort();
+    assert.equal(hashed.length, 12, `every big file hashed: ${hashed.join(' ')}`);
     const table = await readFile(path.join(bundle, 'lumirelle-files.js'), 'utf8');
     for (const name of hashed) {
         assert.ok(table.includes(`"${name}"`), `lumirelle-files.js names ${name}`);
@@ -65,12 +68,13 @@ test('every file comes with the policy and nosniff, and caching fit for it', asy
         { name: 'sw.js', cache: 'no-cache' },
         { name: 'lumirelle.js', cache: 'no-cache' },
         { name: 'lumirelle-files.js', cache: 'no-cache' },
-        { name: 'lumirelle-base.js', cache: 'no-cache' },
+        { name: 'lumirelle-common.js', cache: 'no-cache' },
+        { name: 'lumirelle-spa-2.js', cache: 'no-cache' },
         { name: 'lumirelle.css', cache: 'no-cache' },
         { name: 'lumirelle.webmanifest', cache: 'no-cache' },
         { name: wasm, cache: year },
-        { name: names.find((name) => /^lumirelle-base\..*\.data$/.test(name)), cache: year },
-        { name: names.find((name) => /^lumirelle-2x\..*\.data$/.test(name)), cache: year },
+        { name: names.find((name) => /^lumirelle-common\..*\.data$/.test(name)), cache: year },
+        { name: names.find((name) => /^lumirelle-dressup-2\..*\.data$/.test(name)), cache: year },
     ];
     for (const { name, cache } of cases) {
         const response = await fetch(server.url + name, { method: 'HEAD' });
