@@ -129,7 +129,10 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMI_WERROR=O
     -DLUMI_MORE_APPS_URL="$more_apps_url" >&2
 cmake --build "$build" >&2
 site="$build/site"
-say "built $site: $(du -h "$site/lumirelle.wasm" | cut -f1) program, $(du -h "$site/lumirelle-base.data" | cut -f1) assets at density 1 and $(du -h "$site/lumirelle-2x.data" | cut -f1) more at density 2"
+megabytes() { du -cb "$@" | tail -n 1 | awk '{ printf "%.1f MB", $1 / 1e6 }'; }
+say "built $site: $(megabytes "$site/lumirelle.wasm") program; assets $(megabytes "$site"/lumirelle-common.data) common," \
+    "$(megabytes "$site"/lumirelle-*-1.data) at density 1 and $(megabytes "$site"/lumirelle-*-2.data) at density 2," \
+    "of them first $(megabytes "$site"/lumirelle-start-1.data) and $(megabytes "$site"/lumirelle-start-2.data)"
 
 case "$mode" in
 build) ;;
