@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test, before, after } from 'node:test';
 import {
-    browserNames, findNode, launchBrowser, openGame, repo, requireSite, screenNames, seconds, startServer,
+    allPackagesIn, browserNames, findNode, launchBrowser, openGame, repo, requireSite, screenNames, seconds, startServer,
 } from './helpers.mjs';
 
 const runner = process.env.LUMI_RUNNER || path.join(repo, 'build', 'release', 'platform', 'lumirelle');
@@ -76,6 +76,8 @@ async function pageVisit(browser, lines) {
         window.addEventListener('touchstart', () => ++window.touchesStarted, { capture: true });
     });
     const { command, dump } = await openGame(page, server.url);
+    // Real touches at the script's moments: none may land while a package is still coming.
+    await allPackagesIn(page);
     let fingers = 0;
     // Design points to CSS pixels: the 3:4 picture fills the 768 x 1024 page, y turned over.
     const at = (x, y) => [Number(x), 1024 - Number(y)];

@@ -164,6 +164,17 @@ export async function openGame(page, url, { query = '?script', viewport = tablet
     return gameOn(page);
 }
 
+/**
+ * Resolves once every asset package the page loads has come (the later ones stream in while the
+ * game plays; until the next screen's are in, a card over the canvas takes touches and draws a
+ * ring in its corner). For a test of touches or of the page's own pixels, not of the streaming.
+ */
+export async function allPackagesIn(page) {
+    await page.waitForFunction(() => window.lumirellePackages !== undefined, { timeout: 60 * seconds, polling: 50 });
+    await page.evaluate(() => window.lumirellePackages.downloaded);
+    await page.waitForFunction(() => !window.lumirellePackages.held, { timeout: 60 * seconds, polling: 50 });
+}
+
 /** The script door of a page the game is open on. */
 export function gameOn(page) {
     const command = (line) => page.evaluate((text) => window.lumirelle.command(text), line);

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test, before, after } from 'node:test';
-import { findNode, launchChromium, openGame, requireSite, screenNames, seconds, startServer } from './helpers.mjs';
+import { allPackagesIn, findNode, launchChromium, openGame, requireSite, screenNames, seconds, startServer } from './helpers.mjs';
 
 let server;
 let chromium;
@@ -76,7 +76,9 @@ test('the page plays to the home screen, Play reaches the carousel, and the page
     assert.match(await command('shot /no/such/folder/x.png'), /^error: cannot write .*does not exist/);
 
     // The page's own screenshot, read back through the browser's decoder: a drawn carousel has
-    // many colours, a blank page (or the backdrop alone) one or two.
+    // many colours, a blank page (or the backdrop alone) one or two. Taken once nothing more is
+    // coming, so no waiting ring is drawn over the cards.
+    await allPackagesIn(page);
     const shot = await page.screenshot({ encoding: 'base64' });
     if (process.env.LUMI_WEB_SHOTS) {
         await writeFile(path.join(process.env.LUMI_WEB_SHOTS, 'carousel.png'), Buffer.from(shot, 'base64'));

@@ -19,7 +19,7 @@ import { writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { test, before, after } from 'node:test';
-import { launchChromium, openGame, requireSite, startServer, tablet } from './helpers.mjs';
+import { allPackagesIn, launchChromium, openGame, requireSite, startServer, tablet } from './helpers.mjs';
 import { readPng, writePng } from './png.mjs';
 
 let server;
@@ -73,6 +73,8 @@ test('after each change of the window the picture sits between bars drawn from i
     const page = await chromium.browser.newPage();
     const { command } = await openGame(page, server.url);
     assert.equal(await command('wait 8'), 'ok');
+    // The page's screenshots hold no waiting ring once nothing more is coming.
+    await allPackagesIn(page);
     for (const window of windows) {
         await page.setViewport({ ...tablet, width: window.width, height: window.height });
         // Half a second of game time: the canvas takes its new size on the next frame, and the
@@ -300,6 +302,8 @@ test('a landscape phone shows a picture suggesting to turn it, beside the game a
             width: shape.width, height: shape.height, deviceScaleFactor: shape.scale, hasTouch: shape.touch,
             isMobile: shape.touch } });
         assert.equal(await command('wait 8'), 'ok');
+        // Nothing more coming: no waiting card over the canvas.
+        await allPackagesIn(page);
         const turn = await page.evaluate(() => {
             const element = document.getElementById('turn');
             const picture = element.querySelector('img');

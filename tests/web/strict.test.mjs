@@ -61,7 +61,7 @@ test('the bundle names its big files by their contents and lists them for the pa
 
 test('every file comes with the policy and nosniff, and caching fit for it', async () => {
     const names = await readdir(bundle);
-    const wasm = names.find((name) => name.endsWith('.wasm'));
+    const wasm = names.find((name) => /^lumirelle\.[0-9a-f]{16}\.wasm$/.test(name));
     const cases = [
         { name: '', cache: 'no-cache' },
         { name: 'index.html', cache: 'no-cache' },
