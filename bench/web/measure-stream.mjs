@@ -2,7 +2,8 @@
 // way, 40 ms latency, no cache, no worker, no stored settings), a tablet held upright (810 x 1080
 // CSS pixels at 2 device pixels: the game draws at density 2), the game playing in real time.
 // Timed from the navigation's start:
-//   picture   the first contentful paint (the loading card's splash picture, or any picture)
+//   paint     the first contentful paint (the loading card's words, or any picture)
+//   picture   the loading card's splash picture in (its response's end; the baseline has none)
 //   largest   the largest contentful paint
 //   frame     the game's first frame on the canvas
 //   touches   the home screen showing with touches let through (nothing of the next screen
@@ -69,14 +70,17 @@ async function visit(url) {
             { timeout: 300 * seconds, polling: 50 });
         return await page.evaluate((allIn) => {
             const marks = window.streamMarks;
-            const picture = marks.paints['first-contentful-paint'] ?? null;
+            const paint = marks.paints['first-contentful-paint'] ?? null;
             const resources = performance.getEntriesByType('resource');
+            const splash = resources.find((entry) => /\/loading(@2x)?\.png$/.test(entry.name));
+            const picture = splash ? splash.responseEnd : null;
             const navigation = performance.getEntriesByType('navigation')[0];
             const sum = (entries) => entries.reduce((total, entry) => total + (entry.transferSize || 0), 0);
-            const before = picture === null ? 0
-                : sum(resources.filter((entry) => entry.responseEnd <= picture)) + (navigation ? navigation.transferSize : 0);
+            const firstPicture = picture ?? paint;
+            const before = firstPicture === null ? 0
+                : sum(resources.filter((entry) => entry.responseEnd <= firstPicture)) + (navigation ? navigation.transferSize : 0);
             return {
-                picture, largest: marks.largest, frame: window.lumirelle.timings.firstFrame, touches: marks.touches,
+                paint, picture, largest: marks.largest, frame: window.lumirelle.timings.firstFrame, touches: marks.touches,
                 all: allIn, bytesBeforePicture: before, bytesInAll: sum(resources) + (navigation ? navigation.transferSize : 0),
             };
         }, everything);
@@ -117,8 +121,9 @@ try {
 }
 console.log(`first visit, ${megabits} Mbit/s, ${latency} ms, ${viewport.width} x ${viewport.height} at ` +
     `${viewport.deviceScaleFactor}, ${rounds} rounds interleaved (median, range):`);
-console.log('| site | picture s | largest s | first frame s | home takes touches s | all packages s | MB before the picture | MB in all |');
-console.log('|---|---|---|---|---|---|---|---|');
+console.log('| site | first paint s | picture s | largest s | first frame s | home takes touches s | all packages s | ' +
+    'MB before the picture | MB in all |');
+console.log('|---|---|---|---|---|---|---|---|---|');
 for (let i = 0; i < sites.length; ++i) {
     const cell = (key, scale, digits) => {
         const values = results[i].map((result) => result[key]).filter((value) => value !== null);
@@ -128,6 +133,6 @@ for (let i = 0; i < sites.length; ++i) {
         const f = (value) => (value / scale).toFixed(digits);
         return `${f(median(values))} (${f(Math.min(...values))}-${f(Math.max(...values))})`;
     };
-    console.log(`| ${sites[i].name} | ${cell('picture', 1000, 2)} | ${cell('largest', 1000, 2)} | ${cell('frame', 1000, 2)} | ` +
+    console.log(`| ${sites[i].name} | ${cell('paint', 1000, 2)} | ${cell('picture', 1000, 2)} | ${cell('largest', 1000, 2)} | ${cell('frame', 1000, 2)} | ` +
         `${cell('touches', 1000, 2)} | ${cell('all', 1000, 2)} | ${cell('bytesBeforePicture', 1e6, 2)} | ${cell('bytesInAll', 1e6, 2)} |`);
 }
