@@ -343,9 +343,9 @@ void CompositorRenderer::coveredRun(const PixelPlacement& placed, int y, int& fi
 
 void CompositorRenderer::drawSampled(const PixelPlacement& placed, const StoredTexture& texture,
                                      BlendMode blend, std::uint32_t multiplier) {
-    const TexelSource source{texture.texels, static_cast<std::size_t>(texture.width),
-                             placed.sourceX,        placed.sourceY,
-                             placed.sourceWidth,    placed.sourceHeight};
+    const TexelSource source{texture.texels,     static_cast<std::size_t>(texture.width),
+                             placed.sourceX,     placed.sourceY,
+                             placed.sourceWidth, placed.sourceHeight};
     for (int y = placed.bounds.top; y < placed.bounds.bottom; ++y) {
         int first = 0;
         int last = 0;

@@ -163,7 +163,6 @@ LUMI_AVX2 void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::siz
     }
 }
 
-
 LUMI_AVX2 void addRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -220,16 +219,16 @@ LUMI_AVX2 inline __m256i weighChannels(__m256i p00, __m256i p01, __m256i p10, __
     const __m256i bottomLow = _mm256_mullo_epi16(bottom, lower);
     const __m256i bottomHigh = _mm256_mulhi_epu16(bottom, lower);
     const __m256i half = _mm256_set1_epi32(32768);
-    const __m256i first = _mm256_srli_epi32(
-        _mm256_add_epi32(
-            _mm256_add_epi32(_mm256_unpacklo_epi16(topLow, topHigh), _mm256_unpacklo_epi16(bottomLow, bottomHigh)),
-            half),
-        16);
-    const __m256i second = _mm256_srli_epi32(
-        _mm256_add_epi32(
-            _mm256_add_epi32(_mm256_unpackhi_epi16(topLow, topHigh), _mm256_unpackhi_epi16(bottomLow, bottomHigh)),
-            half),
-        16);
+    const __m256i first =
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(topLow, topHigh),
+                                                            _mm256_unpacklo_epi16(bottomLow, bottomHigh)),
+                                           half),
+                          16);
+    const __m256i second =
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_unpackhi_epi16(topLow, topHigh),
+                                                            _mm256_unpackhi_epi16(bottomLow, bottomHigh)),
+                                           half),
+                          16);
     return _mm256_packs_epi32(first, second);
 }
 
@@ -270,7 +269,8 @@ LUMI_AVX2 void toWindowOrderRow(std::uint32_t* dst, const std::uint32_t* src, st
     }
     if (i < count) {
         const __m256i lanes = firstLanes(count - i);
-        storeFirst(dst + i, lanes, _mm256_or_si256(_mm256_shuffle_epi8(loadFirst(src + i, lanes), order), opaque));
+        storeFirst(dst + i, lanes,
+                   _mm256_or_si256(_mm256_shuffle_epi8(loadFirst(src + i, lanes), order), opaque));
     }
 }
 

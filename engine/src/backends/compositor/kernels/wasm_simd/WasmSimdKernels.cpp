@@ -171,7 +171,6 @@ void overScaled(std::uint32_t* dst, const std::uint32_t* src, std::size_t count,
     }
 }
 
-
 void addRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t count) {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -217,16 +216,16 @@ inline v128_t weighChannels(v128_t p00, v128_t p01, v128_t p10, v128_t p11, v128
     const v128_t top = wasm_i16x8_add(wasm_i16x8_mul(p00, left), wasm_i16x8_mul(p01, right));
     const v128_t bottom = wasm_i16x8_add(wasm_i16x8_mul(p10, left), wasm_i16x8_mul(p11, right));
     const v128_t half = wasm_i32x4_const_splat(32768);
-    const v128_t first = wasm_u32x4_shr(
-        wasm_i32x4_add(wasm_i32x4_add(wasm_u32x4_extmul_low_u16x8(top, upper),
-                                      wasm_u32x4_extmul_low_u16x8(bottom, lower)),
-                       half),
-        16);
-    const v128_t second = wasm_u32x4_shr(
-        wasm_i32x4_add(wasm_i32x4_add(wasm_u32x4_extmul_high_u16x8(top, upper),
-                                      wasm_u32x4_extmul_high_u16x8(bottom, lower)),
-                       half),
-        16);
+    const v128_t first =
+        wasm_u32x4_shr(wasm_i32x4_add(wasm_i32x4_add(wasm_u32x4_extmul_low_u16x8(top, upper),
+                                                     wasm_u32x4_extmul_low_u16x8(bottom, lower)),
+                                      half),
+                       16);
+    const v128_t second =
+        wasm_u32x4_shr(wasm_i32x4_add(wasm_i32x4_add(wasm_u32x4_extmul_high_u16x8(top, upper),
+                                                     wasm_u32x4_extmul_high_u16x8(bottom, lower)),
+                                      half),
+                       16);
     return wasm_i16x8_narrow_i32x4(first, second);
 }
 
@@ -244,10 +243,10 @@ void weighBlock(const sampling::SampleBlock<4>& block, std::uint32_t* out) {
     const v128_t right = load(block.rightWeight);
     const v128_t upper = load(block.upperWeight);
     const v128_t lower = load(block.lowerWeight);
-    const v128_t even = weighChannels(evenChannels(p00), evenChannels(p01), evenChannels(p10), evenChannels(p11),
-                                      left, right, upper, lower);
-    const v128_t odd = weighChannels(oddChannels(p00), oddChannels(p01), oddChannels(p10), oddChannels(p11), left,
-                                     right, upper, lower);
+    const v128_t even = weighChannels(evenChannels(p00), evenChannels(p01), evenChannels(p10),
+                                      evenChannels(p11), left, right, upper, lower);
+    const v128_t odd = weighChannels(oddChannels(p00), oddChannels(p01), oddChannels(p10), oddChannels(p11),
+                                     left, right, upper, lower);
     store(out, joinChannels(even, odd));
 }
 
@@ -265,8 +264,8 @@ void toWindowOrderRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t 
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const v128_t p = load(src + i);
-        const v128_t traded =
-            wasm_v128_or(wasm_i32x4_shl(wasm_v128_and(p, low), 16), wasm_v128_and(wasm_u32x4_shr(p, 16), low));
+        const v128_t traded = wasm_v128_or(wasm_i32x4_shl(wasm_v128_and(p, low), 16),
+                                           wasm_v128_and(wasm_u32x4_shr(p, 16), low));
         store(dst + i, wasm_v128_or(wasm_v128_or(wasm_v128_and(p, kept), traded), opaque));
     }
     for (; i < count; ++i) {
@@ -296,7 +295,8 @@ void register_wasm_simd(KernelRegistry& registry) {
                             wasm_simd::sampleRow,
                             wasm_simd::toWindowOrderRow};
     };
-    registry.add(set("wasm-simd-every-pixel", 10, wasm_simd::over<false>, wasm_simd::overScaled<false>), true);
+    registry.add(set("wasm-simd-every-pixel", 10, wasm_simd::over<false>, wasm_simd::overScaled<false>),
+                 true);
     registry.add(set("wasm-simd", 11, wasm_simd::over<true>, wasm_simd::overScaled<true>), true);
 }
 
